@@ -1,0 +1,21 @@
+# SDL 1.2, SDL_image and SDL_ttf as one interface target, `sdl`.
+# The headers are the same for both builds; the 32-bit build links the i386
+# runtime libraries directly, since their development links cannot be
+# installed beside the 64-bit ones.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDLPKG REQUIRED sdl SDL_image SDL_ttf)
+
+add_library(sdl INTERFACE)
+target_include_directories(sdl INTERFACE ${SDLPKG_INCLUDE_DIRS})
+target_compile_options(sdl INTERFACE ${SDLPKG_CFLAGS_OTHER})
+if(CLOCK_M32)
+  set(SDL32_DIR /usr/lib/i386-linux-gnu)
+  foreach(lib libSDL-1.2.so.0 libSDL_image-1.2.so.0 libSDL_ttf-2.0.so.0)
+    if(NOT EXISTS ${SDL32_DIR}/${lib})
+      message(FATAL_ERROR "${SDL32_DIR}/${lib} is missing: run scripts/setup.sh")
+    endif()
+    target_link_libraries(sdl INTERFACE ${SDL32_DIR}/${lib})
+  endforeach()
+else()
+  target_link_libraries(sdl INTERFACE ${SDLPKG_LDFLAGS})
+endif()

@@ -1,0 +1,108 @@
+// The display, the assets and text output.
+#include <SDL_image.h>
+
+#include <cstdio>
+
+#include "xgrafi.h"
+
+SDL_Surface *screen = nullptr;
+SDL_Surface *background = nullptr;
+SDL_Surface *dots = nullptr;
+TTF_Font *font = nullptr;
+TTF_Font *font1 = nullptr;
+TTF_Font *font2 = nullptr;
+int SIZEfont = 20;
+int SIZEfont1 = 10;
+int SIZEfont2 = 40;
+int SCREEN_WIDTH = 800;
+int SCREEN_HEIGHT = 600;
+int SCREEN_BPP = 32;
+SDL_Color textColor = {25, 25, 25, 0};
+SDL_Color ColorDefault = {0, 100, 0, 0};
+
+int init(int width, int height) {
+  if (SDL_Init(SDL_INIT_EVERYTHING) == -1) return 0;
+  SCREEN_WIDTH = width;
+  SCREEN_HEIGHT = height;
+  screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, 0);
+  if (screen == nullptr) return 0;
+  std::printf("Profundidad bit=%d  byte=%d\n", screen->format->BitsPerPixel,
+              screen->format->BytesPerPixel);
+  if (TTF_Init() == -1) {
+    std::printf("TTF_Init: %s\n", SDL_GetError());
+    return 0;
+  }
+  return 1;
+}
+
+// Opens one of the three faces; prints the failure line on its own.
+static TTF_Font *open_font(const char *fontFile, int size, const char *failure) {
+  TTF_Font *opened = TTF_OpenFont(fontFile, size);
+  if (opened == nullptr) std::printf("%s\n", failure);
+  return opened;
+}
+
+int load_files(const char *picture, const char *second, const char *fontFile) {
+  if (picture != nullptr) {
+    background = load_image(picture);
+    if (background == nullptr) return 0;
+  }
+  if (second != nullptr) {
+    dots = load_image(second);
+    if (dots == nullptr) return 0;
+  }
+  if (fontFile == nullptr) return 1;
+  font = open_font(fontFile, SIZEfont, "Error cargando Font");
+  if (font == nullptr) return 0;
+  font1 = open_font(fontFile, SIZEfont1, "Error cargando Font1");
+  if (font1 == nullptr) return 0;
+  font2 = open_font(fontFile, SIZEfont2, "Error cargando Font2");
+  if (font2 == nullptr) return 0;
+  return 1;
+}
+
+SDL_Surface *load_image(const char *path) {
+  SDL_Surface *loaded = IMG_Load(path);
+  if (loaded == nullptr) {
+    std::printf("Error al cargar %s\n", path);
+    return nullptr;
+  }
+  SDL_Surface *converted = SDL_DisplayFormat(loaded);
+  SDL_FreeSurface(loaded);
+  if (converted != nullptr) {
+    // Exactly cyan is transparent; no run-length acceleration is asked for.
+    SDL_SetColorKey(converted, SDL_SRCCOLORKEY, SDL_MapRGB(converted->format, 0, 255, 255));
+  }
+  return converted;
+}
+
+void clean_up() {
+  SDL_FreeSurface(background);
+  SDL_FreeSurface(dots);
+  SDL_Quit();
+}
+
+void apply_surfaceB(int x, int y, SDL_Surface *source, SDL_Surface *destination,
+                    SDL_Rect *clip) {
+  // The blit reads only the position, which SDL keeps in 16 bits.
+  SDL_Rect offset = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+  SDL_UpperBlit(source, clip, destination, &offset);
+}
+
+void apply_surface(int x, int y, SDL_Surface *source, SDL_Surface *destination) {
+  apply_surfaceB(x, y, source, destination, nullptr);
+}
+
+void PrintTexto(int x, int y, const char *text, TTF_Font *withFont) {
+  SDL_Surface *rendered = TTF_RenderText_Solid(withFont, text, ColorDefault);
+  apply_surface(x, y, rendered, screen);
+  SDL_FreeSurface(rendered);
+}
+
+void PrintTexto(int x, int y, const char *text) { PrintTexto(x, y, text, font); }
+
+void setcolor(Uint8 red, Uint8 green, Uint8 blue) {
+  ColorDefault.r = red;
+  ColorDefault.g = green;
+  ColorDefault.b = blue;
+}

@@ -1,0 +1,56 @@
+// Graphics layer: the display surface, the assets, text output, the current
+// drawing colour and the raster primitives. Every operation reads `screen`
+// when it runs, so after the video mode is set again drawing follows it.
+#ifndef XGRAFI_H
+#define XGRAFI_H
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+extern SDL_Surface *screen;      // display surface; belongs to SDL
+extern SDL_Surface *background;  // background picture, released by clean_up
+extern SDL_Surface *dots;        // optional second picture, released by clean_up
+extern TTF_Font *font;           // SIZEfont points: every widget text
+extern TTF_Font *font1;          // SIZEfont1 points: opened, not drawn with
+extern TTF_Font *font2;          // SIZEfont2 points: the clock's readouts
+extern int SIZEfont;
+extern int SIZEfont1;
+extern int SIZEfont2;
+extern int SCREEN_WIDTH;   // size of the open window once init has run
+extern int SCREEN_HEIGHT;
+extern int SCREEN_BPP;     // bits per pixel asked of every video mode
+extern SDL_Color textColor;     // the widgets' text colour, never changed
+extern SDL_Color ColorDefault;  // the current drawing colour
+
+// Starts SDL, opens the window and the font engine; 1 on success, 0 on failure.
+int init(int width, int height);
+// Loads the pictures and the three fonts; a null path skips its step. 1 or 0.
+int load_files(const char *picture, const char *second, const char *fontFile);
+// A new surface in the display format with the cyan colour key, or null.
+SDL_Surface *load_image(const char *path);
+// Releases the pictures and shuts SDL down.
+void clean_up();
+// Blits all of source onto destination with its corner at (x, y).
+void apply_surface(int x, int y, SDL_Surface *source, SDL_Surface *destination);
+// Blits the clip part of source onto destination with its corner at (x, y).
+void apply_surfaceB(int x, int y, SDL_Surface *source, SDL_Surface *destination,
+                    SDL_Rect *clip);
+// Renders text in the current colour with `font` at (x, y).
+void PrintTexto(int x, int y, const char *text);
+// Renders text in the current colour with the given font at (x, y).
+void PrintTexto(int x, int y, const char *text, TTF_Font *withFont);
+// Sets the current drawing colour; the spare fourth byte keeps its value.
+void setcolor(Uint8 red, Uint8 green, Uint8 blue);
+
+// Writes one pixel of the given colour; pixels off the surface are skipped.
+void putpixel(int x, int y, SDL_Color color);
+// Writes one pixel in the current colour.
+void plot(int x, int y);
+// A line from the first end point to the second in the current colour.
+void line(int x1, int y1, int x2, int y2);
+// The outline of the rectangle between two opposite corners.
+void box(int x1, int y1, int x2, int y2);
+// A filled rectangle between two opposite corners, its bottom row left out.
+void bar(int x1, int y1, int x2, int y2);
+
+#endif
