@@ -44,10 +44,15 @@ __attribute__((format(printf, 1, 2))) void Lectura(const char *format, ...) {
   va_end(args);
 }
 
-void Lecturas(const struct tm &t) {
+}  // namespace
+
+void LecturaHora(const struct tm &t) {
   Lectura("%02d:%02d:%02d\n", t.tm_hour, t.tm_min, t.tm_sec);
   setcolor(255, 7, 7);
   PrintTexto(50, 1, cadenaTmp, font2);
+}
+
+void LecturaFecha(const struct tm &t) {
   // The year is widened: tm_year + 1900 can pass the int range.
   Lectura("%02d/%02d/%02lld\n", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900LL);
   setcolor(0, 0, 200);
@@ -67,8 +72,6 @@ void Manecillas(const struct tm &t) {
   Agujas(relojX, relojY, gradosH, 50);
 }
 
-}  // namespace
-
 void Repaint() {
   // Without a window (F2 could not have it back) nothing is drawn.
   if (screen == nullptr) return;
@@ -77,7 +80,8 @@ void Repaint() {
   fecha = localtime(&ahora);
   // A time that the library cannot break down leaves out readouts and hands.
   if (fecha != nullptr) {
-    Lecturas(*fecha);
+    LecturaHora(*fecha);
+    LecturaFecha(*fecha);
     Manecillas(*fecha);
   }
   Redibujado();

@@ -41,6 +41,12 @@ void Despachar(const SDL_Event &e);
 
 // Composes one whole frame on screen and flips it.
 void Repaint();
+// The time readout, HH:MM:SS and a newline, in red at (50, 1).
+void LecturaHora(const struct tm &t);
+// The date readout, DD/MM/YYYY and a newline, in blue at (30, 45).
+void LecturaFecha(const struct tm &t);
+// Sets the three hand angles from the time and draws the hands.
+void Manecillas(const struct tm &t);
 // Draws one hand from the centre at an angle in degrees.
 void Agujas(int x, int y, int grados, int largo);
 // Draws the twelve dial marks between radius 70 and the given one.

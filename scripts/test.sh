@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs every test of both builds:
+# the 64-bit tree, the 32-bit tree, and the 64-bit tree again under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+status=0
+for tree in x86_64 i386 asan; do
+  echo "== $tree"
+  mkdir -p build
+  scripts/build.sh "$tree" > "build/$tree.log" 2>&1 || { cat "build/$tree.log"; exit 1; }
+  ctest --test-dir "build/$tree" -j "$(nproc)" --output-on-failure --timeout 300 || status=1
+done
+exit $status
