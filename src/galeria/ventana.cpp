@@ -1,0 +1,133 @@
+// The gallery window's controls: one of every widget class. Each handler
+// changes its control and shows the new value in the text field.
+#include <cstdio>
+
+#include "galeria.h"
+
+Boton *Bboton1 = nullptr;
+CBoton *Cboton2 = nullptr;
+Chequeo *Chequeo3 = nullptr;
+TextoE *TextoE4 = nullptr;
+TextoS *TextoS5 = nullptr;
+SpinBox *SpinBox6 = nullptr;
+SpinBoxS *SpinBoxS7 = nullptr;
+SpinBoxD *SpinBoxD8 = nullptr;
+
+namespace {
+
+// What the text field shows before any control has changed.
+const char *const sinValor = "---";
+
+// The week days stay here; SpinBoxS7 only points at them.
+const char *const dias[] = {"Lun", "Mar", "Mie", "Jue", "Vie"};
+
+void LlenarDias() {
+  for (const char *dia : dias) SpinBoxS7->Append(dia);
+}
+
+// The percentages are formatted in one buffer that SpinBoxD8 copies each time.
+void LlenarPorcentajes() {
+  char porcentaje[TEXT_SIZE];
+  for (int p = 25; p <= 100; p += 25) {
+    std::snprintf(porcentaje, sizeof porcentaje, "%d%%", p);
+    SpinBoxD8->Append(porcentaje);
+  }
+}
+
+void Mostrar(const char *texto) {
+  TextoE4->Value(texto);
+  Repaint();
+}
+
+void Mostrar(int n) {
+  TextoE4->Value(n);
+  Repaint();
+}
+
+// The upper arrow steps up, the lower one down; the three spin boxes share it.
+template <class Spin>
+void Girar(Spin *spin) {
+  switch (spin->get(mouse_x, mouse_y)) {
+    case 1:
+      spin->Increm();
+      break;
+    case 2:
+      spin->Decrem();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+// Each control is built as its construction statement reads.
+void Creacion() {
+  Bboton1 = new Boton(360, 196, 100, 24, "EXIT");
+  Cboton2 = new CBoton(170, 120, 100, 24, "Conmutar");
+  Chequeo3 = new Chequeo(20, 124, "Marcar");
+  TextoE4 = new TextoE(320, 120, sinValor);
+  TextoS5 = new TextoS(20, 12, "Galeria");
+  SpinBox6 = new SpinBox(20, 60, 50, 24, 0, 100, 1);
+  SpinBoxS7 = new SpinBoxS(170, 60, 70, 24);
+  SpinBoxD8 = new SpinBoxD(320, 60, 70, 24);
+  LlenarDias();
+  LlenarPorcentajes();
+}
+
+// The controls do not overlap, so a press runs one handler at most.
+void Eventos() {
+  if (Bboton1->get(mouse_x, mouse_y)) FunBoton1();
+  if (Cboton2->get(mouse_x, mouse_y)) FunCboton2();
+  if (Chequeo3->get(mouse_x, mouse_y)) FunChequeo3();
+  if (TextoE4->get(mouse_x, mouse_y)) FunTextoE4();
+  if (TextoS5->get(mouse_x, mouse_y)) FunTextoS5();
+  if (SpinBox6->get(mouse_x, mouse_y) != 0) FunSpinBox6();
+  if (SpinBoxS7->get(mouse_x, mouse_y) != 0) FunSpinBoxS7();
+  if (SpinBoxD8->get(mouse_x, mouse_y) != 0) FunSpinBoxD8();
+}
+
+void Redibujado() {
+  Bboton1->Dibujar(false);
+  Cboton2->Dibujar();
+  Chequeo3->Dibujar();
+  TextoE4->Dibujar();
+  TextoS5->Dibujar();
+  SpinBox6->Dibujar();
+  SpinBoxS7->Dibujar();
+  SpinBoxD8->Dibujar();
+}
+
+void FunBoton1() { Fquit = 1; }
+
+void FunCboton2() {
+  Cboton2->SetValue(!Cboton2->GetValue());
+  Mostrar(Cboton2->GetValue() ? "encendido" : "apagado");
+}
+
+void FunChequeo3() {
+  Chequeo3->set(!Chequeo3->value());
+  Mostrar(Chequeo3->value() ? "marcado" : "libre");
+}
+
+// A click on the field clears it back to its start text.
+void FunTextoE4() { Mostrar(sinValor); }
+
+// A click on the title shows the title's own text.
+void FunTextoS5() { Mostrar(TextoS5->ValorS()); }
+
+void FunSpinBox6() {
+  Girar(SpinBox6);
+  Mostrar(SpinBox6->GetValue());
+}
+
+// Stepping keeps the index on a filled entry, so the entry can be read.
+void FunSpinBoxS7() {
+  Girar(SpinBoxS7);
+  Mostrar(SpinBoxS7->items[SpinBoxS7->GetValue()]);
+}
+
+void FunSpinBoxD8() {
+  Girar(SpinBoxD8);
+  Mostrar(SpinBoxD8->items[SpinBoxD8->GetValue()]);
+}
