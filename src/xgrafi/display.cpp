@@ -22,6 +22,9 @@ SDL_Color ColorDefault = {0, 100, 0, 0};
 
 int init(int width, int height) {
   if (SDL_Init(SDL_INIT_EVERYTHING) == -1) return 0;
+  // Nothing here uses an SDL timer (SDL_Delay needs none), and the timer
+  // subsystem's thread wakes about a thousand times a second: stop it.
+  SDL_QuitSubSystem(SDL_INIT_TIMER);
   SCREEN_WIDTH = width;
   SCREEN_HEIGHT = height;
   screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, 0);
