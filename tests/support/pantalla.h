@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -82,6 +83,39 @@ std::string Salida(F f) {
   f();
   std::fflush(stdout);
   return testing::internal::GetCapturedStdout();
+}
+
+// Points `screen` at another surface while it lives, then puts the old one back.
+class PantallaPrestada {
+ public:
+  explicit PantallaPrestada(SDL_Surface *otra) : anterior_(screen) { screen = otra; }
+  ~PantallaPrestada() { screen = anterior_; }
+  PantallaPrestada(const PantallaPrestada &) = delete;
+  PantallaPrestada &operator=(const PantallaPrestada &) = delete;
+
+ private:
+  SDL_Surface *anterior_;
+};
+
+// "missing ... extra ..." between two pixel sets, a few of each, for failure messages.
+inline std::string DescribirDiferencia(const Puntos &esperado, const Puntos &visto) {
+  constexpr int kMuestra = 8;
+  std::ostringstream os;
+  os << "expected " << esperado.size() << " pixels, saw " << visto.size();
+  const char *titulos[] = {"; missing", "; extra"};
+  const Puntos *de[] = {&esperado, &visto};
+  const Puntos *contra[] = {&visto, &esperado};
+  for (int k = 0; k < 2; ++k) {
+    int n = 0;
+    for (const Punto &p : *de[k]) {
+      if (contra[k]->count(p) != 0) continue;
+      if (n == 0) os << titulos[k];
+      if (n < kMuestra) os << " " << p;
+      ++n;
+    }
+    if (n > kMuestra) os << " ... (" << n << " in all)";
+  }
+  return os.str();
 }
 
 // A fixture on the open window, cleared to black before each test.
