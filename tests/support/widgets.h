@@ -1,0 +1,201 @@
+// Test support for the widget toolkit: expected pictures built pixel by
+// pixel and compared with the screen, the ink of a rendered text, the arrow
+// column as the raster primitives draw it, and widgets built over garbage
+// memory so that a field a constructor forgets shows up.
+#ifndef TEST_WIDGETS_H
+#define TEST_WIDGETS_H
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <map>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "objetos.h"
+#include "pantalla.h"
+#include "xgrafi.h"
+
+namespace widgets {
+
+// The background the widget tests clear to: no widget draws in this colour.
+constexpr Rgb kFondo{10, 20, 30};
+constexpr Rgb kNegro{0, 0, 0};
+constexpr Rgb kTinta{25, 25, 25};  // textColor
+// The colour set before each drawing, so that "leaves the colour" can fail.
+constexpr Rgb kPrevio{1, 2, 3};
+
+inline Rgb Gris(int g) { return {g, g, g}; }
+inline Rgb Actual() { return {ColorDefault.r, ColorDefault.g, ColorDefault.b}; }
+inline void Poner(Rgb c) {
+  setcolor(static_cast<Uint8>(c.r), static_cast<Uint8>(c.g), static_cast<Uint8>(c.b));
+}
+inline void Limpiar(Rgb c) {
+  SDL_FillRect(screen, nullptr,
+               SDL_MapRGB(screen->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
+                          static_cast<Uint8>(c.b)));
+}
+
+// The pixels that differ from the background, each with its colour.
+using Imagen = std::map<Punto, Rgb>;
+
+// The closed rectangle x1..x2, y1..y2, both ends included.
+inline void Rellenar(Imagen &im, int x1, int y1, int x2, int y2, Rgb c) {
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) im[{x, y}] = c;
+}
+
+// The outline of the closed rectangle x1..x2, y1..y2.
+inline void Contorno(Imagen &im, int x1, int y1, int x2, int y2, Rgb c) {
+  for (int x = x1; x <= x2; ++x) im[{x, y1}] = im[{x, y2}] = c;
+  for (int y = y1; y <= y2; ++y) im[{x1, y}] = im[{x2, y}] = c;
+}
+
+inline void Pintar(Imagen &im, const Puntos &ps, Rgb c) {
+  for (const Punto &p : ps) im[p] = c;
+}
+
+// A widget frame: the fill and the black outline cover the closed rectangle.
+inline void Marco(Imagen &im, int x, int y, int x2, int y2, Rgb relleno) {
+  Rellenar(im, x, y, x2, y2, relleno);
+  Contorno(im, x, y, x2, y2, kNegro);
+}
+
+inline Puntos Trasladar(const Puntos &ps, int dx, int dy) {
+  Puntos out;
+  for (const Punto &p : ps) out.insert({p.first + dx, p.second + dy});
+  return out;
+}
+
+// The ink of a text rendered in the widget font, relative to its top-left
+// corner: the pixels of the rendered surface that are not its colour key.
+inline Puntos Tinta(const char *text) {
+  Puntos ink;
+  SDL_Surface *s = TTF_RenderText_Solid(font, text, textColor);
+  if (s == nullptr) return ink;
+  const Uint8 bytes = s->format->BytesPerPixel;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x) {
+      const Uint8 *at = static_cast<const Uint8 *>(s->pixels) + y * s->pitch + x * bytes;
+      Uint32 v = 0;
+      for (int i = 0; i < bytes; ++i) v |= static_cast<Uint32>(at[i]) << (8 * i);
+      if (!(s->flags & SDL_SRCCOLORKEY) || v != s->format->colorkey) ink.insert({x, y});
+    }
+  SDL_FreeSurface(s);
+  return ink;
+}
+
+// The ink of text with its corner at (x, y).
+inline Puntos TintaEn(const char *text, int x, int y) { return Trasladar(Tinta(text), x, y); }
+
+// The six lines of the arrow column, drawn with the raster primitive on a
+// cleared screen and read back; the screen and the colour are restored.
+inline Puntos Flechas(int x, int y, int y2) {
+  const SDL_Color antes = ColorDefault;
+  Limpiar(kNegro);
+  setcolor(255, 255, 255);
+  const int c = y + (y2 - y) / 2;
+  line(x + 18, y, x + 18, y2);
+  line(x, c, x + 18, c);
+  line(x, c, x + 9, y);
+  line(x + 9, y, x + 18, c);
+  line(x, c, x + 9, y2);
+  line(x + 9, y2, x + 18, c);
+  Puntos ps = DeColor(screen, {255, 255, 255});
+  ColorDefault = antes;
+  Limpiar(kFondo);
+  return ps;
+}
+
+// How the screen differs from the image over kFondo: the count and the first
+// few pixels, each with the colour expected and the colour seen; empty when
+// they agree. Pixels of the image off the screen are not compared.
+inline std::string Diferencias(const Imagen &esperada) {
+  std::ostringstream out;
+  int n = 0;
+  for (int y = 0; y < screen->h; ++y)
+    for (int x = 0; x < screen->w; ++x) {
+      const auto it = esperada.find({x, y});
+      const Rgb want = it == esperada.end() ? kFondo : it->second;
+      const Rgb seen = Pixel(x, y);
+      if (want == seen) continue;
+      if (n < 6) out << " (" << x << ", " << y << ") expected " << want << " seen " << seen << ";";
+      ++n;
+    }
+  if (n == 0) return "";
+  return std::to_string(n) + " pixels differ:" + out.str();
+}
+
+// Where the first point of `seen` lies relative to the first point of
+// `shape`, to report where a text landed; "none" when nothing was drawn.
+inline std::string Posicion(const Puntos &seen, const Puntos &shape) {
+  if (seen.empty() || shape.empty()) return "none";
+  std::ostringstream out;
+  out << "(" << seen.begin()->first - shape.begin()->first << ", "
+      << seen.begin()->second - shape.begin()->second << ")";
+  return out.str();
+}
+
+// A short text whose width in the widget font is w pixels, or "" if none of
+// up to three letters or digits has it.
+inline std::string TextoDeAncho(int w) {
+  auto ancho = [](const std::string &s) {
+    int tw = -1, th = -1;
+    return TTF_SizeText(font, s.c_str(), &tw, &th) == 0 ? tw : -1;
+  };
+  for (const char *s : {"EXIT", "1234", "xxxx", "Menu"})
+    if (ancho(s) == w) return s;
+  const std::string abc = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (char a : abc)
+    for (char b : abc)
+      for (char c : abc) {
+        const std::string s{a, b, c};
+        if (ancho(s) == w) return s;
+      }
+  return "";
+}
+
+// A widget constructed in memory first filled with 0xAA bytes, so that any
+// byte its constructor does not write keeps that garbage. The widgets have
+// no destructors, so the storage is simply dropped.
+template <class W>
+class EnBasura {
+ public:
+  template <class... A>
+  explicit EnBasura(A... args) {
+    std::memset(mem_, 0xAA, sizeof mem_);
+    w_ = new (mem_) W(args...);
+  }
+  EnBasura(const EnBasura &) = delete;
+  EnBasura &operator=(const EnBasura &) = delete;
+  W *operator->() { return w_; }
+  W &operator*() { return *w_; }
+
+ private:
+  alignas(W) unsigned char mem_[sizeof(W)];
+  W *w_;
+};
+
+using Campo = std::array<char, TEXT_SIZE>;
+inline Campo Bytes(const char (&field)[TEXT_SIZE]) {
+  Campo c;
+  std::memcpy(c.data(), field, TEXT_SIZE);
+  return c;
+}
+
+// The fixture of the widget tests: the open window cleared to kFondo and
+// the current colour set to kPrevio.
+class Widgets : public EnPantalla {
+ protected:
+  void SetUp() override {
+    EnPantalla::SetUp();
+    Limpiar(kFondo);
+    Poner(kPrevio);
+  }
+};
+
+}  // namespace widgets
+
+#endif
