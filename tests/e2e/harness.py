@@ -1,0 +1,747 @@
+"""End-to-end harness: runs the real clock under a private Xvfb, drives it
+with real X input (xdotool, XTEST) and reads its window back.
+
+Standard library only. Xlib is reached through ctypes for what the command
+line tools do not give exactly: finding the clock's windows by _NET_WM_PID,
+reading a window's pixels (XGetImage gives exactly the window's own 480 x 180
+pixels, wherever it sits) and sending the close box's WM_DELETE_WINDOW.
+
+A test script lists its cases with @case and calls main(); every case gets its
+own Xvfb through Session, and every process a session starts dies with it,
+and with the script itself (PR_SET_PDEATHSIG), however the script ends.
+"""
+
+import argparse
+import ctypes
+import ctypes.util
+import os
+import re
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+import zlib
+
+START_COLOUR = (21, 170, 48)
+WIDTH, HEIGHT = 480, 180
+FAKETIME_LIB = {
+    32: "/usr/lib/i386-linux-gnu/faketime/libfaketime.so.1",
+    64: "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+}
+TOOLS = ("Xvfb", "xdotool")
+LSAN_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lsan.supp")
+
+
+class Failure(AssertionError):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_until(predicate, timeout, what, interval=0.01):
+    """Polls predicate until it returns a true value, which is returned."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out after %.1f s waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+# ---------------------------------------------------------------- images
+
+class Image:
+    """An RGB picture: width, height and 3 bytes per pixel, row by row."""
+
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, bytes(rgb)
+        check(len(self.rgb) == width * height * 3, "image data does not match its size")
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def count(self, colour, x1, y1, x2, y2):
+        """Pixels of exactly colour in the columns x1..x2-1 and rows y1..y2-1."""
+        return sum(1 for y in range(y1, y2) for x in range(x1, x2) if self.pixel(x, y) == colour)
+
+    def uniform(self, colour):
+        return self.rgb == bytes(colour) * (self.width * self.height)
+
+    def save(self, path):
+        raw = b"".join(b"\0" + self.rgb[y * self.width * 3:(y + 1) * self.width * 3]
+                       for y in range(self.height))
+
+        def chunk(kind, data):
+            return (struct.pack(">I", len(data)) + kind + data
+                    + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n"
+                    + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0))
+                    + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+    @staticmethod
+    def load(path):
+        """Reads an 8-bit RGB or RGBA PNG without interlacing (alpha is dropped)."""
+        with open(path, "rb") as f:
+            data = f.read()
+        check(data[:8] == b"\x89PNG\r\n\x1a\n", "%s is not a PNG" % path)
+        pos, idat, width = 8, b"", None
+        while pos < len(data):
+            (length,), kind = struct.unpack(">I", data[pos:pos + 4]), data[pos + 4:pos + 8]
+            body = data[pos + 8:pos + 8 + length]
+            pos += 12 + length
+            if kind == b"IHDR":
+                width, height, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
+                check(depth == 8 and ctype in (2, 6) and interlace == 0,
+                      "%s: only 8-bit RGB/RGBA PNGs without interlacing are read" % path)
+                bpp = 3 if ctype == 2 else 4
+            elif kind == b"IDAT":
+                idat += body
+        check(width is not None, "%s has no IHDR" % path)
+        raw, stride = zlib.decompress(idat), width * bpp
+        rows, prev = [], bytearray(stride)
+        for y in range(height):
+            ftype, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+            for i in range(stride):
+                a = line[i - bpp] if i >= bpp else 0
+                b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+                if ftype == 1:
+                    line[i] = (line[i] + a) & 255
+                elif ftype == 2:
+                    line[i] = (line[i] + b) & 255
+                elif ftype == 3:
+                    line[i] = (line[i] + (a + b) // 2) & 255
+                elif ftype == 4:
+                    p = a + b - c
+                    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                    line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+            rows.append(bytes(line) if bpp == 3 else bytes(v for i, v in enumerate(line) if i % 4 != 3))
+            prev = line
+        return Image(width, height, b"".join(rows))
+
+
+def diff_image(expected, actual):
+    """Differing pixels in magenta over a dim grey copy of the expected picture."""
+    out = bytearray()
+    for i in range(0, len(expected.rgb), 3):
+        if expected.rgb[i:i + 3] == actual.rgb[i:i + 3]:
+            out += bytes([sum(expected.rgb[i:i + 3]) // 12] * 3)
+        else:
+            out += b"\xff\x00\xff"
+    return Image(expected.width, expected.height, out)
+
+
+# ---------------------------------------------------------------- Xlib
+
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
+                ("height", ctypes.c_int), ("border_width", ctypes.c_int), ("depth", ctypes.c_int),
+                ("visual", ctypes.c_void_p), ("root", ctypes.c_ulong), ("c_class", ctypes.c_int),
+                ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int),
+                ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int),
+                ("colormap", ctypes.c_ulong), ("map_installed", ctypes.c_int),
+                ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int),
+                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong),
+                ("blue_mask", ctypes.c_ulong)]
+
+
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+
+
+def _xlib():
+    lib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    w, p, u = ctypes.c_ulong, ctypes.c_void_p, ctypes.c_uint
+    sigs = {
+        "XOpenDisplay": (p, [ctypes.c_char_p]),
+        "XCloseDisplay": (ctypes.c_int, [p]),
+        "XDefaultRootWindow": (w, [p]),
+        "XInternAtom": (w, [p, ctypes.c_char_p, ctypes.c_int]),
+        "XQueryTree": (ctypes.c_int, [p, w, ctypes.POINTER(w), ctypes.POINTER(w),
+                                      ctypes.POINTER(ctypes.POINTER(w)), ctypes.POINTER(u)]),
+        "XGetWindowProperty": (ctypes.c_int, [p, w, w, ctypes.c_long, ctypes.c_long, ctypes.c_int, w,
+                                              ctypes.POINTER(w), ctypes.POINTER(ctypes.c_int),
+                                              ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+                                              ctypes.POINTER(p)]),
+        "XGetWindowAttributes": (ctypes.c_int, [p, w, ctypes.POINTER(XWindowAttributes)]),
+        "XTranslateCoordinates": (ctypes.c_int, [p, w, w, ctypes.c_int, ctypes.c_int,
+                                                 ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+                                                 ctypes.POINTER(w)]),
+        "XQueryPointer": (ctypes.c_int, [p, w, ctypes.POINTER(w), ctypes.POINTER(w),
+                                         ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+                                         ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+                                         ctypes.POINTER(u)]),
+        "XGetImage": (ctypes.POINTER(XImage), [p, w, ctypes.c_int, ctypes.c_int, u, u, ctypes.c_ulong,
+                                               ctypes.c_int]),
+        "XDestroyImage": (ctypes.c_int, [ctypes.POINTER(XImage)]),
+        "XSendEvent": (ctypes.c_int, [p, w, ctypes.c_int, ctypes.c_long, p]),
+        "XSync": (ctypes.c_int, [p, ctypes.c_int]),
+        "XFree": (ctypes.c_int, [p]),
+        "XSetErrorHandler": (p, [_ERROR_HANDLER]),
+    }
+    for name, (res, args) in sigs.items():
+        fn = getattr(lib, name)
+        fn.restype, fn.argtypes = res, args
+    return lib
+
+
+class Display:
+    """One connection to an X server. X errors (a window gone meanwhile, a window
+    not viewable) do not end the program: the call that caused one fails."""
+
+    _lib = None
+    _errors = []
+
+    @classmethod
+    def _on_error(cls, _display, _event):
+        cls._errors.append(1)
+        return 0
+
+    def __init__(self, name):
+        if Display._lib is None:
+            Display._lib = _xlib()
+            Display._handler = _ERROR_HANDLER(Display._on_error)
+            Display._lib.XSetErrorHandler(Display._handler)
+        self.x = Display._lib
+        self.d = self.x.XOpenDisplay(name.encode())
+        check(self.d, "cannot open display %s" % name)
+        self.root = self.x.XDefaultRootWindow(self.d)
+        self.atoms = {}
+
+    def close(self):
+        if self.d:
+            self.x.XCloseDisplay(self.d)
+            self.d = None
+
+    def atom(self, name):
+        if name not in self.atoms:
+            self.atoms[name] = self.x.XInternAtom(self.d, name.encode(), 0)
+        return self.atoms[name]
+
+    def _call_ok(self, fn, *args):
+        """Runs an Xlib request to its reply; false when it failed or raised an X error."""
+        del Display._errors[:]
+        status = fn(self.d, *args)
+        self.x.XSync(self.d, 0)
+        return status, not Display._errors
+
+    def _tree(self, window):
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        kids, n = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        status, ok = self._call_ok(self.x.XQueryTree, window, ctypes.byref(root), ctypes.byref(parent),
+                                   ctypes.byref(kids), ctypes.byref(n))
+        if not (status and ok):
+            return None, []
+        out = [kids[i] for i in range(n.value)]
+        if kids:
+            self.x.XFree(kids)
+        return parent.value, out
+
+    def children(self, window):
+        return self._tree(window)[1]
+
+    def parent(self, window):
+        return self._tree(window)[0]
+
+    def cardinal(self, window, name):
+        """The first CARDINAL of a window's property, or None."""
+        atype, afmt = ctypes.c_ulong(), ctypes.c_int()
+        nitems, after, prop = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        status, ok = self._call_ok(self.x.XGetWindowProperty, window, self.atom(name), 0, 1, 0,
+                                   self.atom("CARDINAL"), ctypes.byref(atype), ctypes.byref(afmt),
+                                   ctypes.byref(nitems), ctypes.byref(after), ctypes.byref(prop))
+        value = None
+        if status == 0 and ok and prop.value and nitems.value >= 1 and afmt.value == 32:
+            value = ctypes.cast(prop, ctypes.POINTER(ctypes.c_ulong))[0]
+        if prop.value:
+            self.x.XFree(prop)
+        return value
+
+    def attributes(self, window):
+        """XWindowAttributes of the window, or None when it does not exist."""
+        attrs = XWindowAttributes()
+        status, ok = self._call_ok(self.x.XGetWindowAttributes, window, ctypes.byref(attrs))
+        return attrs if status and ok else None
+
+    def viewable(self, window):
+        attrs = self.attributes(window)
+        return attrs is not None and attrs.map_state == 2  # IsViewable
+
+    def size(self, window):
+        attrs = self.attributes(window)
+        return None if attrs is None else (attrs.width, attrs.height)
+
+    def position(self, window):
+        """The window's top-left corner on the screen."""
+        x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+        self.x.XTranslateCoordinates(self.d, window, self.root, 0, 0, ctypes.byref(x), ctypes.byref(y),
+                                     ctypes.byref(child))
+        return x.value, y.value
+
+    def pointer(self):
+        """The pointer's position on the screen."""
+        root, child = ctypes.c_ulong(), ctypes.c_ulong()
+        rx, ry, wx, wy, mask = ctypes.c_int(), ctypes.c_int(), ctypes.c_int(), ctypes.c_int(), ctypes.c_uint()
+        self.x.XQueryPointer(self.d, self.root, ctypes.byref(root), ctypes.byref(child), ctypes.byref(rx),
+                             ctypes.byref(ry), ctypes.byref(wx), ctypes.byref(wy), ctypes.byref(mask))
+        return rx.value, ry.value
+
+    def windows_of(self, pid):
+        """Top-level windows whose _NET_WM_PID is pid."""
+        return [w for w in self.children(self.root) if self.cardinal(w, "_NET_WM_PID") == pid]
+
+    def grab(self, window, width, height):
+        """Exactly width x height pixels of the window from its origin, or None
+        while it is not viewable or smaller than that."""
+        del Display._errors[:]
+        img = self.x.XGetImage(self.d, window, 0, 0, width, height, 0xFFFFFFFF, 2)  # ZPixmap
+        self.x.XSync(self.d, 0)
+        if not img or Display._errors:
+            if img:
+                self.x.XDestroyImage(img)
+            return None
+        try:
+            im = img.contents
+            check(im.bits_per_pixel == 32 and im.byte_order == 0,
+                  "unexpected X image format: %d bits per pixel, byte order %d"
+                  % (im.bits_per_pixel, im.byte_order))
+            data = ctypes.string_at(im.data, im.bytes_per_line * im.height)
+            shifts = [(mask & -mask).bit_length() - 1 for mask in (im.red_mask, im.green_mask, im.blue_mask)]
+            check(all(mask >> s == 0xFF for mask, s in zip((im.red_mask, im.green_mask, im.blue_mask), shifts)),
+                  "unexpected X colour masks")
+            rgb = bytearray(width * height * 3)
+            for y in range(height):
+                row = data[y * im.bytes_per_line:y * im.bytes_per_line + width * 4]
+                for c, s in enumerate(shifts):
+                    rgb[y * width * 3 + c:(y + 1) * width * 3:3] = row[s // 8::4]
+            return Image(width, height, rgb)
+        finally:
+            self.x.XDestroyImage(img)
+
+    def close_box(self, window):
+        """What a window manager sends when the close box is clicked."""
+        ev = XClientMessageEvent()
+        ev.type, ev.window, ev.format = 33, window, 32  # ClientMessage
+        ev.message_type = self.atom("WM_PROTOCOLS")
+        ev.data[0], ev.data[1] = self.atom("WM_DELETE_WINDOW"), 0  # CurrentTime
+        check(self.x.XSendEvent(self.d, window, 0, 0, ctypes.byref(ev)), "XSendEvent failed")
+        self.x.XSync(self.d, 0)
+
+
+# ---------------------------------------------------------------- processes
+
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+def _die_with_parent():
+    _libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+def spawn(args, **kwargs):
+    """A child process that is killed when this script dies, however it dies."""
+    return subprocess.Popen(args, preexec_fn=_die_with_parent, **kwargs)
+
+
+def elf_bits(path):
+    with open(path, "rb") as f:
+        head = f.read(5)
+    check(head[:4] == b"\x7fELF", "%s is not an ELF program" % path)
+    return 32 if head[4] == 1 else 64
+
+
+def sanitizer_runtime(path):
+    """The soname of the ASan runtime that the program links, or None."""
+    with open(path, "rb") as f:
+        found = re.search(rb"\0(libasan\.so\.\d+)\0", f.read())
+    return found.group(1).decode() if found else None
+
+
+class Xvfb:
+    """A private X server on a display number that it picks itself."""
+
+    def __init__(self, logdir):
+        read_fd, write_fd = os.pipe()
+        self.log = open(os.path.join(logdir, "xvfb.log"), "wb")
+        try:
+            self.proc = spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24",
+                               "-nolisten", "tcp", "-noreset"],
+                              pass_fds=(write_fd,), stdout=self.log, stderr=subprocess.STDOUT)
+        finally:
+            os.close(write_fd)
+        try:
+            got = b""
+            deadline = time.monotonic() + 10
+            while not got.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                check(left > 0 and select.select([read_fd], [], [], left)[0], "Xvfb did not start in 10 s")
+                more = os.read(read_fd, 16)
+                check(more, "Xvfb ended at start (see %s)" % self.log.name)
+                got += more
+        finally:
+            os.close(read_fd)
+        self.name = ":" + got.decode().strip()
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.log.close()
+
+
+class Clock:
+    """One run of the clock program on a session's display."""
+
+    def __init__(self, session, cwd, faketime, display, env):
+        self.s, self.x = session, session.x
+        self.stdout_path = os.path.join(session.dir, "clock%d.stdout" % len(session.clocks))
+        run_env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "SDL_AUDIODRIVER": "dummy", "TZ": "UTC"}
+        # Sanitizer builds: what SDL and the X and font libraries keep until exit is no leak of the clock's.
+        run_env["LSAN_OPTIONS"] = "suppressions=" + LSAN_SUPPRESSIONS
+        run_env.update((k, v) for k, v in os.environ.items() if k.endswith("SAN_OPTIONS"))
+        if display:
+            run_env["DISPLAY"] = session.display
+        if faketime:
+            # The tick's sleeps and SDL's ticks keep real monotonic time; only the clock is faked.
+            run_env.update(LD_PRELOAD=FAKETIME_LIB[elf_bits(session.program)], FAKETIME=faketime,
+                           FAKETIME_DONT_FAKE_MONOTONIC="1")
+            asan = sanitizer_runtime(session.program)
+            if asan:
+                # ASan's runtime must come first; behind libfaketime its pthread
+                # interceptors break SDL's threads at exit ("The futex facility ...").
+                run_env["LD_PRELOAD"] = asan + " " + run_env["LD_PRELOAD"]
+        run_env.update(env or {})
+        self.out = open(self.stdout_path, "wb")
+        self.started = time.monotonic()
+        # stderr stays the script's, so that a sanitizer's report reaches the test log.
+        self.proc = spawn([session.program], cwd=cwd, env=run_env, stdin=subprocess.DEVNULL, stdout=self.out)
+        self.top = self.child = self.origin = None
+
+    # --- windows
+
+    def find_windows(self, timeout=10):
+        """Waits for the top-level window (by _NET_WM_PID) and its one child."""
+        def found():
+            self.check_running("its window appeared")
+            for top in self.x.windows_of(self.proc.pid):
+                kids = self.x.children(top)
+                if self.x.viewable(top) and kids and self.x.viewable(kids[0]):
+                    return top, kids[0]
+            return None
+        self.top, self.child = wait_until(found, timeout, "the clock's window")
+        return self.top, self.child
+
+    def drawing_window(self):
+        """SDL's child window, where the picture is, wherever F1 or F2 put it."""
+        if self.child is not None and self.x.viewable(self.child):
+            return self.child
+        for top in self.x.windows_of(self.proc.pid):
+            for kid in self.x.children(top):
+                if self.x.viewable(kid):
+                    self.top, self.child = top, kid
+                    return kid
+        return None
+
+    def screenshot(self, timeout=5):
+        def grab():
+            self.check_running("a picture of its window")
+            win = self.drawing_window()
+            return None if win is None else self.x.grab(win, WIDTH, HEIGHT)
+        return wait_until(grab, timeout, "a 480x180 picture of the clock's window")
+
+    def wait_frame(self, timeout=10):
+        """Waits for a whole first frame: the EXIT button is drawn last, its face grey 230."""
+        self.find_windows(timeout)
+
+        def frame():
+            self.check_running("its first frame")
+            img = self.screenshot()
+            return img if img.pixel(105, 150) == (230, 230, 230) else None
+        return wait_until(frame, timeout, "the clock's first frame")
+
+    # --- input
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool"] + [str(a) for a in args], env=dict(os.environ, DISPLAY=self.s.display),
+                       check=True, timeout=10, stdout=subprocess.DEVNULL)
+
+    def point(self, x, y):
+        """Puts the pointer on pixel (x, y) of the clock's picture (focus follows it)."""
+        win = self.drawing_window()
+        if win is not None:
+            self.origin = self.x.position(win)
+        check(self.origin is not None, "the clock has no window to point at")
+        # Screen coordinates: a gesture goes on where the window was, even once it
+        # has gone. xdotool's --sync would wait for ever when the pointer is there already.
+        target = (self.origin[0] + x, self.origin[1] + y)
+        self.xdotool("mousemove", *target)
+        wait_until(lambda: self.x.pointer() == target, 5, "the pointer at (%d, %d)" % (x, y))
+
+    def key(self, name):
+        if self.drawing_window() is not None:
+            self.point(240, 90)
+        self.xdotool("key", name)
+
+    def close_box(self):
+        self.x.close_box(self.top)
+
+    # --- the process
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def check_running(self, doing):
+        if self.proc.poll() is not None:
+            raise Failure("the clock ended (exit code %s) before %s; stdout %r"
+                          % (self.proc.returncode, doing, self.stdout()))
+        return None
+
+    def check_alive(self, after):
+        """Still running with its window: nothing has ended it, nor begun to."""
+        check(self.running(), "the clock ended after %s (exit code %s)" % (after, self.proc.returncode))
+        check(self.x.attributes(self.top) is not None,
+              "the clock's window closed after %s: it is quitting" % after)
+
+    def wait_exit(self, timeout=5):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("the clock was still running %.1f s later" % timeout)
+
+    def quit_timing(self, timeout=5):
+        """After a quit was asked: (exit code, seconds from the window's going to the
+        process's end). Polls both every 2 ms."""
+        deadline = time.monotonic() + timeout
+        gone = None
+        while time.monotonic() < deadline:
+            now = time.monotonic()
+            if gone is None and self.x.attributes(self.top) is None:
+                gone = now
+            if self.proc.poll() is not None:
+                check(gone is not None, "the process ended before its window closed")
+                return self.proc.returncode, now - gone
+            time.sleep(0.002)
+        raise Failure("the clock did not end within %.1f s (window %s)"
+                      % (timeout, "closed" if gone else "still open"))
+
+    def stdout(self):
+        self.out.flush()
+        with open(self.stdout_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        self.out.close()
+
+
+class Session:
+    """A case's own X server, temporary folder and clock runs; all ended on exit."""
+
+    def __init__(self, ctx, xserver=True):
+        self.ctx, self.program = ctx, ctx.clock
+        self.xserver, self.clocks, self.server, self.x = xserver, [], None, None
+        self.display = None
+
+    def __enter__(self):
+        self.dir = tempfile.mkdtemp(prefix="clock-e2e-")
+        try:
+            if self.xserver:
+                self.server = Xvfb(self.dir)
+                self.display = self.server.name
+                self.x = Display(self.display)
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        for clock in self.clocks:
+            clock.kill()
+        if self.x:
+            self.x.close()
+        if self.server:
+            self.server.stop()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def assets(self, **files):
+        """A folder with the tree's assets, where each keyword replaces one:
+        None leaves it out, bytes are its new content, "fifo" makes it a named pipe."""
+        folder = os.path.join(self.dir, "assets%d" % len(os.listdir(self.dir)))
+        os.mkdir(folder)
+        for name in ("reloj.jpg", "setam.ttf"):
+            key = name.split(".")[0]
+            path = os.path.join(folder, name)
+            if key not in files:
+                shutil.copy(os.path.join(self.ctx.assets, name), path)
+            elif files[key] == "fifo":
+                os.mkfifo(path)
+            elif files[key] is not None:
+                with open(path, "wb") as f:
+                    f.write(files[key])
+        return folder
+
+    def launch(self, cwd=None, faketime=None, display=True, env=None):
+        clock = Clock(self, cwd or self.ctx.assets, faketime, display, env)
+        self.clocks.append(clock)
+        return clock
+
+
+# ---------------------------------------------------------------- the clock face
+
+_libm = ctypes.CDLL(ctypes.util.find_library("m") or "libm.so.6")
+for _fn in (_libm.cosf, _libm.sinf):
+    _fn.restype, _fn.argtypes = ctypes.c_float, [ctypes.c_float]
+
+
+def _f32(v):
+    return struct.unpack("f", struct.pack("f", v))[0]
+
+
+def hand_end(angle, length, centre=(370, 90)):
+    """Where a hand ends, by the clock's own rule: radians with 3.1416 stored as a
+    float, single-precision cosine and sine and products, truncated toward zero."""
+    rad = _f32(angle * 3.1416 / 180)
+    dx = int(_f32(_libm.cosf(rad) * _f32(length)))
+    dy = int(_f32(_libm.sinf(rad) * _f32(length)))
+    return centre[0] - dx, centre[1] + dy
+
+
+SECOND, MINUTE, HOUR = (0, 0, 200), (255, 0, 0), (0, 2, 2)
+
+
+def hand_ends(h, m, s):
+    """The three hands' end pixels and colours at h:m:s."""
+    return [("second", hand_end(270 - 6 * s, 80), SECOND),
+            ("minute", hand_end(270 - 6 * m - s // 10, 70), MINUTE),
+            ("hour", hand_end(270 - 30 * h - m // 2, 50), HOUR)]
+
+
+def check_hands(img, h, m, s, where=""):
+    for name, (x, y), colour in hand_ends(h, m, s):
+        got = img.pixel(x, y)
+        check(got == colour, "%s%s hand at %02d:%02d:%02d should end at (%d, %d) in %s, saw %s"
+              % (where, name, h, m, s, x, y, colour, got))
+
+
+# EXIT button (100,140)-(200,164), raised: black outline, grey 100 at inset 1,
+# grey 150 at inset 2, face grey 230 inside (away from the label).
+BUTTON_PIXELS = [(point, (grey, grey, grey))
+                 for inset, grey in ((0, 0), (1, 100), (2, 150))
+                 for point in ((100 + inset, 150), (200 - inset, 150), (105, 140 + inset),
+                               (105, 164 - inset), (195, 140 + inset))]
+BUTTON_PIXELS += [(point, (230, 230, 230)) for point in ((103, 143), (105, 150), (120, 145), (190, 160))]
+
+
+def check_button(img, where=""):
+    for (x, y), colour in BUTTON_PIXELS:
+        got = img.pixel(x, y)
+        check(got == colour, "%sEXIT button pixel (%d, %d) should be %s, saw %s" % (where, x, y, colour, got))
+
+
+def check_clock(img, h, m, s, where=""):
+    """A whole frame of the clock at h:m:s: hands and raised button."""
+    check((img.width, img.height) == (WIDTH, HEIGHT), "%spicture is %dx%d" % (where, img.width, img.height))
+    check_hands(img, h, m, s, where)
+    check_button(img, where)
+
+
+# ---------------------------------------------------------------- running cases
+
+_CASES = []
+
+
+def case(name):
+    def register(fn):
+        _CASES.append((name, fn))
+        return fn
+    return register
+
+
+class Context:
+    def __init__(self, args):
+        self.clock = os.path.abspath(args.clock)
+        self.assets = os.path.abspath(args.assets)
+        self.data = os.path.abspath(args.data)
+        self.out = os.path.abspath(args.out)
+        self.update = args.update
+        self.bits = elf_bits(self.clock)
+
+
+def info(text):
+    print("    info: " + text, flush=True)
+
+
+def arguments(description=None):
+    p = argparse.ArgumentParser(description=description)
+    p.add_argument("--clock", required=True, help="the clock program")
+    p.add_argument("--assets", required=True, help="the tree's asset folder")
+    p.add_argument("--data", required=True, help="the folder of the golden pictures")
+    p.add_argument("--out", default=".", help="where to write pictures of failures")
+    p.add_argument("--update", action="store_true", help="write the golden pictures anew")
+    p.add_argument("-k", dest="only", default="", help="run only the cases whose name holds this")
+    return p
+
+
+def main(description=None):
+    args = arguments(description).parse_args()
+    missing = [t for t in TOOLS if shutil.which(t) is None]
+    if missing:
+        print("missing tools: %s (scripts/setup.sh installs them)" % " ".join(missing))
+        return 1
+    ctx = Context(args)
+    os.makedirs(ctx.out, exist_ok=True)
+    # A SIGTERM still ends through the cleanups; a SIGKILL leaves it to PR_SET_PDEATHSIG.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
+    passed = failed = 0
+    for name, fn in _CASES:
+        if args.only not in name:
+            continue
+        t0 = time.monotonic()
+        try:
+            fn(ctx)
+        except Failure as e:
+            failed += 1
+            print("FAIL %s (%.1f s): %s" % (name, time.monotonic() - t0, e), flush=True)
+        except Exception:
+            failed += 1
+            print("FAIL %s (%.1f s): error\n%s" % (name, time.monotonic() - t0, traceback.format_exc()),
+                  flush=True)
+        else:
+            passed += 1
+            print("PASS %s (%.1f s)" % (name, time.monotonic() - t0), flush=True)
+    print("%d passed, %d failed" % (passed, failed))
+    return 0 if failed == 0 and passed > 0 else 1

@@ -1,0 +1,91 @@
+"""The ways to end the clock (Escape, the close box, SIGTERM, SIGINT) and what the
+other keys do: R, F1 and F2 redraw and keep it running, all others nothing."""
+
+import signal
+import sys
+import time
+
+from harness import HEIGHT, WIDTH, Session, case, check, check_clock, info, main
+
+# Frozen time: every frame of the clock is the same, whenever it is drawn.
+FROZEN = "2026-12-22 10:09:30"
+HMS = (10, 9, 30)
+
+# From the window's going to the process's end the clock waits 500 ms; the
+# band is broad, for a loaded machine, and only tells a pause from none.
+PAUSE_BAND = (0.4, 2.0)
+
+QUITS = [
+    ("Escape", lambda clock: clock.key("Escape")),
+    ("close box (WM_DELETE_WINDOW)", lambda clock: clock.close_box()),
+    ("SIGTERM", lambda clock: clock.proc.send_signal(signal.SIGTERM)),
+    ("SIGINT (Ctrl+C)", lambda clock: clock.proc.send_signal(signal.SIGINT)),
+]
+
+
+def quit_case(name, ask):
+    @case("quit by %s: exit 0, about half a second after the window closes" % name)
+    def run(ctx):
+        with Session(ctx) as s:
+            clock = s.launch(faketime=FROZEN)
+            clock.wait_frame()
+            ask(clock)
+            code, pause = clock.quit_timing()
+            check(code == 0, "exit code %s, expected 0" % code)
+            check(PAUSE_BAND[0] <= pause <= PAUSE_BAND[1],
+                  "the process ended %.3f s after its window closed, expected %.1f to %.1f s"
+                  % (pause, PAUSE_BAND[0], PAUSE_BAND[1]))
+            info("window closed to process end: %.3f s" % pause)
+
+
+for _name, _ask in QUITS:
+    quit_case(_name, _ask)
+
+
+def still_showing(clock, after):
+    clock.check_alive(after)
+    check_clock(clock.screenshot(), *HMS, where="after %s: " % after)
+
+
+@case("keys a, space, Return, F3, Shift_L do nothing: the clock keeps running and showing")
+def other_keys(ctx):
+    with Session(ctx) as s:
+        clock = s.launch(faketime=FROZEN)
+        clock.wait_frame()
+        for key in ("a", "space", "Return", "F3", "Shift_L"):
+            clock.key(key)
+            time.sleep(0.15)  # several ticks of the loop
+            still_showing(clock, "key %s" % key)
+            check(s.x.size(clock.top) == (WIDTH, HEIGHT), "after key %s the window is %s"
+                  % (key, s.x.size(clock.top)))
+        clock.key("Escape")
+        check(clock.wait_exit() == 0, "exit code %s after Escape" % clock.proc.returncode)
+
+
+@case("keys r, F1, F2, F1, F2, Shift+R: still running and drawing; F1 goes full screen, F2 back to 480x180")
+def redraw_keys(ctx):
+    with Session(ctx) as s:
+        clock = s.launch(faketime=FROZEN)
+        clock.wait_frame()
+        for key in ("r", "F1", "F2", "F1", "F2", "R"):
+            clock.key(key)
+            time.sleep(0.3)  # F1 and F2 remake the window
+            still_showing(clock, "key %s" % key)
+            if key == "F1":
+                # Xvfb lets SDL go full screen: the picture moves into a window of the screen's size.
+                holder = s.x.size(s.x.parent(clock.drawing_window()))
+                check(holder == (1024, 768), "after F1 the picture lies in a window of %s, not the "
+                      "full 1024x768 screen" % (holder,))
+            if key == "F2":
+                win = clock.drawing_window()
+                sizes = (s.x.size(clock.top), s.x.size(win))
+                check(sizes == ((WIDTH, HEIGHT),) * 2, "after F2 the window and its child are %s, %s" % sizes)
+                check(s.x.position(win) == (0, 0), "after F2 the picture is at %s, not in the window at (0, 0)"
+                      % (s.x.position(win),))
+        clock.key("Escape")
+        check(clock.wait_exit() == 0, "exit code %s after Escape" % clock.proc.returncode)
+        check(clock.stdout() == "Profundidad bit=32  byte=4\n", "stdout %r" % clock.stdout())
+
+
+if __name__ == "__main__":
+    sys.exit(main(__doc__))

@@ -1,0 +1,121 @@
+"""Start-up of the real clock: its output, its window, the start colour and
+the exit codes of a missing display and of broken assets."""
+
+import os
+import sys
+import time
+
+from harness import HEIGHT, START_COLOUR, WIDTH, Session, case, check, info, main, wait_until
+
+DEPTH_LINE = "Profundidad bit=32  byte=4\n"
+
+
+@case("start-up: depth line, a 480x180 window, a first frame; Escape then ends it with 0")
+def start_up(ctx):
+    with Session(ctx) as s:
+        clock = s.launch()
+        t0 = clock.started
+        top, child = clock.find_windows()
+        t_window = time.monotonic() - t0
+        clock.wait_frame()
+        info("launch to window %.3f s, launch to first frame %.3f s" % (t_window, time.monotonic() - t0))
+        for name, win in (("top-level", top), ("child", child)):
+            size = s.x.size(win)
+            check(size == (WIDTH, HEIGHT), "the %s window is %s, not 480x180" % (name, size))
+        clock.key("Escape")
+        check(clock.wait_exit() == 0, "exit code %s after Escape" % clock.proc.returncode)
+        check(clock.stdout() == DEPTH_LINE, "stdout %r, expected %r" % (clock.stdout(), DEPTH_LINE))
+
+
+class StartColourWatch:
+    """Pictures of a clock whose assets do not load: black while SDL has mapped the
+    window and not yet flipped the start colour, then only the start colour."""
+
+    def __init__(self):
+        self.shots = self.coloured = 0
+
+    def see(self, img):
+        if img is None:
+            return None
+        self.shots += 1
+        if img.uniform(START_COLOUR):
+            self.coloured += 1
+        else:
+            check(self.coloured == 0 and img.uniform((0, 0, 0)),
+                  "picture %d of the window is not all the start colour %s: %s at (0, 0)"
+                  % (self.shots, START_COLOUR, img.pixel(0, 0)))
+        return img
+
+
+@case("missing reloj.jpg: its error line, exit 2; any picture caught is the start colour")
+def missing_picture(ctx):
+    with Session(ctx) as s:
+        clock = s.launch(cwd=s.assets(reloj=None))
+        # The window lives for milliseconds: check whatever pictures of it we catch.
+        watch = StartColourWatch()
+        while clock.running():
+            for top in s.x.windows_of(clock.proc.pid):
+                for kid in s.x.children(top):
+                    watch.see(s.x.grab(kid, WIDTH, HEIGHT))
+        check(clock.wait_exit() == 2, "exit code %s, expected 2" % clock.proc.returncode)
+        expected = DEPTH_LINE + "Error al cargar reloj.jpg\n"
+        check(clock.stdout() == expected, "stdout %r, expected %r" % (clock.stdout(), expected))
+        info("caught %d pictures, %d of the start colour" % (watch.shots, watch.coloured))
+
+
+@case("picture that loads slowly: the window shows the start colour until the load fails, exit 2")
+def start_colour(ctx):
+    # reloj.jpg is a named pipe: opening it blocks until the test opens the other
+    # end, so the window stays as it is before the assets load for as long as we look.
+    with Session(ctx) as s:
+        folder = s.assets(reloj="fifo")
+        clock = s.launch(cwd=folder)
+        clock.find_windows()
+        watch = StartColourWatch()
+
+        def look():
+            return watch.see(clock.x.grab(clock.child, WIDTH, HEIGHT))
+        wait_until(lambda: look() and watch.coloured, 5, "the start colour in the window")
+        deadline = time.monotonic() + 0.5
+        while time.monotonic() < deadline:
+            look()
+            check(clock.running(), "the clock ended while its picture was still loading")
+        # Opening the pipe's other end lets the load go on; closing it, it reads an empty file.
+        os.close(os.open(os.path.join(folder, "reloj.jpg"), os.O_WRONLY))
+        # Until the window goes, it still shows only the start colour.
+        while clock.running() and clock.x.attributes(clock.top) is not None:
+            look()
+        check(clock.wait_exit() == 2, "exit code %s, expected 2" % clock.proc.returncode)
+        expected = DEPTH_LINE + "Error al cargar reloj.jpg\n"
+        check(clock.stdout() == expected, "stdout %r, expected %r" % (clock.stdout(), expected))
+        info("%d pictures, %d of the start colour" % (watch.shots, watch.coloured))
+
+
+@case("font file that is not a font: 'Error cargando Font', exit 2")
+def bad_font(ctx):
+    with Session(ctx) as s:
+        clock = s.launch(cwd=s.assets(setam=b"this is not a TrueType font\n" * 20))
+        check(clock.wait_exit() == 2, "exit code %s, expected 2" % clock.proc.returncode)
+        expected = DEPTH_LINE + "Error cargando Font\n"
+        check(clock.stdout() == expected, "stdout %r, expected %r" % (clock.stdout(), expected))
+
+
+@case("missing setam.ttf: 'Error cargando Font', exit 2")
+def missing_font(ctx):
+    with Session(ctx) as s:
+        clock = s.launch(cwd=s.assets(setam=None))
+        check(clock.wait_exit() == 2, "exit code %s, expected 2" % clock.proc.returncode)
+        expected = DEPTH_LINE + "Error cargando Font\n"
+        check(clock.stdout() == expected, "stdout %r, expected %r" % (clock.stdout(), expected))
+
+
+@case("no display (DISPLAY unset, SDL_VIDEODRIVER=x11): exit 1, nothing printed")
+def no_display(ctx):
+    with Session(ctx, xserver=False) as s:
+        clock = s.launch(display=False, env={"SDL_VIDEODRIVER": "x11"})
+        check(clock.wait_exit() == 1, "exit code %s, expected 1" % clock.proc.returncode)
+        check(clock.stdout() == "", "stdout %r, expected nothing" % clock.stdout())
+
+
+if __name__ == "__main__":
+    sys.exit(main(__doc__))
