@@ -1,1 +1,175 @@
 # Installation and packaging rules.
+#
+# Under any prefix:
+#   bin/clock                         launcher: changes to the asset folder, then
+#                                     runs the program (which loads its files
+#                                     from the working directory and is named
+#                                     clock, the window class SDL gives it)
+#   libexec/clock/clock               the program
+#   share/clock/reloj.jpg, setam.ttf  the assets; setam.ttf links to the font
+#                                     of Debian's fonts-liberation2
+#   share/applications/clock.desktop  written at install time with the
+#                                     installed paths
+#   share/icons/hicolor/*/apps/clock.{svg,png}, share/man/man1/clock.1.gz,
+#   share/doc/clock/{copyright,changelog.gz}
+# and the gallery beside it as clock-galeria, when it is built.
+#
+# `cpack` in a build tree makes the Debian package of that tree's build.
+include(GNUInstallDirs)
+
+get_filename_component(CLOCK_ROOT ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
+set(CLOCK_PACKAGING ${CLOCK_ROOT}/packaging)
+set(CLOCK_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
+
+set(CLOCK_INSTALL_LIBEXEC ${CMAKE_INSTALL_LIBEXECDIR}/clock)
+set(CLOCK_INSTALL_ASSETS ${CMAKE_INSTALL_DATADIR}/clock)
+set(CLOCK_INSTALL_APPS ${CMAKE_INSTALL_DATADIR}/applications)
+set(CLOCK_INSTALL_ICONS ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+set(CLOCK_ICON_SIZES 16 24 32 48 64 128 256)
+# The launcher finds the other folders from its own: that needs them relative.
+foreach(dir CMAKE_INSTALL_BINDIR CLOCK_INSTALL_LIBEXEC CLOCK_INSTALL_ASSETS CLOCK_INSTALL_APPS)
+  if(IS_ABSOLUTE "${${dir}}")
+    message(FATAL_ERROR "${dir} (${${dir}}) must be relative to the install prefix")
+  endif()
+endforeach()
+file(RELATIVE_PATH CLOCK_BIN_TO_ASSETS /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CLOCK_INSTALL_ASSETS})
+file(RELATIVE_PATH CLOCK_BIN_TO_LIBEXEC /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CLOCK_INSTALL_LIBEXEC})
+
+# Every folder the installation makes is rwxr-xr-x, whatever the umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CLOCK_DEB_MAINTAINER "clock developers <clock@example.org>"
+    CACHE STRING "Maintainer field of the Debian package")
+if(CLOCK_FONT MATCHES "/liberation2/")
+  set(CLOCK_FONT_PACKAGE fonts-liberation2)
+else()
+  set(CLOCK_FONT_PACKAGE fonts-liberation)
+endif()
+
+# --- The programs and their launchers.
+# One launcher per program, each the same few lines with its program's name.
+set(CLOCK_PROGRAMS clock)
+if(TARGET galeria)
+  list(APPEND CLOCK_PROGRAMS galeria)
+endif()
+set(CLOCK_MAN_PAGES clock.1)
+foreach(program ${CLOCK_PROGRAMS})
+  if(program STREQUAL "clock")
+    set(launcher clock)
+  else()
+    set(launcher clock-${program})
+    list(APPEND CLOCK_MAN_PAGES ${launcher}.1)
+  endif()
+  set(CLOCK_LAUNCHED ${program})
+  configure_file(${CLOCK_PACKAGING}/launcher.sh.in ${CLOCK_PACKAGING_OUT}/bin/${launcher} @ONLY)
+  install(PROGRAMS ${CLOCK_PACKAGING_OUT}/bin/${launcher} DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS ${program} RUNTIME DESTINATION ${CLOCK_INSTALL_LIBEXEC})
+endforeach()
+
+# A stripped installation (cpack, `cmake --install --strip`) also drops the
+# compiler's notes from the programs, as Debian's own packages do.
+install(CODE "
+if(CMAKE_INSTALL_DO_STRIP)
+  foreach(program ${CLOCK_PROGRAMS})
+    set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CLOCK_INSTALL_LIBEXEC}/\${program}\")
+    execute_process(COMMAND [[${CMAKE_STRIP}]] --remove-section=.comment --remove-section=.note \"\${path}\"
+                    RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"strip could not take the notes out of \${path}\")
+    endif()
+  endforeach()
+endif()
+")
+
+# --- Compressed manual pages and changelog, as Debian ships them (gzip -9n:
+# no name or time stamp in the header, so the bytes depend on the text only).
+configure_file(${CLOCK_PACKAGING}/changelog.in ${CLOCK_PACKAGING_OUT}/changelog @ONLY)
+set(compressed)
+foreach(source ${CLOCK_MAN_PAGES} changelog)
+  if(source STREQUAL "changelog")
+    set(from ${CLOCK_PACKAGING_OUT}/changelog)
+  else()
+    set(from ${CLOCK_PACKAGING}/${source})
+  endif()
+  set(to ${CLOCK_PACKAGING_OUT}/gz/${source})
+  add_custom_command(
+    OUTPUT ${to}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CLOCK_PACKAGING_OUT}/gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${from} ${to}
+    COMMAND gzip -9nf ${to}
+    DEPENDS ${from}
+    VERBATIM)
+  list(APPEND compressed ${to}.gz)
+endforeach()
+add_custom_target(packaging-files ALL DEPENDS ${compressed})
+foreach(page ${CLOCK_MAN_PAGES})
+  install(FILES ${CLOCK_PACKAGING_OUT}/gz/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+install(FILES ${CLOCK_PACKAGING}/copyright ${CLOCK_PACKAGING_OUT}/gz/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# --- Assets and icons.
+install(FILES ${CLOCK_ROOT}/assets/reloj.jpg DESTINATION ${CLOCK_INSTALL_ASSETS})
+install(FILES ${CLOCK_ROOT}/assets/icons/clock.svg DESTINATION ${CLOCK_INSTALL_ICONS}/scalable/apps)
+foreach(size ${CLOCK_ICON_SIZES})
+  install(FILES ${CLOCK_ROOT}/assets/icons/clock-${size}.png
+          DESTINATION ${CLOCK_INSTALL_ICONS}/${size}x${size}/apps RENAME clock.png)
+endforeach()
+
+# --- What depends on the prefix given at install time: the font link and
+# the desktop entry.
+install(CODE "
+set(CLOCK_DESKTOP_TEMPLATE [[${CLOCK_PACKAGING}/clock.desktop.in]])
+set(CLOCK_FONT [[${CLOCK_FONT}]])
+set(CLOCK_BINDIR [[${CMAKE_INSTALL_BINDIR}]])
+set(CLOCK_ASSETDIR [[${CLOCK_INSTALL_ASSETS}]])
+set(CLOCK_APPSDIR [[${CLOCK_INSTALL_APPS}]])
+set(CLOCK_LAUNCHER clock)
+include([[${CLOCK_PACKAGING}/install_time.cmake]])
+")
+
+# --- The Debian package: `cpack` in the build tree, or scripts/package.sh
+# for both builds. The 32-bit tree makes the i386 package.
+if(CLOCK_M32)
+  set(CLOCK_DEB_ARCH i386)
+else()
+  execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE CLOCK_DEB_ARCH
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(NOT CLOCK_DEB_ARCH)
+    set(CLOCK_DEB_ARCH amd64)
+  endif()
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME clock)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "the clock's developers")
+set(CPACK_PACKAGE_CONTACT "${CLOCK_DEB_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small desktop clock with a digital readout and analog hands")
+# The extended description, wrapped as dpkg shows it; CPack indents each line.
+set(CPACK_PACKAGE_DESCRIPTION
+    "A window of 480 by 180 pixels with a background picture, the local time
+and the date, and second, minute and hour hands that move about once a
+second, with an EXIT button. Escape ends it, F1 toggles full screen and F2
+sets the window again.
+
+The package has the clock with its desktop launcher, icon and manual page")
+if(TARGET galeria)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION ",\nand a gallery of the clock's widget toolkit (clock-galeria)")
+endif()
+string(APPEND CPACK_PACKAGE_DESCRIPTION ".")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CLOCK_DEB_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${CLOCK_DEB_ARCH})
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# dpkg-shlibdeps gives libc6, libgcc-s1, libstdc++6 and the SDL 1.2 libraries
+# with the versions their symbols need; the font is no link-time dependency.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS ${CLOCK_FONT_PACKAGE})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# CPack installs with /usr as the prefix and its staging folder as DESTDIR,
+# so the install-time part writes /usr into the desktop entry.
+set(CPACK_STRIP_FILES ON)
+include(CPack)

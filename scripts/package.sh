@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the Release clock of both builds and their Debian packages:
+# build/deb-amd64 (64-bit) and build/deb-i386 (32-bit, -m32) into
+# build/packages/, and prints the packages' paths.
+# Usage: scripts/package.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+# CPack runs dpkg-shlibdeps only on the files `file` says are programs.
+for tool in dpkg-shlibdeps file; do
+  command -v "$tool" > /dev/null || { echo "$tool is missing (Debian packages: dpkg-dev, file)" >&2; exit 1; }
+done
+out=$PWD/build/packages
+mkdir -p "$out"
+for arch in amd64 i386; do
+  tree=build/deb-$arch
+  flags=(-DCMAKE_BUILD_TYPE=Release -DCLOCK_TESTS=OFF)
+  [ "$arch" = i386 ] && flags+=(-DCLOCK_M32=ON)
+  cmake -S . -B "$tree" "${flags[@]}" > "$tree.log" 2>&1 || { cat "$tree.log"; exit 1; }
+  cmake --build "$tree" -j "$(nproc)" >> "$tree.log" 2>&1 || { cat "$tree.log"; exit 1; }
+  # The package directory holds CPack's staging folder too; only the .deb is kept.
+  rm -rf "$tree/cpack"
+  (cd "$tree" && cpack -G DEB -B "$PWD/cpack") >> "$tree.log" 2>&1 || { cat "$tree.log"; exit 1; }
+  deb=$(find "$tree/cpack" -maxdepth 1 -name "clock_*_$arch.deb")
+  [ -n "$deb" ] || { echo "cpack made no $arch package (see $tree.log)" >&2; exit 1; }
+  mv -f "$deb" "$out/"
+  echo "$out/$(basename "$deb")"
+done

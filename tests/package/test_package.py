@@ -1,0 +1,724 @@
+#!/usr/bin/env python3
+"""Tests of the installed clock and of its Debian package.
+
+  install      installs the tree under a temporary prefix (with a space in it,
+               which the desktop entry must quote) and under DESTDIR with /usr,
+               checks the layout, the desktop entry, the manual pages and the
+               icons, and starts the installed program the ways a user does:
+               from the desktop entry's Path with its Exec, and through the
+               launcher from unrelated folders, each ended with Escape.
+  icon         draws the icon again and compares it with the committed one.
+  deb          makes the tree's Debian package with cpack and inspects it:
+               fields, dependencies, contents, checksums, lintian.
+  deb-install  installs that package on this machine with apt-get, runs the
+               clock from the installed desktop entry and removes the package
+               again. Needs root; skips (77) without it or when a clock package
+               is already installed, which it leaves alone.
+
+Standard library only, plus the command line tools each check names. Every
+process started here dies with the script (PR_SET_PDEATHSIG), and every
+temporary folder is removed, however a case ends.
+"""
+
+import argparse
+import ctypes
+import gzip
+import hashlib
+import os
+import re
+import select
+import shutil
+import signal
+import stat
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+import xml.etree.ElementTree as ElementTree
+
+SKIP = 77
+DEPTH_LINE = "Profundidad bit=32  byte=4"
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+# What dpkg-shlibdeps must find for the programs, besides the font package.
+LIBRARY_PACKAGES = ("libc6", "libstdc++6", "libgcc-s1", "libsdl1.2debian", "libsdl-image1.2",
+                    "libsdl-ttf2.0-0")
+
+
+class Failure(AssertionError):
+    pass
+
+
+class Skip(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def check_equal(seen, expected, what):
+    check(seen == expected, "%s: expected %r, saw %r" % (what, expected, seen))
+
+
+# ---------------------------------------------------------------- processes
+
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+def _die_with_parent():
+    _libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+    os.setsid()
+
+
+def run(args, timeout=120, **kwargs):
+    """Runs a command to its end; returns (status, stdout, stderr) as text."""
+    proc = subprocess.run(args, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                          timeout=timeout, preexec_fn=_die_with_parent, **kwargs)
+    return proc.returncode, proc.stdout, proc.stderr
+
+
+def run_ok(args, what, **kwargs):
+    status, out, err = run(args, **kwargs)
+    check(status == 0, "%s: `%s` exited with %d, expected 0\nstdout:\n%s\nstderr:\n%s"
+          % (what, " ".join(args), status, out, err))
+    return out, err
+
+
+def stop(proc):
+    if proc.poll() is None:
+        os.killpg(proc.pid, signal.SIGKILL)
+        proc.wait()
+
+
+class Xvfb:
+    """A private X server on a display number it picks itself."""
+
+    def __init__(self, folder):
+        read_fd, write_fd = os.pipe()
+        self.log = os.path.join(folder, "xvfb.log")
+        with open(self.log, "wb") as log:
+            self.proc = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                 "-noreset"], pass_fds=(write_fd,), stdin=subprocess.DEVNULL, stdout=log,
+                stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
+        os.close(write_fd)
+        try:
+            got = b""
+            deadline = time.monotonic() + 20
+            while not got.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                check(left > 0 and select.select([read_fd], [], [], left)[0],
+                      "Xvfb gave no display number in 20 s (see its log above)")
+                more = os.read(read_fd, 16)
+                check(more, "Xvfb ended at start: %s" % open(self.log).read())
+                got += more
+        finally:
+            os.close(read_fd)
+        self.display = ":" + got.decode().strip()
+
+    def stop(self):
+        stop(self.proc)
+
+
+def program_env(display, path=None):
+    env = {"PATH": path or os.environ.get("PATH", "/usr/bin:/bin"), "DISPLAY": display,
+           "SDL_AUDIODRIVER": "dummy", "HOME": os.environ.get("HOME", "/")}
+    # Sanitizer builds: the suppressions of the libraries' own leaks.
+    env.update((k, v) for k, v in os.environ.items() if k.endswith("SAN_OPTIONS"))
+    return env
+
+
+def xdotool(display, *args):
+    return run(["xdotool", *args], timeout=20, env={"DISPLAY": display, "PATH": os.environ["PATH"]})
+
+
+def run_until_escape(xvfb, argv, cwd, what, folder, path=None):
+    """Starts argv in cwd on xvfb, waits for its window, sends Escape to it and
+    returns (exit status, standard output, window class). The process must
+    keep the id it was started with: the launcher replaces itself with the
+    program, and the window is found by that id."""
+    out_path = os.path.join(folder, "run.stdout")
+    err_path = os.path.join(folder, "run.stderr")
+    with open(out_path, "wb") as out, open(err_path, "wb") as err:
+        proc = subprocess.Popen(argv, cwd=cwd, env=program_env(xvfb.display, path), stdin=subprocess.DEVNULL,
+                                stdout=out, stderr=err, preexec_fn=_die_with_parent)
+    try:
+        window = None
+        deadline = time.monotonic() + 20
+        while window is None:
+            if proc.poll() is not None:
+                raise Failure("%s: `%s` in %s ended with %d before its window appeared\nstdout:\n%s\nstderr:\n%s"
+                              % (what, " ".join(argv), cwd, proc.returncode, open(out_path).read(),
+                                 open(err_path).read()))
+            check(time.monotonic() < deadline, "%s: no window of process %d in 20 s" % (what, proc.pid))
+            status, found, _ = xdotool(xvfb.display, "search", "--onlyvisible", "--pid", str(proc.pid))
+            if status == 0 and found.split():
+                window = found.split()[0]
+            else:
+                time.sleep(0.05)
+        _, wm_class, _ = run(["xprop", "-id", window, "WM_CLASS"], timeout=20, env={"DISPLAY": xvfb.display})
+        status, _, err = xdotool(xvfb.display, "mousemove", "--window", window, "10", "10", "key", "Escape")
+        check(status == 0, "%s: xdotool could not send Escape: %s" % (what, err))
+        try:
+            proc.wait(20)
+        except subprocess.TimeoutExpired:
+            raise Failure("%s: still running 20 s after Escape" % what)
+        return proc.returncode, open(out_path).read(), wm_class.strip()
+    finally:
+        stop(proc)
+
+
+def expect_clean_run(xvfb, argv, cwd, what, folder, path=None, window_class="clock"):
+    """The program ran, showed its window and ended with 0 on Escape."""
+    status, out, wm_class = run_until_escape(xvfb, argv, cwd, what, folder, path)
+    check(status == 0, "%s: exit status %d after Escape, expected 0; stdout:\n%s" % (what, status, out))
+    check(DEPTH_LINE in out.splitlines(),
+          "%s: expected the line %r on standard output, saw:\n%s" % (what, DEPTH_LINE, out))
+    check('"%s"' % window_class in wm_class,
+          "%s: expected the window class %r (the program's name), xprop said: %s" % (what, window_class, wm_class))
+
+
+# ---------------------------------------------------------------- files
+
+def layout(galeria):
+    """The installed files under the prefix, each with its mode (None: a link)."""
+    files = {
+        "bin/clock": 0o755,
+        "libexec/clock/clock": 0o755,
+        "share/clock/reloj.jpg": 0o644,
+        "share/clock/setam.ttf": None,
+        "share/applications/clock.desktop": 0o644,
+        "share/icons/hicolor/scalable/apps/clock.svg": 0o644,
+        "share/man/man1/clock.1.gz": 0o644,
+        "share/doc/clock/copyright": 0o644,
+        "share/doc/clock/changelog.gz": 0o644,
+    }
+    for size in ICON_SIZES:
+        files["share/icons/hicolor/%dx%d/apps/clock.png" % (size, size)] = 0o644
+    if galeria:
+        files.update({"bin/clock-galeria": 0o755, "libexec/clock/galeria": 0o755,
+                      "share/man/man1/clock-galeria.1.gz": 0o644})
+    return files
+
+
+def walk(root):
+    """Every file and link under root (relative path -> lstat), and every folder."""
+    files, folders = {}, {}
+    for top, dirs, names in os.walk(root):
+        for name in dirs + names:
+            full = os.path.join(top, name)
+            info = os.lstat(full)
+            rel = os.path.relpath(full, root)
+            (folders if stat.S_ISDIR(info.st_mode) else files)[rel] = info
+    return files, folders
+
+
+def check_layout(root, expected, what):
+    files, folders = walk(root)
+    missing = sorted(set(expected) - set(files))
+    extra = sorted(set(files) - set(expected))
+    check(not missing and not extra, "%s: missing %s; unexpected %s" % (what, missing, extra))
+    for rel, mode in expected.items():
+        info = files[rel]
+        if mode is None:
+            check(stat.S_ISLNK(info.st_mode), "%s: %s should be a symbolic link" % (what, rel))
+        else:
+            check(stat.S_ISREG(info.st_mode), "%s: %s should be a plain file" % (what, rel))
+            check_equal(oct(stat.S_IMODE(info.st_mode)), oct(mode), "%s: mode of %s" % (what, rel))
+    for rel, info in folders.items():
+        check_equal(oct(stat.S_IMODE(info.st_mode)), oct(0o755), "%s: mode of folder %s" % (what, rel))
+
+
+def elf_bits(path):
+    with open(path, "rb") as f:
+        head = f.read(5)
+    check(head[:4] == b"\x7fELF", "%s should be an ELF program, starts with %r" % (path, head[:4]))
+    return {1: 32, 2: 64}[head[4]]
+
+
+def same_bytes(a, b):
+    with open(a, "rb") as fa, open(b, "rb") as fb:
+        return fa.read() == fb.read()
+
+
+# ---------------------------------------------------------------- desktop entries
+
+def desktop_entry(path):
+    """The [Desktop Entry] group's keys, with the string escapes undone."""
+    keys, group = {}, None
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            if line.startswith("["):
+                group = line
+                continue
+            if group == "[Desktop Entry]":
+                key, _, value = line.partition("=")
+                keys[key.strip()] = re.sub(r"\\(.)", lambda m: {"s": " ", "n": "\n", "t": "\t", "r": "\r"}
+                                           .get(m.group(1), m.group(1)), value.strip())
+    return keys
+
+
+def exec_argv(value):
+    """An Exec value (string escapes already undone) as the argument list a
+    launcher runs. As launchers do, the field codes go first, over the whole
+    value (%% is a percent sign; this entry has no other code), then the
+    words split at spaces, with double-quoted words that escape ", `, $ and \\
+    with a backslash."""
+    codes = re.findall(r"%(.?)", value)
+    check(all(code == "%" for code in codes), "Exec should have no field code but %%%%: %r" % value)
+    value = value.replace("%%", "%")
+    argv, word, quoted, started, i = [], "", False, False, 0
+    while i < len(value):
+        c = value[i]
+        if quoted:
+            if c == "\\" and i + 1 < len(value) and value[i + 1] in '"`$\\':
+                word += value[i + 1]
+                i += 1
+            elif c == '"':
+                quoted = False
+            else:
+                word += c
+        elif c == '"':
+            quoted, started = True, True
+        elif c == " ":
+            if started:
+                argv.append(word)
+            word, started = "", False
+        else:
+            word, started = word + c, True
+        i += 1
+    check(not quoted, "Exec has an unterminated quote: %r" % value)
+    if started:
+        argv.append(word)
+    return argv
+
+
+def check_desktop_entry(path, prefix, what):
+    """Validates the entry and checks that it names this installation."""
+    status, out, err = run(["desktop-file-validate", path])
+    check(status == 0 and not out.strip() and not err.strip(),
+          "%s: desktop-file-validate should pass quietly, exited %d:\n%s%s" % (what, status, out, err))
+    entry = desktop_entry(path)
+    launcher = os.path.join(prefix, "bin/clock")
+    check_equal(entry.get("Type"), "Application", "%s: Type" % what)
+    check_equal(entry.get("Path"), os.path.join(prefix, "share/clock"), "%s: Path (the asset folder)" % what)
+    check_equal(exec_argv(entry.get("Exec", "")), [launcher], "%s: Exec as a launcher splits it" % what)
+    check_equal(entry.get("TryExec"), launcher, "%s: TryExec" % what)
+    check_equal(entry.get("Icon"), "clock", "%s: Icon (the name of the installed icons)" % what)
+    check_equal(entry.get("StartupWMClass"), "clock", "%s: StartupWMClass (the program's window class)" % what)
+    check_equal(entry.get("Terminal"), "false", "%s: Terminal" % what)
+    return entry
+
+
+# ---------------------------------------------------------------- manual pages
+
+def check_man_page(path, name, what):
+    """The page renders with no warning at two widths, and its NAME line is one
+    that whatis and apropos can read."""
+    for width in ("80", "60"):
+        status, out, err = run(["man", "-l", "--warnings", path], env=dict(os.environ, MANWIDTH=width,
+                                                                            MANPAGER="cat", PAGER="cat"))
+        check(status == 0 and not err.strip(),
+              "%s: `man -l --warnings %s` at %s columns should be quiet, exited %d:\n%s"
+              % (what, path, width, status, err))
+        check("EXIT STATUS" in out, "%s: the rendered page has no EXIT STATUS section:\n%s" % (what, out[:400]))
+    status, out, err = run(["lexgrog", path])
+    check(status == 0 and re.search(r'"%s - \S' % re.escape(name), out),
+          "%s: lexgrog should read a NAME line for %s, said (%d): %s%s" % (what, name, status, out, err))
+
+
+# ---------------------------------------------------------------- icons
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    check(head[:8] == b"\x89PNG\r\n\x1a\n" and head[12:16] == b"IHDR", "%s is not a PNG" % path)
+    return struct.unpack(">II", head[16:24])
+
+
+def check_icons(icons, what):
+    for size in ICON_SIZES:
+        path = os.path.join(icons, "%dx%d/apps/clock.png" % (size, size))
+        check_equal(png_size(path), (size, size), "%s: pixel size of %s" % (what, path))
+    root = ElementTree.parse(os.path.join(icons, "scalable/apps/clock.svg")).getroot()
+    check_equal(root.tag, "{http://www.w3.org/2000/svg}svg", "%s: root element of the scalable icon" % what)
+
+
+# ---------------------------------------------------------------- cases
+
+class Context:
+    def __init__(self, args, folder):
+        self.args, self.folder = args, folder
+        self.xvfb = None
+        self.cleanup = None  # run however the cases end
+
+    def display(self):
+        if self.xvfb is None:
+            self.xvfb = Xvfb(self.folder)
+        return self.xvfb
+
+    def close(self):
+        if self.xvfb is not None:
+            self.xvfb.stop()
+
+
+def install_cases(ctx):
+    a = ctx.args
+    # A space, a dollar sign and a percent sign, which Exec must quote and escape.
+    prefix = os.path.join(ctx.folder, "pre fix $HOME 100%")
+    state = {}
+
+    def installs():
+        run_ok(["cmake", "--install", a.tree, "--prefix", prefix], "cmake --install")
+        check_layout(prefix, layout(a.galeria), "layout under --prefix")
+        manifest = set(open(os.path.join(a.tree, "install_manifest.txt")).read().split("\n")) - {""}
+        files, _ = walk(prefix)
+        unlisted = sorted(set(os.path.join(prefix, rel) for rel in files) - manifest)
+        check(not unlisted, "install_manifest.txt should list every installed file, misses %s" % unlisted)
+        state["installed"] = True
+
+    def programs_and_assets():
+        check(state.get("installed"), "not installed (see the first case)")
+        for real in ["clock"] + (["galeria"] if a.galeria else []):
+            bits = elf_bits(os.path.join(prefix, "libexec/clock", real))
+            check_equal(bits, a.bits, "ELF class of libexec/clock/%s" % real)
+        with open(os.path.join(prefix, "bin/clock"), "rb") as f:
+            check(f.read(2) == b"#!", "bin/clock should be the launcher script")
+        check(same_bytes(os.path.join(prefix, "share/clock/reloj.jpg"), os.path.join(a.source, "assets/reloj.jpg")),
+              "share/clock/reloj.jpg should be the committed picture")
+        link = os.path.join(prefix, "share/clock/setam.ttf")
+        check_equal(os.readlink(link), a.font, "target of share/clock/setam.ttf (outside the prefix: absolute)")
+        check(same_bytes(link, a.font), "share/clock/setam.ttf should read as the font")
+
+    def desktop_and_icons():
+        check(state.get("installed"), "not installed (see the first case)")
+        state["entry"] = check_desktop_entry(os.path.join(prefix, "share/applications/clock.desktop"), prefix,
+                                             "installed desktop entry")
+        check_icons(os.path.join(prefix, "share/icons/hicolor"), "installed icons")
+
+    def man_pages():
+        check(state.get("installed"), "not installed (see the first case)")
+        pages = ["clock"] + (["clock-galeria"] if a.galeria else [])
+        for page in pages:
+            source = os.path.join(a.source, "packaging", page + ".1")
+            status, out, err = run(["groff", "-man", "-ww", "-z", source])
+            check(status == 0 and not (out + err).strip(),
+                  "groff -man -ww -z %s should be quiet, exited %d:\n%s%s" % (source, status, out, err))
+            installed = os.path.join(prefix, "share/man/man1", page + ".1.gz")
+            with gzip.open(installed, "rt") as f, open(source) as g:
+                check(f.read() == g.read(), "%s should be %s compressed" % (installed, source))
+            check_man_page(installed, page, "installed page " + page)
+
+    def starts_from_desktop_entry():
+        entry = state.get("entry")
+        check(entry, "no valid desktop entry (see the case before)")
+        expect_clean_run(ctx.display(), exec_argv(entry["Exec"]), entry["Path"], "Exec in Path", ctx.folder)
+
+    def starts_from_any_folder():
+        check(state.get("installed"), "not installed (see the first case)")
+        xvfb = ctx.display()
+        expect_clean_run(xvfb, [os.path.join(prefix, "bin/clock")], "/", "launcher started from /", ctx.folder)
+        # By name from PATH, through a link in another folder: the launcher
+        # must find the installation from where the link points.
+        elsewhere = os.path.join(ctx.folder, "elsewhere")
+        os.makedirs(elsewhere, exist_ok=True)
+        os.symlink(os.path.join(prefix, "bin/clock"), os.path.join(elsewhere, "clock"))
+        expect_clean_run(xvfb, ["clock"], ctx.folder, "launcher linked from another folder, run from PATH",
+                         ctx.folder, path=elsewhere + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"))
+        if a.galeria:
+            expect_clean_run(xvfb, [os.path.join(prefix, "bin/clock-galeria")], "/", "gallery launcher from /",
+                             ctx.folder, window_class="galeria")
+
+    def destdir_for_usr():
+        stage = os.path.join(ctx.folder, "stage")
+        run_ok(["cmake", "--install", a.tree, "--prefix", "/usr"], "cmake --install with DESTDIR",
+               env=dict(os.environ, DESTDIR=stage))
+        check_equal(sorted(os.listdir(stage)), ["usr"], "top folders under DESTDIR")
+        check_layout(os.path.join(stage, "usr"), layout(a.galeria), "layout under DESTDIR/usr")
+        check_desktop_entry(os.path.join(stage, "usr/share/applications/clock.desktop"), "/usr",
+                            "desktop entry installed for /usr")
+        target = os.readlink(os.path.join(stage, "usr/share/clock/setam.ttf"))
+        check(not os.path.isabs(target), "setam.ttf under /usr should link relatively, links to %s" % target)
+        check_equal(os.path.normpath(os.path.join("/usr/share/clock", target)), a.font,
+                    "the font setam.ttf names, seen from /usr/share/clock")
+
+    return [("installs under a prefix with a space, $ and %, every file in the manifest", installs),
+            ("programs of this build, picture and font link", programs_and_assets),
+            ("desktop entry valid and naming the installation, icons", desktop_and_icons),
+            ("manual pages render without warnings", man_pages),
+            ("starts from the desktop entry's Path with its Exec, ends with 0 on Escape",
+             starts_from_desktop_entry),
+            ("starts through the launcher from / and through a link on PATH", starts_from_any_folder),
+            ("installs under DESTDIR for /usr with a relative font link", destdir_for_usr)]
+
+
+def icon_cases(ctx):
+    a = ctx.args
+
+    def same_as_committed():
+        out = os.path.join(ctx.folder, "icons")
+        run_ok([sys.executable, os.path.join(a.source, "scripts/draw_icon.py"), "--out", out], "draw_icon.py")
+        committed = os.path.join(a.source, "assets/icons")
+        names = sorted(os.listdir(out))
+        check_equal(names, sorted(["clock.svg"] + ["clock-%d.png" % s for s in ICON_SIZES]), "files drawn")
+        stale = [n for n in names if not os.path.exists(os.path.join(committed, n))
+                 or not same_bytes(os.path.join(out, n), os.path.join(committed, n))]
+        check(not stale, "assets/icons differs from what scripts/draw_icon.py draws: %s "
+              "(run the script and commit its output)" % stale)
+
+    return [("the committed icon is what scripts/draw_icon.py draws", same_as_committed)]
+
+
+def build_deb(ctx):
+    a = ctx.args
+    out = os.path.join(ctx.folder, "deb")
+    run_ok(["cpack", "-G", "DEB", "-B", out, "--config", os.path.join(a.tree, "CPackConfig.cmake")], "cpack",
+           timeout=240)
+    debs = sorted(n for n in os.listdir(out) if n.endswith(".deb"))
+    check_equal(debs, ["clock_%s_%s.deb" % (a.version, a.arch)], "packages cpack made")
+    return os.path.join(out, debs[0])
+
+
+def deb_cases(ctx):
+    a = ctx.args
+    state = {}
+
+    def builds():
+        state["deb"] = build_deb(ctx)
+
+    def fields():
+        deb = state.get("deb")
+        check(deb, "no package (see the first case)")
+        info, _ = run_ok(["dpkg-deb", "--info", deb], "dpkg-deb --info")
+        print(info)
+
+        def field(name):
+            out, _ = run_ok(["dpkg-deb", "--field", deb, name], "dpkg-deb --field " + name)
+            return out.strip()
+
+        check_equal(field("Package"), "clock", "Package")
+        check_equal(field("Version"), a.version, "Version")
+        check_equal(field("Architecture"), a.arch, "Architecture")
+        check(re.fullmatch(r"[^<>]+ <[^@<>\s]+@[^@<>\s]+>", field("Maintainer")),
+              "Maintainer should be a name and an address, is %r" % field("Maintainer"))
+        check_equal(field("Section"), "x11", "Section")
+        check_equal(field("Priority"), "optional", "Priority")
+        description = field("Description").split("\n")
+        check(len(description) > 2 and description[0] and all(line.startswith(" ") for line in description[1:]),
+              "Description should be a summary and an indented extended text, is %r" % description)
+        check(all(len(line) <= 80 for line in description), "Description has lines over 80 columns")
+        depends = {}
+        for item in field("Depends").split(","):
+            match = re.fullmatch(r"\s*([a-z0-9][a-z0-9.+-]+)(?::\w+)?\s*(\(.*\))?\s*", item)
+            check(match, "Depends has an item that is no package relation: %r" % item)
+            check(match.group(1) not in depends, "Depends names %s twice" % match.group(1))
+            depends[match.group(1)] = match.group(2)
+        missing = [p for p in LIBRARY_PACKAGES + (a.font_package,) if p not in depends]
+        check(not missing, "Depends should name %s, is %r" % (missing, field("Depends")))
+        # A 32-bit program from a multilib compiler must depend on the i386
+        # libraries, never on the 64-bit system's lib32 copies.
+        foreign = [p for p in depends if p.startswith("lib32") or p.endswith("-i386") or p.startswith("libx32")]
+        check(not foreign, "Depends names multilib packages %s" % foreign)
+        for p in ("libc6", "libstdc++6", "libsdl1.2debian"):
+            check(depends[p] and depends[p].startswith("(>="),
+                  "Depends should give %s a least version, gives %r" % (p, depends[p]))
+
+    def contents():
+        deb = state.get("deb")
+        check(deb, "no package (see the first case)")
+        listing, _ = run_ok(["dpkg-deb", "--contents", deb], "dpkg-deb --contents")
+        print(listing)
+        entries = {}
+        for line in listing.splitlines():
+            mode, owner, _size, _date, _time, path = line.split(None, 5)
+            check_equal(owner, "root/root", "owner of %s" % path)
+            target = None
+            if " -> " in path:
+                path, target = path.split(" -> ")
+            entries[path.rstrip("/")] = (mode, target)
+        files = {p: e for p, e in entries.items() if not e[0].startswith("d")}
+        expected = {"./usr/" + rel: mode for rel, mode in layout(a.galeria).items()}
+        check_equal(sorted(files), sorted(expected), "files in the package")
+        for path, mode in expected.items():
+            if mode is None:
+                check(files[path][0].startswith("l"), "%s should be a link" % path)
+            else:
+                check_equal(files[path][0], stat.filemode(mode | stat.S_IFREG), "mode of %s" % path)
+        for path, (mode, _) in entries.items():
+            if mode.startswith("d"):
+                check_equal(mode, "drwxr-xr-x", "mode of folder %s" % path)
+        target = files["./usr/share/clock/setam.ttf"][1]
+        check(target and not os.path.isabs(target), "setam.ttf should link relatively, links to %r" % target)
+        check_equal(os.path.normpath(os.path.join("/usr/share/clock", target)), a.font,
+                    "the font setam.ttf names once installed")
+
+    def unpacked():
+        deb = state.get("deb")
+        check(deb, "no package (see the first case)")
+        root = os.path.join(ctx.folder, "unpacked")
+        control = os.path.join(ctx.folder, "control")
+        run_ok(["dpkg-deb", "-x", deb, root], "dpkg-deb -x")
+        run_ok(["dpkg-deb", "-e", deb, control], "dpkg-deb -e")
+        check_desktop_entry(os.path.join(root, "usr/share/applications/clock.desktop"), "/usr",
+                            "packaged desktop entry")
+        check_icons(os.path.join(root, "usr/share/icons/hicolor"), "packaged icons")
+        for real in ["clock"] + (["galeria"] if a.galeria else []):
+            program = os.path.join(root, "usr/libexec/clock", real)
+            check_equal(elf_bits(program), a.bits, "ELF class of the packaged %s" % real)
+            out, _ = run_ok(["readelf", "-S", "-W", program], "readelf")
+            check(".symtab" not in out, "the packaged %s should be stripped, has a symbol table" % real)
+        for page in ["clock"] + (["clock-galeria"] if a.galeria else []):
+            check_man_page(os.path.join(root, "usr/share/man/man1", page + ".1.gz"), page, "packaged " + page)
+        sums = {}
+        for line in open(os.path.join(control, "md5sums")):
+            digest, path = line.rstrip("\n").split(None, 1)
+            sums[path] = digest
+        files, _ = walk(root)
+        plain = sorted(p for p, info in files.items() if stat.S_ISREG(info.st_mode))
+        check_equal(sorted(sums), plain, "files md5sums lists")
+        for path in plain:
+            with open(os.path.join(root, path), "rb") as f:
+                check_equal(hashlib.md5(f.read()).hexdigest(), sums[path], "md5 of %s" % path)
+
+    def lintian():
+        deb = state.get("deb")
+        check(deb, "no package (see the first case)")
+        if shutil.which("lintian") is None:
+            print("lintian is not installed here: not run")
+            return
+        status, out, err = run(["lintian", "--tag-display-limit", "0", "-I", "-E", deb], timeout=240)
+        print("lintian exited %d:\n%s%s" % (status, out, err))
+        # Errors fail; warnings and notes are printed for a person to weigh.
+        errors = [line for line in out.splitlines() if line.startswith("E:")]
+        check(not errors, "lintian reports errors:\n%s" % "\n".join(errors))
+        check(status in (0, 1), "lintian itself failed (%d): %s" % (status, err))
+
+    return [("cpack makes clock_<version>_<arch>.deb", builds),
+            ("fields and dependencies", fields),
+            ("contents, owners, modes and the font link", contents),
+            ("unpacked: desktop entry, icons, stripped programs, manual pages, md5sums", unpacked),
+            ("lintian reports no error", lintian)]
+
+
+def deb_install_cases(ctx):
+    a = ctx.args
+    if os.geteuid() != 0:
+        raise Skip("not root: the package is not installed on this machine")
+    status, out, _ = run(["dpkg-query", "-W", "-f", "${Status}", "clock"])
+    if status == 0 and "installed" in out.split():
+        raise Skip("a clock package is already installed here (%s); it is left alone" % out)
+    state = {}
+    apt = ["apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=180"]
+    apt_env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+
+    def installs():
+        deb = build_deb(ctx)
+        state["tried"] = True
+        run_ok(apt + ["install", "--no-install-recommends", "./" + os.path.basename(deb)], "apt-get install",
+               cwd=os.path.dirname(deb), env=apt_env, timeout=400)
+        out, _ = run_ok(["dpkg-query", "-W", "-f", "${Status} ${Architecture} ${Version}", "clock"], "dpkg-query")
+        check_equal(out, "install ok installed %s %s" % (a.arch, a.version), "the package's state")
+        out, _ = run_ok(["man", "-w", "clock"], "man -w clock")
+        check_equal(out.strip(), "/usr/share/man/man1/clock.1.gz", "the page man finds for clock")
+
+    def runs():
+        check(state.get("tried"), "not installed (see the case before)")
+        entry = check_desktop_entry("/usr/share/applications/clock.desktop", "/usr", "installed desktop entry")
+        xvfb = ctx.display()
+        expect_clean_run(xvfb, exec_argv(entry["Exec"]), entry["Path"], "installed Exec in Path", ctx.folder)
+        expect_clean_run(xvfb, ["clock"], "/", "installed clock from PATH in /", ctx.folder,
+                         path="/usr/local/bin:/usr/bin:/bin")
+
+    def removes():
+        check(state.get("tried"), "not installed (see the first case)")
+        state["removed"] = True
+        run_ok(apt + ["remove", "clock"], "apt-get remove", env=apt_env, timeout=400)
+        left = [p for p in ("/usr/bin/clock", "/usr/libexec/clock", "/usr/share/clock",
+                            "/usr/share/applications/clock.desktop") if os.path.lexists(p)]
+        check(not left, "still there after removal: %s" % left)
+
+    def cleanup():
+        # Whatever failed above, the package does not stay on the machine.
+        if state.get("tried") and not state.get("removed"):
+            run(apt + ["remove", "clock"], env=apt_env, timeout=400)
+
+    ctx.cleanup = cleanup
+    return [("apt-get installs the package, man finds its page", installs),
+            ("the installed clock starts from its desktop entry and from /, ends with 0", runs),
+            ("apt-get removes it and its files", removes)]
+
+
+COMMANDS = {"install": install_cases, "icon": icon_cases, "deb": deb_cases, "deb-install": deb_install_cases}
+
+# The tools each command runs, with the Debian package of each. `file` is
+# CPack's: without it CPack skips dpkg-shlibdeps, and Depends lacks the libraries.
+TOOLS = {"cmake": "cmake", "desktop-file-validate": "desktop-file-utils", "man": "man-db",
+         "lexgrog": "man-db", "groff": "groff-base", "Xvfb": "xvfb", "xdotool": "xdotool",
+         "xprop": "x11-utils", "cpack": "cmake", "dpkg-deb": "dpkg", "dpkg-shlibdeps": "dpkg-dev",
+         "file": "file", "readelf": "binutils", "apt-get": "apt"}
+NEEDS = {
+    "install": ("cmake", "desktop-file-validate", "man", "lexgrog", "groff", "Xvfb", "xdotool", "xprop"),
+    "icon": (),
+    "deb": ("cpack", "dpkg-deb", "dpkg-shlibdeps", "file", "readelf", "desktop-file-validate", "man",
+            "lexgrog"),
+    "deb-install": ("cpack", "dpkg-shlibdeps", "file", "apt-get", "desktop-file-validate", "man", "Xvfb",
+                    "xdotool", "xprop"),
+}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("command", choices=sorted(COMMANDS))
+    parser.add_argument("--tree", help="the build tree")
+    parser.add_argument("--source", required=True, help="the source tree")
+    parser.add_argument("--font", help="the font setam.ttf must name")
+    parser.add_argument("--font-package", default="fonts-liberation2")
+    parser.add_argument("--bits", type=int, choices=(32, 64), help="the ELF class of this build")
+    parser.add_argument("--arch", help="the package's Debian architecture")
+    parser.add_argument("--version", help="the package's version")
+    parser.add_argument("--galeria", action="store_true", help="the tree builds the gallery")
+    args = parser.parse_args()
+
+    passed = failed = 0
+    with tempfile.TemporaryDirectory(prefix="clock-package-") as folder:
+        ctx = Context(args, folder)
+        try:
+            try:
+                cases = COMMANDS[args.command](ctx)
+            except Skip as why:
+                print("SKIP: %s" % why)
+                return SKIP
+            missing = [tool for tool in NEEDS[args.command] if shutil.which(tool) is None]
+            if missing:
+                print("FAIL: these tools are missing: %s (Debian packages: %s)"
+                      % (" ".join(missing), " ".join(sorted(set(TOOLS[t] for t in missing)))))
+                print("0 passed, 1 failed")
+                return 1
+            for name, case in cases:
+                try:
+                    case()
+                    passed += 1
+                    print("PASS: %s" % name)
+                except Failure as failure:
+                    failed += 1
+                    print("FAIL: %s\n  %s" % (name, str(failure).replace("\n", "\n  ")))
+                except Exception:  # a fault of the test or a tool: reported as a failure all the same
+                    failed += 1
+                    print("FAIL: %s\n%s" % (name, traceback.format_exc()))
+                sys.stdout.flush()
+        finally:
+            if ctx.cleanup:
+                ctx.cleanup()
+            ctx.close()
+    print("%d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
