@@ -21,7 +21,9 @@ constexpr Uint8 fondoB = 48;
 
 SDL_Event event;
 
-void PintarFondo() { SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, fondoR, fondoG, fondoB)); }
+void PintarFondo() {
+  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, fondoR, fondoG, fondoB));
+}
 
 // Each control's construction statement, one a line. cadena holds one
 // statement at a time, so each is printed before the next Valor call.

@@ -1,7 +1,7 @@
 // The clock face: background, time and date readouts, three hands.
 #include <climits>
-#include <cstdarg>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 
 #include "reloj.h"

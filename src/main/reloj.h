@@ -24,8 +24,8 @@ extern int relojY;
 extern int gradosS;  // hand angles in degrees, set by every repaint
 extern int gradosM;
 extern int gradosH;
-extern time_t ahora;   // the time read by the latest repaint
-extern struct tm *fecha;  // ahora as local time, the library's own record
+extern time_t ahora;        // the time read by the latest repaint
+extern struct tm *fecha;    // ahora as local time, the library's own record
 extern char cadenaTmp[20];  // one readout at a time
 
 extern Boton *Bboton1;  // the EXIT button

@@ -8,9 +8,13 @@
 
 char cadena[100];
 
-int suma(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); }
+int suma(int a, int b) {
+  return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
+}
 
-int resta(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b)); }
+int resta(int a, int b) {
+  return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b));
+}
 
 void CopiarTexto(char (&field)[TEXT_SIZE], const char *source) {
   std::strncpy(field, source, TEXT_SIZE - 1);

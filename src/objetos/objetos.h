@@ -25,14 +25,14 @@ class Xboton {
   bool visible;
 
   Xboton(int x, int y, int width, int height, const char *label);
-  Xboton(int x, int y, const char *label);     // 100 x 24
-  void SetLabel(const char *text);             // replaces the label
-  bool get(int px, int py) const;              // strictly inside the rectangle
+  Xboton(int x, int y, const char *label);  // 100 x 24
+  void SetLabel(const char *text);          // replaces the label
+  bool get(int px, int py) const;           // strictly inside the rectangle
   int ValorX() const;
   int ValorY() const;
-  char *ValorS();                              // the label field itself
-  void Move(int nx, int ny);                   // shifts, keeping the size
-  void Visible(bool shown);                    // whether Boton::Dibujar draws
+  char *ValorS();             // the label field itself
+  void Move(int nx, int ny);  // shifts, keeping the size
+  void Visible(bool shown);   // whether Boton::Dibujar draws
 };
 
 // A push button; the caller says at each drawing whether it is pressed.
@@ -82,8 +82,8 @@ class TextoE : public Objetos {
 
   TextoE(int x, int y, const char *text);  // 100 x 24
   TextoE(int x, int y, int width, int height, const char *text);
-  void Value(int n);            // "%d"
-  void Value(float v);          // "%.2f", cut to 19 characters
+  void Value(int n);    // "%d"
+  void Value(float v);  // "%.2f", cut to 19 characters
   void Value(const char *newText);
   void Text(const char *newText);
   void Dibujar();
@@ -102,8 +102,8 @@ class TextoS : public Objetos {
   char text[TEXT_SIZE];
 
   TextoS(int x, int y, const char *text);
-  void Dibujar();       // in textColor
-  void DibujarColor();  // in the current colour
+  void Dibujar();                  // in textColor
+  void DibujarColor();             // in the current colour
   bool get(int px, int py) const;  // a 24 x 24 square at the corner
   void Text(const char *newText);
   char *Valor();
@@ -141,12 +141,12 @@ class SpinBoxS : public Objetos {
   const char *items[LIST_SIZE];
 
   SpinBoxS(int x, int y, int width, int height);
-  SpinBoxS(int x, int y);  // 100 x 24
+  SpinBoxS(int x, int y);         // 100 x 24
   void Append(const char *item);  // into the first empty entry, if any
   void SetValue(int n);
   int GetValue() const;
-  void Increm();  // to the next entry, stopping at the last
-  void Decrem();  // to the previous entry, stopping at 0
+  void Increm();   // to the next entry, stopping at the last
+  void Decrem();   // to the previous entry, stopping at 0
   void Dibujar();  // nothing when the current entry is empty
   int get(int px, int py) const;
   char *Valor();
@@ -163,7 +163,7 @@ class SpinBoxD : public Objetos {
   char items[LIST_SIZE][TEXT_SIZE];
 
   SpinBoxD(int x, int y, int width, int height);
-  SpinBoxD(int x, int y);  // 100 x 24
+  SpinBoxD(int x, int y);         // 100 x 24
   void Append(const char *item);  // a copy, into the first empty entry
   void SetValue(int n);
   int GetValue() const;

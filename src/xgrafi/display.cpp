@@ -85,8 +85,7 @@ void clean_up() {
   SDL_Quit();
 }
 
-void apply_surfaceB(int x, int y, SDL_Surface *source, SDL_Surface *destination,
-                    SDL_Rect *clip) {
+void apply_surfaceB(int x, int y, SDL_Surface *source, SDL_Surface *destination, SDL_Rect *clip) {
   // The blit reads only the position, which SDL keeps in 16 bits.
   SDL_Rect offset = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
   SDL_UpperBlit(source, clip, destination, &offset);

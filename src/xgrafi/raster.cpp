@@ -14,7 +14,8 @@ void putpixel(int x, int y, SDL_Color color) {
   // The display is a software surface and needs no lock; another one might.
   const bool locked = SDL_MUSTLOCK(screen);
   if (locked && SDL_LockSurface(screen) < 0) return;
-  Uint8 *at = static_cast<Uint8 *>(screen->pixels) + static_cast<std::ptrdiff_t>(y) * screen->pitch +
+  Uint8 *at = static_cast<Uint8 *>(screen->pixels) +
+              static_cast<std::ptrdiff_t>(y) * screen->pitch +
               static_cast<std::ptrdiff_t>(x) * bytes;
   // Lowest-order byte first, whatever the colour masks of a 3-byte surface.
   for (Uint8 i = 0; i < bytes; ++i) at[i] = static_cast<Uint8>(pixel >> (8 * i));

@@ -16,9 +16,9 @@ extern TTF_Font *font2;          // SIZEfont2 points: the clock's readouts
 extern int SIZEfont;
 extern int SIZEfont1;
 extern int SIZEfont2;
-extern int SCREEN_WIDTH;   // size of the open window once init has run
+extern int SCREEN_WIDTH;  // size of the open window once init has run
 extern int SCREEN_HEIGHT;
-extern int SCREEN_BPP;     // bits per pixel asked of every video mode
+extern int SCREEN_BPP;          // bits per pixel asked of every video mode
 extern SDL_Color textColor;     // the widgets' text colour, never changed
 extern SDL_Color ColorDefault;  // the current drawing colour
 
@@ -33,8 +33,7 @@ void clean_up();
 // Blits all of source onto destination with its corner at (x, y).
 void apply_surface(int x, int y, SDL_Surface *source, SDL_Surface *destination);
 // Blits the clip part of source onto destination with its corner at (x, y).
-void apply_surfaceB(int x, int y, SDL_Surface *source, SDL_Surface *destination,
-                    SDL_Rect *clip);
+void apply_surfaceB(int x, int y, SDL_Surface *source, SDL_Surface *destination, SDL_Rect *clip);
 // Renders text in the current colour with `font` at (x, y).
 void PrintTexto(int x, int y, const char *text);
 // Renders text in the current colour with the given font at (x, y).

@@ -39,7 +39,7 @@ Puntos Aguja(int grados, int largo) {
 TEST_F(EnPantalla, SecondHandEnds) {
   const struct {
     int sec, ex, ey;
-  } cases[] = {{0, 370, 10},  {5, 409, 21},  {15, 450, 90}, {25, 410, 159},
+  } cases[] = {{0, 370, 10},   {5, 409, 21},   {15, 450, 90}, {25, 410, 159},
                {30, 370, 170}, {35, 331, 159}, {45, 290, 90}};
   for (const auto &c : cases) {
     EXPECT_EQ(Aguja(270 - 6 * c.sec, 80), Trazo(c.ex, c.ey))
@@ -53,14 +53,15 @@ TEST_F(EnPantalla, HandAnglesAndEnds) {
     int gS, gM, gH;
     int hourX, hourY;
   } cases[] = {
-      {0, 0, 0, 270, 270, 270, 370, 40},      {12, 0, 0, 270, 270, -90, 370, 40},
-      {9, 45, 30, 90, -3, -22, 324, 72},      {23, 59, 59, -84, -89, -449, 370, 41},
-      {6, 30, 0, 270, 90, 75, 358, 138},      {0, 0, 60, -90, 264, 270, 370, 40},
+      {0, 0, 0, 270, 270, 270, 370, 40}, {12, 0, 0, 270, 270, -90, 370, 40},
+      {9, 45, 30, 90, -3, -22, 324, 72}, {23, 59, 59, -84, -89, -449, 370, 41},
+      {6, 30, 0, 270, 90, 75, 358, 138}, {0, 0, 60, -90, 264, 270, 370, 40},
   };
   for (const auto &c : cases) {
     Llenar(screen, kNegro);
     Manecillas(Hora(c.h, c.m, c.s));
-    const std::string when = std::to_string(c.h) + ":" + std::to_string(c.m) + ":" + std::to_string(c.s);
+    const std::string when =
+        std::to_string(c.h) + ":" + std::to_string(c.m) + ":" + std::to_string(c.s);
     EXPECT_EQ(gradosS, c.gS) << when;
     EXPECT_EQ(gradosM, c.gM) << when;
     EXPECT_EQ(gradosH, c.gH) << when;
@@ -109,8 +110,10 @@ TEST_F(EnPantalla, DialMarks) {
   setcolor(255, 255, 255);
   Esfera(370, 90, 80);
   const Puntos marks = Distintos(screen, kNegro);
-  for (int x = 290; x <= 300; ++x) EXPECT_EQ(marks.count({x, 90}), 1u) << "0-degree mark at x " << x;
-  for (int y = 160; y <= 170; ++y) EXPECT_EQ(marks.count({370, y}), 1u) << "90-degree mark at y " << y;
+  for (int x = 290; x <= 300; ++x)
+    EXPECT_EQ(marks.count({x, 90}), 1u) << "0-degree mark at x " << x;
+  for (int y = 160; y <= 170; ++y)
+    EXPECT_EQ(marks.count({370, y}), 1u) << "90-degree mark at y " << y;
   for (const Punto &p : marks) {
     const int dx = p.first - 370, dy = p.second - 90;
     const int r2 = dx * dx + dy * dy;
@@ -124,8 +127,10 @@ TEST_F(EnPantalla, DialMarks) {
 // Hands of any length or angle draw without undefined behaviour (the
 // sanitizer build checks the calls) and leave the layer as it was.
 TEST_F(EnPantalla, ExtremeHandsLeaveNoHarm) {
-  const int cases[][4] = {{370, 90, INT_MAX, INT_MAX}, {INT_MIN, INT_MIN, 45, INT_MAX},
-                          {INT_MAX, INT_MAX, 135, INT_MAX}, {0, 0, INT_MIN, -INT_MAX}};
+  const int cases[][4] = {{370, 90, INT_MAX, INT_MAX},
+                          {INT_MIN, INT_MIN, 45, INT_MAX},
+                          {INT_MAX, INT_MAX, 135, INT_MAX},
+                          {0, 0, INT_MIN, -INT_MAX}};
   for (const auto &c : cases) Agujas(c[0], c[1], c[2], c[3]);
   Esfera(INT_MAX, INT_MIN, INT_MAX);
   EXPECT_EQ(Aguja(270, 80), Trazo(370, 10));

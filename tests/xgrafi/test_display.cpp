@@ -72,8 +72,9 @@ bool GuardarFoto(const std::string &ruta, const std::vector<std::vector<Rgb>> &f
     for (int x = 0; x < w; ++x) {
       SDL_Rect punto = {static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
       const Rgb &c = filas[y][x];
-      SDL_FillRect(foto, &punto, SDL_MapRGB(foto->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
-                                            static_cast<Uint8>(c.b)));
+      SDL_FillRect(foto, &punto,
+                   SDL_MapRGB(foto->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
+                              static_cast<Uint8>(c.b)));
     }
   }
   const bool hecho = SDL_SaveBMP(foto, ruta.c_str()) == 0;
@@ -168,13 +169,14 @@ TEST_P(ArranqueQueFalla, ReturnsZeroAndPrintsNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, ArranqueQueFalla,
-                         ::testing::Values(ArranqueFallido{"NegativeWidth", -1, 180, 32, nullptr, true},
-                                           ArranqueFallido{"ZeroHeight", 480, 0, 32, nullptr, true},
-                                           ArranqueFallido{"Depth64", 480, 180, 64, nullptr, true},
-                                           ArranqueFallido{"Depth7", 480, 180, 7, nullptr, true},
-                                           ArranqueFallido{"NoVideoDriver", 480, 180, 32, "ninguno", false}),
-                         [](const ::testing::TestParamInfo<ArranqueFallido> &i) { return i.param.nombre; });
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ArranqueQueFalla,
+    ::testing::Values(ArranqueFallido{"NegativeWidth", -1, 180, 32, nullptr, true},
+                      ArranqueFallido{"ZeroHeight", 480, 0, 32, nullptr, true},
+                      ArranqueFallido{"Depth64", 480, 180, 64, nullptr, true},
+                      ArranqueFallido{"Depth7", 480, 180, 7, nullptr, true},
+                      ArranqueFallido{"NoVideoDriver", 480, 180, 32, "ninguno", false}),
+    [](const ::testing::TestParamInfo<ArranqueFallido> &i) { return i.param.nombre; });
 
 // ------------------------------------------------------------- load_files
 
@@ -209,7 +211,8 @@ class CargaEnCarpeta : public ::testing::TestWithParam<CasoCarga> {
     int abierta = 0;
     Salida([&] { abierta = init(480, 180); });
     ASSERT_EQ(abierta, 1);
-    ASSERT_TRUE(GuardarFoto(carpeta_.Ruta("bueno.bmp"), {{{10, 20, 30}, kCian}, {kCian, {40, 50, 60}}}));
+    ASSERT_TRUE(
+        GuardarFoto(carpeta_.Ruta("bueno.bmp"), {{{10, 20, 30}, kCian}, {kCian, {40, 50, 60}}}));
     ASSERT_TRUE(GuardarTexto(carpeta_.Ruta("texto.jpg"), "not a picture\n"));
     ASSERT_TRUE(GuardarTexto(carpeta_.Ruta("texto.ttf"), "not a font\n"));
   }
@@ -224,7 +227,11 @@ void ComprobarTamanos(const char *caso) {
     TTF_Font *referencia = TTF_OpenFont(kFuente, puntos[i]);
     ASSERT_NE(referencia, nullptr);
     EXPECT_EQ(TTF_FontHeight(abiertas[i]), TTF_FontHeight(referencia))
-        << caso << ": font" << (i == 0 ? "" : i == 1 ? "1" : "2") << " must be at " << puntos[i] << " points";
+        << caso << ": font"
+        << (i == 0   ? ""
+            : i == 1 ? "1"
+                     : "2")
+        << " must be at " << puntos[i] << " points";
     TTF_CloseFont(referencia);
   }
 }
@@ -241,22 +248,25 @@ TEST_P(CargaEnCarpeta, ReturnsPrintsAndLoads) {
   const TTF_Font *fuentes[] = {font, font1, font2};
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(fuentes[i] != nullptr, c.conFuentes) << c.nombre << ": font number " << i << " of 3";
-  if (c.conFuentes && font != nullptr && font1 != nullptr && font2 != nullptr) ComprobarTamanos(c.nombre);
+  if (c.conFuentes && font != nullptr && font1 != nullptr && font2 != nullptr)
+    ComprobarTamanos(c.nombre);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, CargaEnCarpeta,
     ::testing::Values(
-        CasoCarga{"MissingPicture", "reloj.jpg", nullptr, kFuente, "Error al cargar reloj.jpg\n", 0, false, false,
-                  false},
-        CasoCarga{"PictureThatIsText", "texto.jpg", nullptr, kFuente, "Error al cargar texto.jpg\n", 0, false,
+        CasoCarga{"MissingPicture", "reloj.jpg", nullptr, kFuente, "Error al cargar reloj.jpg\n", 0,
+                  false, false, false},
+        CasoCarga{"PictureThatIsText", "texto.jpg", nullptr, kFuente, "Error al cargar texto.jpg\n",
+                  0, false, false, false},
+        CasoCarga{"MissingSecondPicture", "bueno.bmp", "puntos.bmp", kFuente,
+                  "Error al cargar puntos.bmp\n", 0, true, false, false},
+        CasoCarga{"MissingFont", nullptr, nullptr, "no-hay.ttf", "Error cargando Font\n", 0, false,
                   false, false},
-        CasoCarga{"MissingSecondPicture", "bueno.bmp", "puntos.bmp", kFuente, "Error al cargar puntos.bmp\n", 0,
-                  true, false, false},
-        CasoCarga{"MissingFont", nullptr, nullptr, "no-hay.ttf", "Error cargando Font\n", 0, false, false, false},
-        CasoCarga{"FontThatIsText", nullptr, nullptr, "texto.ttf", "Error cargando Font\n", 0, false, false, false},
-        CasoCarga{"PictureThenFontThatIsText", "bueno.bmp", nullptr, "texto.ttf", "Error cargando Font\n", 0, true,
-                  false, false},
+        CasoCarga{"FontThatIsText", nullptr, nullptr, "texto.ttf", "Error cargando Font\n", 0,
+                  false, false, false},
+        CasoCarga{"PictureThenFontThatIsText", "bueno.bmp", nullptr, "texto.ttf",
+                  "Error cargando Font\n", 0, true, false, false},
         CasoCarga{"PictureAndFont", "bueno.bmp", nullptr, kFuente, "", 1, true, false, true},
         CasoCarga{"TwoPicturesAndFont", "bueno.bmp", "bueno.bmp", kFuente, "", 1, true, true, true},
         CasoCarga{"FontOnly", nullptr, nullptr, kFuente, "", 1, false, false, true}),
@@ -311,9 +321,14 @@ TEST_F(Foto, ExactlyCyanIsTransparentWhenBlitted) {
     Rgb color;
     bool transparente;
   };
-  const Muestra muestras[] = {{kCian, true},         {{0, 254, 255}, false}, {{1, 255, 255}, false},
-                              {{0, 255, 254}, false}, {{10, 20, 30}, false},  {{0, 0, 0}, false},
-                              {{255, 255, 255}, false}, {kCian, true}};
+  const Muestra muestras[] = {{kCian, true},
+                              {{0, 254, 255}, false},
+                              {{1, 255, 255}, false},
+                              {{0, 255, 254}, false},
+                              {{10, 20, 30}, false},
+                              {{0, 0, 0}, false},
+                              {{255, 255, 255}, false},
+                              {kCian, true}};
   std::vector<Rgb> fila;
   for (const Muestra &m : muestras) fila.push_back(m.color);
   const std::string ruta = carpeta_.Ruta("foto.bmp");
@@ -325,7 +340,8 @@ TEST_F(Foto, ExactlyCyanIsTransparentWhenBlitted) {
   apply_surface(7, 3, foto, screen);
   for (int i = 0; i < static_cast<int>(fila.size()); ++i) {
     const Rgb esperado = muestras[i].transparente ? debajo : muestras[i].color;
-    EXPECT_EQ(Pixel(7 + i, 3), esperado) << "picture pixel " << i << " of colour " << muestras[i].color;
+    EXPECT_EQ(Pixel(7 + i, 3), esperado)
+        << "picture pixel " << i << " of colour " << muestras[i].color;
   }
   const Puntos cambiados = Distintos(screen, debajo);
   for (const Punto &p : cambiados)
@@ -361,8 +377,8 @@ struct CasoBlit {
 std::string Describir(const CasoBlit &c) {
   char texto[96];
   if (c.recorte)
-    std::snprintf(texto, sizeof texto, "apply_surfaceB at (%d, %d) of {%d, %d, %d, %d}", c.x, c.y, c.clip.x,
-                  c.clip.y, c.clip.w, c.clip.h);
+    std::snprintf(texto, sizeof texto, "apply_surfaceB at (%d, %d) of {%d, %d, %d, %d}", c.x, c.y,
+                  c.clip.x, c.clip.y, c.clip.w, c.clip.h);
   else
     std::snprintf(texto, sizeof texto, "apply_surface at (%d, %d)", c.x, c.y);
   return texto;
@@ -380,14 +396,21 @@ TEST_F(EnPantalla, BlitDrawsThePartOfTheSourceThatFallsInside) {
     for (int x = 0; x < w; ++x) {
       SDL_Rect p = {static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
       const Rgb c = ColorFuente(x, y);
-      SDL_FillRect(fuente, &p, SDL_MapRGB(fuente->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
-                                          static_cast<Uint8>(c.b)));
+      SDL_FillRect(fuente, &p,
+                   SDL_MapRGB(fuente->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
+                              static_cast<Uint8>(c.b)));
     }
   const CasoBlit casos[] = {
-      {5, 7, false, {}},    {-3, -2, false, {}},          {476, 177, false, {}},       {-8, 0, false, {}},
-      {0, -5, false, {}},   {10, 10, true, {2, 1, 3, 2}}, {-1, -1, true, {2, 1, 3, 2}},
+      {5, 7, false, {}},
+      {-3, -2, false, {}},
+      {476, 177, false, {}},
+      {-8, 0, false, {}},
+      {0, -5, false, {}},
+      {10, 10, true, {2, 1, 3, 2}},
+      {-1, -1, true, {2, 1, 3, 2}},
       // The position is taken as signed 16-bit values.
-      {65536 + 5, 7, false, {}}, {65536 - 3, 65536 - 2, false, {}},
+      {65536 + 5, 7, false, {}},
+      {65536 - 3, 65536 - 2, false, {}},
   };
   for (const CasoBlit &c : casos) {
     Llenar(screen, kNegro);
@@ -437,8 +460,8 @@ TEST(Color, SetcolorKeepsTheFourthByte) {
     for (const auto &c : colores) {
       setcolor(c[0], c[1], c[2]);
       EXPECT_EQ(Rgb({ColorDefault.r, ColorDefault.g, ColorDefault.b}), Rgb({c[0], c[1], c[2]}));
-      EXPECT_EQ(ColorDefault.unused, cuarto) << "after setcolor(" << int{c[0]} << ", " << int{c[1]} << ", "
-                                             << int{c[2]} << ")";
+      EXPECT_EQ(ColorDefault.unused, cuarto)
+          << "after setcolor(" << int{c[0]} << ", " << int{c[1]} << ", " << int{c[2]} << ")";
     }
   }
 }
@@ -470,13 +493,14 @@ struct CasoTexto {
 
 TEST_F(EnPantalla, TextIsRenderedInTheCurrentColourAtItsCorner) {
   const CasoTexto casos[] = {
-      {{255, 7, 7}, "12:34", 10, 10, false}, {{0, 0, 200}, "Fecha", 30, 45, true},
+      {{255, 7, 7}, "12:34", 10, 10, false},    {{0, 0, 200}, "Fecha", 30, 45, true},
       {{255, 255, 255}, "EXIT", -4, -6, false}, {{1, 2, 3}, "ag", 470, 170, false},
       {{25, 25, 25}, "Wy", 200, 150, true},
   };
   for (const CasoTexto &c : casos) {
     Llenar(screen, kNegro);
-    setcolor(static_cast<Uint8>(c.color.r), static_cast<Uint8>(c.color.g), static_cast<Uint8>(c.color.b));
+    setcolor(static_cast<Uint8>(c.color.r), static_cast<Uint8>(c.color.g),
+             static_cast<Uint8>(c.color.b));
     TTF_Font *f = c.conFont2 ? font2 : font;
     const std::string salida = Salida([&] {
       if (c.conFont2)
@@ -485,7 +509,8 @@ TEST_F(EnPantalla, TextIsRenderedInTheCurrentColourAtItsCorner) {
         PrintTexto(c.x, c.y, c.texto);
     });
     char caso[96];
-    std::snprintf(caso, sizeof caso, "\"%s\" at (%d, %d) with %s", c.texto, c.x, c.y, c.conFont2 ? "font2" : "font");
+    std::snprintf(caso, sizeof caso, "\"%s\" at (%d, %d) with %s", c.texto, c.x, c.y,
+                  c.conFont2 ? "font2" : "font");
     EXPECT_EQ(salida, "") << caso;
     const Puntos esperado = TintaEn(f, c.texto, c.x, c.y);
     ASSERT_FALSE(esperado.empty()) << caso << ": the case must put ink on the display";

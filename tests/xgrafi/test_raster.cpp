@@ -82,14 +82,22 @@ struct Llamada {
 
 void Dibujar(const Llamada &c) {
   switch (c.figura) {
-    case Figura::kLinea: line(c.x1, c.y1, c.x2, c.y2); break;
-    case Figura::kCaja: box(c.x1, c.y1, c.x2, c.y2); break;
-    case Figura::kBarra: bar(c.x1, c.y1, c.x2, c.y2); break;
+    case Figura::kLinea:
+      line(c.x1, c.y1, c.x2, c.y2);
+      break;
+    case Figura::kCaja:
+      box(c.x1, c.y1, c.x2, c.y2);
+      break;
+    case Figura::kBarra:
+      bar(c.x1, c.y1, c.x2, c.y2);
+      break;
   }
 }
 
 std::string Describir(const Llamada &c) {
-  const char *nombre = c.figura == Figura::kLinea ? "line" : c.figura == Figura::kCaja ? "box" : "bar";
+  const char *nombre = c.figura == Figura::kLinea  ? "line"
+                       : c.figura == Figura::kCaja ? "box"
+                                                   : "bar";
   char texto[96];
   std::snprintf(texto, sizeof texto, "%s(%d, %d, %d, %d)", nombre, c.x1, c.y1, c.x2, c.y2);
   return texto;
@@ -98,7 +106,8 @@ std::string Describir(const Llamada &c) {
 // The pixels that a call changes on the cleared display, all in the current colour.
 Puntos Trazar(const Llamada &c) {
   Llenar(screen, kNegro);
-  setcolor(static_cast<Uint8>(kTinta.r), static_cast<Uint8>(kTinta.g), static_cast<Uint8>(kTinta.b));
+  setcolor(static_cast<Uint8>(kTinta.r), static_cast<Uint8>(kTinta.g),
+           static_cast<Uint8>(kTinta.b));
   Dibujar(c);
   return Distintos(screen, kNegro);
 }
@@ -111,7 +120,8 @@ class Lienzo {
   static constexpr Uint8 kRelleno = 0x5A;
 
   Lienzo(int w, int h, int depth, int pitch, Uint32 rm, Uint32 gm, Uint32 bm, Uint32 am)
-      : w_(w), h_(h), bytes_(depth / 8), pitch_(pitch), guarda_(2 * static_cast<size_t>(pitch) + 64) {
+      : w_(w), h_(h), bytes_(depth / 8), pitch_(pitch),
+        guarda_(2 * static_cast<size_t>(pitch) + 64) {
     const size_t tramo = static_cast<size_t>(h - 1) * pitch + static_cast<size_t>(w) * bytes_;
     memoria_.assign(guarda_ + tramo + guarda_, kRelleno);
     sup_ = SDL_CreateRGBSurfaceFrom(memoria_.data() + guarda_, w, h, depth, pitch, rm, gm, bm, am);
@@ -144,7 +154,8 @@ class Lienzo {
   long FueraCambiado() const {
     std::vector<bool> dentro(memoria_.size(), false);
     for (int y = 0; y < h_; ++y)
-      for (size_t i = 0; i < static_cast<size_t>(w_) * bytes_; ++i) dentro[Direccion(0, y) + i] = true;
+      for (size_t i = 0; i < static_cast<size_t>(w_) * bytes_; ++i)
+        dentro[Direccion(0, y) + i] = true;
     for (size_t i = 0; i < memoria_.size(); ++i)
       if (!dentro[i] && memoria_[i] != kRelleno) return static_cast<long>(i);
     return -1;
@@ -162,7 +173,8 @@ std::string PrimeraDiferencia(const std::vector<Uint8> &esperada, const std::vec
   for (size_t i = 0; i < esperada.size(); ++i) {
     if (esperada[i] == vista[i]) continue;
     char texto[96];
-    std::snprintf(texto, sizeof texto, "byte %zu: expected 0x%02X, saw 0x%02X", i, esperada[i], vista[i]);
+    std::snprintf(texto, sizeof texto, "byte %zu: expected 0x%02X, saw 0x%02X", i, esperada[i],
+                  vista[i]);
     return texto;
   }
   return "";
@@ -174,18 +186,45 @@ struct Formato {
   const char *nombre;
   int depth;
   Uint32 rm, gm, bm, am;
-  SDL_Color color;            // its fourth byte is set, and must not matter
-  std::vector<Uint8> bytes;   // what lands at the pixel, lowest address first
+  SDL_Color color;           // its fourth byte is set, and must not matter
+  std::vector<Uint8> bytes;  // what lands at the pixel, lowest address first
 };
 
 const std::vector<Formato> &Formatos() {
   static const std::vector<Formato> tabla = {
       {"1 byte, 3-3-2 palette", 8, 0xE0, 0x1C, 0x03, 0, {255, 0, 0, 0x77}, {0xE0}},
       {"2 bytes, 5-6-5", 16, 0xF800, 0x07E0, 0x001F, 0, {255, 255, 0, 0x77}, {0xE0, 0xFF}},
-      {"3 bytes, red high", 24, 0xFF0000, 0xFF00, 0xFF, 0, {0x11, 0x22, 0x33, 0x77}, {0x33, 0x22, 0x11}},
-      {"3 bytes, red low", 24, 0xFF, 0xFF00, 0xFF0000, 0, {0x11, 0x22, 0x33, 0x77}, {0x11, 0x22, 0x33}},
-      {"4 bytes", 32, 0xFF0000, 0xFF00, 0xFF, 0, {0x11, 0x22, 0x33, 0x77}, {0x33, 0x22, 0x11, 0x00}},
-      {"4 bytes with alpha", 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, {0x11, 0x22, 0x33, 0x77},
+      {"3 bytes, red high",
+       24,
+       0xFF0000,
+       0xFF00,
+       0xFF,
+       0,
+       {0x11, 0x22, 0x33, 0x77},
+       {0x33, 0x22, 0x11}},
+      {"3 bytes, red low",
+       24,
+       0xFF,
+       0xFF00,
+       0xFF0000,
+       0,
+       {0x11, 0x22, 0x33, 0x77},
+       {0x11, 0x22, 0x33}},
+      {"4 bytes",
+       32,
+       0xFF0000,
+       0xFF00,
+       0xFF,
+       0,
+       {0x11, 0x22, 0x33, 0x77},
+       {0x33, 0x22, 0x11, 0x00}},
+      {"4 bytes with alpha",
+       32,
+       0xFF0000,
+       0xFF00,
+       0xFF,
+       0xFF000000,
+       {0x11, 0x22, 0x33, 0x77},
        {0x33, 0x22, 0x11, 0xFF}},
   };
   return tabla;
@@ -201,7 +240,8 @@ struct LienzoDe : Lienzo {
 };
 
 TEST_F(EnPantalla, PutpixelWritesTheMappedBytesAtTheRowAndColumn) {
-  const Punto posiciones[] = {{0, 0}, {kAncho - 1, kAlto - 1}, {2, 1}, {kAncho - 1, 0}, {0, kAlto - 1}};
+  const Punto posiciones[] = {
+      {0, 0}, {kAncho - 1, kAlto - 1}, {2, 1}, {kAncho - 1, 0}, {0, kAlto - 1}};
   for (const Formato &f : Formatos()) {
     for (const Punto &p : posiciones) {
       LienzoDe lienzo(f);
@@ -211,17 +251,19 @@ TEST_F(EnPantalla, PutpixelWritesTheMappedBytesAtTheRowAndColumn) {
         putpixel(p.first, p.second, f.color);
       }
       std::vector<Uint8> esperada = lienzo.Intacta();
-      for (size_t i = 0; i < f.bytes.size(); ++i) esperada[lienzo.Direccion(p.first, p.second) + i] = f.bytes[i];
+      for (size_t i = 0; i < f.bytes.size(); ++i)
+        esperada[lienzo.Direccion(p.first, p.second) + i] = f.bytes[i];
       EXPECT_EQ(PrimeraDiferencia(esperada, lienzo.memoria()), "")
-          << f.nombre << ", putpixel at " << Pos(p) << " (pixel at byte " << lienzo.Direccion(p.first, p.second)
-          << ")";
+          << f.nombre << ", putpixel at " << Pos(p) << " (pixel at byte "
+          << lienzo.Direccion(p.first, p.second) << ")";
     }
   }
 }
 
 TEST_F(EnPantalla, PutpixelOffTheSurfaceWritesNothing) {
-  const Punto posiciones[] = {{-1, 0}, {kAncho, 0}, {0, -1}, {0, kAlto}, {-1, -1},
-                              {kAncho, kAlto}, {INT_MIN, 0}, {0, INT_MAX}, {INT_MAX, INT_MIN}};
+  const Punto posiciones[] = {{-1, 0},      {kAncho, 0},  {0, -1},
+                              {0, kAlto},   {-1, -1},     {kAncho, kAlto},
+                              {INT_MIN, 0}, {0, INT_MAX}, {INT_MAX, INT_MIN}};
   for (const Formato &f : Formatos()) {
     for (const Punto &p : posiciones) {
       LienzoDe lienzo(f);
@@ -262,8 +304,21 @@ const std::vector<CasoLinea> &Lineas() {
       // A first end point off the surface is moved onto its edge, not clipped.
       {-5, -5, 10, 10, Tramo(0, 0, 1, 1, 11)},
       {-5, 10, -5, 20, {{0, 10}, {0, 11}}},
-      {10, 10, -5, 20,
-       {{10, 10}, {9, 10}, {8, 11}, {7, 12}, {6, 12}, {5, 13}, {4, 14}, {3, 14}, {2, 15}, {1, 16}, {0, 16}}},
+      {10,
+       10,
+       -5,
+       20,
+       {{10, 10},
+        {9, 10},
+        {8, 11},
+        {7, 12},
+        {6, 12},
+        {5, 13},
+        {4, 14},
+        {3, 14},
+        {2, 15},
+        {1, 16},
+        {0, 16}}},
       {10, 20, -5, 5, Tramo(0, 10, 1, 1, 11)},
   };
   return tabla;
@@ -274,7 +329,8 @@ TEST_F(EnPantalla, LineSetsExactlyItsPixelsInTheCurrentColour) {
     const Llamada llamada{Figura::kLinea, c.x1, c.y1, c.x2, c.y2};
     const Puntos esperado = ComoConjunto(c.orden);
     const Puntos visto = Trazar(llamada);
-    EXPECT_TRUE(visto == esperado) << Describir(llamada) << ": " << DescribirDiferencia(esperado, visto);
+    EXPECT_TRUE(visto == esperado)
+        << Describir(llamada) << ": " << DescribirDiferencia(esperado, visto);
     const Puntos tintados = DeColor(screen, kTinta);
     EXPECT_TRUE(tintados == visto) << Describir(llamada) << " must draw in " << kTinta << ": "
                                    << DescribirDiferencia(visto, tintados);
@@ -295,7 +351,8 @@ TEST_F(EnPantalla, LinePlotsFromTheUpperEndWhereMemoryShowsTheOrder) {
     auto repetir = [&](const Secuencia &q) {
       std::vector<Uint8> m = lienzo.Intacta();
       for (const Punto &p : q)
-        for (int i = 0; i < 4; ++i) m[lienzo.Direccion(p.first, p.second) + i] = static_cast<Uint8>(valor >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+          m[lienzo.Direccion(p.first, p.second) + i] = static_cast<Uint8>(valor >> (8 * i));
       return m;
     };
     const std::vector<Uint8> enOrden = repetir(c.orden);
@@ -334,8 +391,8 @@ Puntos LineaEsperada(Punto a, Punto b) {
 }
 
 TEST_F(EnPantalla, LineBetweenAnyTwoPointsMovesItsMinorCoordinateByTheFloor) {
-  const Punto puntos[] = {{0, 0},  {7, 0},   {0, 7},   {3, 5},  {11, 2}, {2, 11},  {9, 9},
-                          {16, 3}, {5, 16},  {23, 23}, {13, 8}, {1, 19}, {22, 14}, {17, 17}};
+  const Punto puntos[] = {{0, 0},  {7, 0},  {0, 7},   {3, 5},  {11, 2}, {2, 11},  {9, 9},
+                          {16, 3}, {5, 16}, {23, 23}, {13, 8}, {1, 19}, {22, 14}, {17, 17}};
   SDL_Surface *chica = SDL_CreateRGBSurface(SDL_SWSURFACE, 24, 24, 32, 0xFF0000, 0xFF00, 0xFF, 0);
   ASSERT_NE(chica, nullptr) << SDL_GetError();
   PantallaPrestada prestada(chica);
@@ -346,8 +403,9 @@ TEST_F(EnPantalla, LineBetweenAnyTwoPointsMovesItsMinorCoordinateByTheFloor) {
       line(a.first, a.second, b.first, b.second);
       const Puntos esperado = LineaEsperada(a, b);
       const Puntos visto = Distintos(chica, kNegro);
-      EXPECT_TRUE(visto == esperado) << Describir({Figura::kLinea, a.first, a.second, b.first, b.second})
-                                     << ": " << DescribirDiferencia(esperado, visto);
+      EXPECT_TRUE(visto == esperado)
+          << Describir({Figura::kLinea, a.first, a.second, b.first, b.second}) << ": "
+          << DescribirDiferencia(esperado, visto);
     }
   }
   SDL_FreeSurface(chica);
@@ -362,7 +420,8 @@ struct CasoRectangulo {
 
 const std::vector<CasoRectangulo> &Rectangulos() {
   static const std::vector<CasoRectangulo> tabla = {
-      {10, 10, 13, 12, Unir({Fila(10, 10, 13), Fila(12, 10, 13), {{10, 11}, {13, 11}}}), Rectangulo(10, 10, 13, 11)},
+      {10, 10, 13, 12, Unir({Fila(10, 10, 13), Fila(12, 10, 13), {{10, 11}, {13, 11}}}),
+       Rectangulo(10, 10, 13, 11)},
       {10, 10, 10, 10, {{10, 10}}, {}},
       {10, 10, 13, 10, Fila(10, 10, 13), {}},
       {5, 20, 5, 25, Columna(5, 20, 25), Columna(5, 20, 24)},
@@ -370,7 +429,8 @@ const std::vector<CasoRectangulo> &Rectangulos() {
       {-5, -5, 2, 2, Contorno(0, 0, 2, 2), Rectangulo(0, 0, 2, 1)},
       // Past the far edges the box loses its far sides; bar fills up to the
       // last column but stops a row short of the last row.
-      {470, 170, 490, 190, Unir({Fila(170, 470, 479), Columna(470, 170, 179)}), Rectangulo(470, 170, 479, 178)},
+      {470, 170, 490, 190, Unir({Fila(170, 470, 479), Columna(470, 170, 179)}),
+       Rectangulo(470, 170, 479, 178)},
       {0, 0, 1000, 1000, Unir({Fila(0, 0, 479), Columna(0, 0, 179)}), Rectangulo(0, 0, 479, 178)},
       {0, 0, 479, 179, Contorno(0, 0, 479, 179), Rectangulo(0, 0, 479, 178)},
   };
@@ -391,7 +451,8 @@ TEST_F(EnPantalla, BoxAndBarSetTheirPixelsWhicheverCornersComeFirst) {
       const Puntos &esperado = f == Figura::kCaja ? c.caja : c.barra;
       for (const Llamada &llamada : Esquinas(f, c)) {
         const Puntos visto = Trazar(llamada);
-        EXPECT_TRUE(visto == esperado) << Describir(llamada) << ": " << DescribirDiferencia(esperado, visto);
+        EXPECT_TRUE(visto == esperado)
+            << Describir(llamada) << ": " << DescribirDiferencia(esperado, visto);
       }
     }
   }
@@ -400,8 +461,8 @@ TEST_F(EnPantalla, BoxAndBarSetTheirPixelsWhicheverCornersComeFirst) {
 // The widgets frame a face with bar and then box on the same corners: the
 // box's bottom row is the row that bar leaves out.
 TEST_F(EnPantalla, BarThenBoxCoverTheClosedRectangle) {
-  const Llamada casos[] = {{Figura::kBarra, 10, 10, 13, 12}, {Figura::kBarra, 13, 12, 10, 10},
-                           {Figura::kBarra, 5, 20, 5, 25},   {Figura::kBarra, 30, 7, 3, 7},
+  const Llamada casos[] = {{Figura::kBarra, 10, 10, 13, 12},   {Figura::kBarra, 13, 12, 10, 10},
+                           {Figura::kBarra, 5, 20, 5, 25},     {Figura::kBarra, 30, 7, 3, 7},
                            {Figura::kBarra, 100, 50, 100, 50}, {Figura::kBarra, 0, 179, 479, 0}};
   for (const Llamada &c : casos) {
     Llenar(screen, kNegro);
@@ -409,11 +470,11 @@ TEST_F(EnPantalla, BarThenBoxCoverTheClosedRectangle) {
     bar(c.x1, c.y1, c.x2, c.y2);
     setcolor(90, 90, 90);
     box(c.x1, c.y1, c.x2, c.y2);
-    const Puntos esperado = Rectangulo(std::min(c.x1, c.x2), std::min(c.y1, c.y2), std::max(c.x1, c.x2),
-                                       std::max(c.y1, c.y2));
+    const Puntos esperado = Rectangulo(std::min(c.x1, c.x2), std::min(c.y1, c.y2),
+                                       std::max(c.x1, c.x2), std::max(c.y1, c.y2));
     const Puntos visto = Distintos(screen, kNegro);
-    EXPECT_TRUE(visto == esperado) << "bar and box on (" << c.x1 << ", " << c.y1 << ", " << c.x2 << ", "
-                                   << c.y2 << "): " << DescribirDiferencia(esperado, visto);
+    EXPECT_TRUE(visto == esperado) << "bar and box on (" << c.x1 << ", " << c.y1 << ", " << c.x2
+                                   << ", " << c.y2 << "): " << DescribirDiferencia(esperado, visto);
   }
 }
 
@@ -472,9 +533,11 @@ TEST_F(EnPantalla, ExtremeCoordinatesStayOnTheSurface) {
       setcolor(255, 255, 255);
       Dibujar(c.llamada);
     }
-    EXPECT_EQ(lienzo.FueraCambiado(), -1) << Describir(c.llamada) << " wrote a byte off the surface";
+    EXPECT_EQ(lienzo.FueraCambiado(), -1)
+        << Describir(c.llamada) << " wrote a byte off the surface";
     const Puntos visto = lienzo.Cambiados();
-    EXPECT_TRUE(visto == c.esperado) << Describir(c.llamada) << ": " << DescribirDiferencia(c.esperado, visto);
+    EXPECT_TRUE(visto == c.esperado)
+        << Describir(c.llamada) << ": " << DescribirDiferencia(c.esperado, visto);
   }
 }
 
