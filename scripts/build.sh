@@ -12,3 +12,5 @@ case "$tree" in
 esac
 cmake -S . -B "build/$tree" "${flags[@]}" > /dev/null
 cmake --build "build/$tree" -j "$(nproc)"
+# Editors find the 64-bit tree's compile commands at the top of the checkout.
+if [ "$tree" = x86_64 ]; then ln -sfn "build/$tree/compile_commands.json" compile_commands.json; fi
