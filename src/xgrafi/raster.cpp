@@ -9,7 +9,9 @@ void putpixel(int x, int y, SDL_Color color) {
   if (screen == nullptr) return;
   if (x < 0 || x >= screen->w || y < 0 || y >= screen->h) return;
   const Uint8 bytes = screen->format->BytesPerPixel;
-  if (bytes < 1 || bytes > 4) return;
+  // Surfaces of 1 or 4 bits report one byte per pixel but pack several
+  // pixels into each byte: a byte per pixel would run past the row.
+  if (bytes < 1 || bytes > 4 || screen->format->BitsPerPixel < 8) return;
   const Uint32 pixel = SDL_MapRGB(screen->format, color.r, color.g, color.b);
   // The display is a software surface and needs no lock; another one might.
   const bool locked = SDL_MUSTLOCK(screen);

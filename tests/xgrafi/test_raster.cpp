@@ -324,6 +324,31 @@ const std::vector<CasoLinea> &Lineas() {
   return tabla;
 }
 
+// Packed surfaces of 1 and 4 bits per pixel hold several pixels in a byte;
+// putpixel leaves them alone rather than writing a byte per pixel past the row.
+TEST_F(EnPantalla, PutpixelLeavesPackedSurfacesAlone) {
+  for (int bits : {1, 4}) {
+    const int w = 5, h = 2;
+    SDL_Surface *probe = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, bits, 0, 0, 0, 0);
+    ASSERT_NE(probe, nullptr) << bits << " bits";
+    const int pitch = probe->pitch;
+    SDL_FreeSurface(probe);
+    // Exactly the rows' bytes, so that AddressSanitizer sees a write past them.
+    std::vector<Uint8> memoria(static_cast<size_t>(pitch) * h, 0x5A);
+    SDL_Surface *packed =
+        SDL_CreateRGBSurfaceFrom(memoria.data(), w, h, bits, pitch, 0, 0, 0, 0);
+    ASSERT_NE(packed, nullptr) << bits << " bits";
+    {
+      PantallaPrestada prestada(packed);
+      for (int x = 0; x < w; ++x) putpixel(x, 0, {255, 255, 255, 0});
+      line(0, 1, w - 1, 1);
+    }
+    SDL_FreeSurface(packed);
+    EXPECT_EQ(std::count(memoria.begin(), memoria.end(), 0x5A), pitch * h)
+        << bits << "-bit surface: a byte changed";
+  }
+}
+
 TEST_F(EnPantalla, LineSetsExactlyItsPixelsInTheCurrentColour) {
   for (const CasoLinea &c : Lineas()) {
     const Llamada llamada{Figura::kLinea, c.x1, c.y1, c.x2, c.y2};
