@@ -11,7 +11,7 @@ native=(build-essential cmake pkg-config g++-multilib
         libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev
         fonts-liberation2 python3 libgtest-dev googletest libbenchmark-dev libx11-dev
         xvfb xdotool x11-utils x11-apps faketime imagemagick
-        desktop-file-utils lintian man-db file)
+        desktop-file-utils lintian man-db file clang libclang-rt-14-dev)
 foreign=(libsdl1.2debian:i386 libsdl-image1.2:i386 libsdl-ttf2.0-0:i386 libfaketime:i386)
 
 missing=()

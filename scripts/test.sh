@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test of both builds:
 # the 64-bit tree, the 32-bit tree, and the 64-bit tree again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then a short fuzzing run
+# of the primitives and the widgets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,4 +13,6 @@ for tree in x86_64 i386 asan; do
   scripts/build.sh "$tree" > "build/$tree.log" 2>&1 || { cat "build/$tree.log"; exit 1; }
   ctest --test-dir "build/$tree" -j "$(nproc)" --output-on-failure --timeout 300 || status=1
 done
+echo "== fuzz"
+fuzz/smoke.sh || status=1
 exit $status
