@@ -474,12 +474,13 @@ class Clock:
                     return kid
         return None
 
-    def screenshot(self, timeout=5):
+    def screenshot(self, timeout=5, size=(WIDTH, HEIGHT)):
+        """The window's picture; size is the program's window size (the gallery's is 480 x 240)."""
         def grab():
             self.check_running("a picture of its window")
             win = self.drawing_window()
-            return None if win is None else self.x.grab(win, WIDTH, HEIGHT)
-        return wait_until(grab, timeout, "a 480x180 picture of the clock's window")
+            return None if win is None else self.x.grab(win, *size)
+        return wait_until(grab, timeout, "a %dx%d picture of the program's window" % size)
 
     def wait_frame(self, timeout=10):
         """Waits for a whole first frame: the EXIT button is drawn last, its face grey 230."""
