@@ -26,7 +26,6 @@ import gzip
 import hashlib
 import os
 import re
-import select
 import shutil
 import signal
 import stat
@@ -38,6 +37,10 @@ import time
 import traceback
 import xml.etree.ElementTree as ElementTree
 
+# The private X server, the checks and the ELF probe are the end-to-end harness's.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from harness import Failure, Xvfb, check, elf_bits  # noqa: E402
+
 SKIP = 77
 DEPTH_LINE = "Profundidad bit=32  byte=4"
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
@@ -46,17 +49,8 @@ LIBRARY_PACKAGES = ("libc6", "libstdc++6", "libgcc-s1", "libsdl1.2debian", "libs
                     "libsdl-ttf2.0-0")
 
 
-class Failure(AssertionError):
-    pass
-
-
 class Skip(Exception):
     pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def check_equal(seen, expected, what):
@@ -93,36 +87,6 @@ def stop(proc):
         proc.wait()
 
 
-class Xvfb:
-    """A private X server on a display number it picks itself."""
-
-    def __init__(self, folder):
-        read_fd, write_fd = os.pipe()
-        self.log = os.path.join(folder, "xvfb.log")
-        with open(self.log, "wb") as log:
-            self.proc = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                 "-noreset"], pass_fds=(write_fd,), stdin=subprocess.DEVNULL, stdout=log,
-                stderr=subprocess.STDOUT, preexec_fn=_die_with_parent)
-        os.close(write_fd)
-        try:
-            got = b""
-            deadline = time.monotonic() + 20
-            while not got.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                check(left > 0 and select.select([read_fd], [], [], left)[0],
-                      "Xvfb gave no display number in 20 s (see its log above)")
-                more = os.read(read_fd, 16)
-                check(more, "Xvfb ended at start: %s" % open(self.log).read())
-                got += more
-        finally:
-            os.close(read_fd)
-        self.display = ":" + got.decode().strip()
-
-    def stop(self):
-        stop(self.proc)
-
-
 def program_env(display, path=None):
     env = {"PATH": path or os.environ.get("PATH", "/usr/bin:/bin"), "DISPLAY": display,
            "SDL_AUDIODRIVER": "dummy", "HOME": os.environ.get("HOME", "/")}
@@ -143,7 +107,7 @@ def run_until_escape(xvfb, argv, cwd, what, folder, path=None):
     out_path = os.path.join(folder, "run.stdout")
     err_path = os.path.join(folder, "run.stderr")
     with open(out_path, "wb") as out, open(err_path, "wb") as err:
-        proc = subprocess.Popen(argv, cwd=cwd, env=program_env(xvfb.display, path), stdin=subprocess.DEVNULL,
+        proc = subprocess.Popen(argv, cwd=cwd, env=program_env(xvfb.name, path), stdin=subprocess.DEVNULL,
                                 stdout=out, stderr=err, preexec_fn=_die_with_parent)
     try:
         window = None
@@ -154,13 +118,13 @@ def run_until_escape(xvfb, argv, cwd, what, folder, path=None):
                               % (what, " ".join(argv), cwd, proc.returncode, open(out_path).read(),
                                  open(err_path).read()))
             check(time.monotonic() < deadline, "%s: no window of process %d in 20 s" % (what, proc.pid))
-            status, found, _ = xdotool(xvfb.display, "search", "--onlyvisible", "--pid", str(proc.pid))
+            status, found, _ = xdotool(xvfb.name, "search", "--onlyvisible", "--pid", str(proc.pid))
             if status == 0 and found.split():
                 window = found.split()[0]
             else:
                 time.sleep(0.05)
-        _, wm_class, _ = run(["xprop", "-id", window, "WM_CLASS"], timeout=20, env={"DISPLAY": xvfb.display})
-        status, _, err = xdotool(xvfb.display, "mousemove", "--window", window, "10", "10", "key", "Escape")
+        _, wm_class, _ = run(["xprop", "-id", window, "WM_CLASS"], timeout=20, env={"DISPLAY": xvfb.name})
+        status, _, err = xdotool(xvfb.name, "mousemove", "--window", window, "10", "10", "key", "Escape")
         check(status == 0, "%s: xdotool could not send Escape: %s" % (what, err))
         try:
             proc.wait(20)
@@ -230,13 +194,6 @@ def check_layout(root, expected, what):
             check_equal(oct(stat.S_IMODE(info.st_mode)), oct(mode), "%s: mode of %s" % (what, rel))
     for rel, info in folders.items():
         check_equal(oct(stat.S_IMODE(info.st_mode)), oct(0o755), "%s: mode of folder %s" % (what, rel))
-
-
-def elf_bits(path):
-    with open(path, "rb") as f:
-        head = f.read(5)
-    check(head[:4] == b"\x7fELF", "%s should be an ELF program, starts with %r" % (path, head[:4]))
-    return {1: 32, 2: 64}[head[4]]
 
 
 def same_bytes(a, b):
