@@ -29,10 +29,10 @@ import zlib
 
 START_COLOUR = (21, 170, 48)
 WIDTH, HEIGHT = 480, 180
-FAKETIME_LIB = {
-    32: "/usr/lib/i386-linux-gnu/faketime/libfaketime.so.1",
-    64: "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-}
+# The wall clock of a 64-bit program is pinned by libfaketime. A 32-bit one is
+# built with 64-bit time, which Debian's i386 libfaketime does not answer: the
+# tree's tools/timepin library (--timepin) pins it, from the same FAKETIME.
+FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 TOOLS = ("Xvfb", "xdotool")
 LSAN_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lsan.supp")
 
@@ -378,6 +378,17 @@ def elf_bits(path):
     return 32 if head[4] == 1 else 64
 
 
+def time_pin(session):
+    """The preload library that pins the wall clock of the session's program."""
+    if elf_bits(session.program) == 64:
+        return FAKETIME_LIB
+    pin = getattr(session.ctx, "timepin", None)
+    check(pin is not None and os.path.exists(pin),
+          "a 32-bit program's time is pinned by the tree's tools/timepin library: pass it with --timepin"
+          " (saw %r)" % pin)
+    return pin
+
+
 def sanitizer_runtime(path):
     """The soname of the ASan runtime that the program links, or None."""
     with open(path, "rb") as f:
@@ -435,8 +446,7 @@ class Clock:
             run_env["DISPLAY"] = session.display
         if faketime:
             # The tick's sleeps and SDL's ticks keep real monotonic time; only the clock is faked.
-            run_env.update(LD_PRELOAD=FAKETIME_LIB[elf_bits(session.program)], FAKETIME=faketime,
-                           FAKETIME_DONT_FAKE_MONOTONIC="1")
+            run_env.update(LD_PRELOAD=time_pin(session), FAKETIME=faketime, FAKETIME_DONT_FAKE_MONOTONIC="1")
             asan = sanitizer_runtime(session.program)
             if asan:
                 # ASan's runtime must come first; behind libfaketime its pthread
@@ -699,6 +709,7 @@ class Context:
         self.data = os.path.abspath(args.data)
         self.out = os.path.abspath(args.out)
         self.update = args.update
+        self.timepin = os.path.abspath(args.timepin) if getattr(args, "timepin", None) else None
         self.bits = elf_bits(self.clock)
 
 
@@ -713,6 +724,7 @@ def arguments(description=None):
     p.add_argument("--data", required=True, help="the folder of the golden pictures")
     p.add_argument("--out", default=".", help="where to write pictures of failures")
     p.add_argument("--update", action="store_true", help="write the golden pictures anew")
+    p.add_argument("--timepin", help="the tree's time-pinning library, for a 32-bit program")
     p.add_argument("-k", dest="only", default="", help="run only the cases whose name holds this")
     return p
 
