@@ -5,11 +5,13 @@
 # of the primitives and the widgets.
 #
 # The trees are the presets x86_64, i386 and asan (warnings are errors in
-# them).
+# them); before them the C++ sources' format is checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh test
 status=0
+echo "== format"
+scripts/format.sh --check || status=1
 for tree in x86_64 i386 asan; do
   echo "== $tree"
   mkdir -p build
