@@ -35,7 +35,8 @@ message(STATUS "Installing: ${_font_link} -> ${_font_target}")
 file(MAKE_DIRECTORY "$ENV{DESTDIR}${_assets}")
 file(REMOVE "${_font_link}")
 file(CREATE_LINK "${_font_target}" "${_font_link}" SYMBOLIC)
-list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${_font_link}")
+# The manifest names every file as installed, without DESTDIR.
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${_assets}/setam.ttf")
 
 # --- clock.desktop, with the installed paths written in.
 # A string value escapes the backslash; an Exec argument with a reserved
@@ -65,7 +66,7 @@ message(STATUS "Installing: ${_desktop}")
 file(MAKE_DIRECTORY "$ENV{DESTDIR}${_prefix}/${CLOCK_APPSDIR}")
 file(WRITE "${_desktop}" "${_entry}")
 file(CHMOD "${_desktop}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${_desktop}")
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${_prefix}/${CLOCK_APPSDIR}/clock.desktop")
 
 # --- clock.1, with the installed paths written in, compressed as Debian ships
 # pages (gzip -9n: no name or time stamp, so the bytes depend on the text).
@@ -97,4 +98,4 @@ if(_failed)
   message(FATAL_ERROR "gzip could not compress ${_man}")
 endif()
 file(CHMOD "${_man}.gz" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${_man}.gz")
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${_prefix}/${CLOCK_MANDIR}/man1/clock.1.gz")

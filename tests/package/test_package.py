@@ -8,6 +8,10 @@
                from the desktop entry's Path with its Exec, and through the
                launcher from unrelated folders, each ended with Escape.
   icon         draws the icon again and compares it with the committed one.
+  uninstall    installs the tree under a temporary prefix, and under DESTDIR,
+               among files of other programs, and takes each installation
+               away with the tree's uninstall target: none of our files or
+               folders is left, every other file is.
   deb          makes the tree's Debian package with cpack and inspects it:
                fields, dependencies, contents, checksums, lintian.
   deb-install  installs that package on this machine with apt-get, runs the
@@ -499,6 +503,43 @@ def icon_cases(ctx):
     return [("the committed icon is what scripts/draw_icon.py draws", same_as_committed)]
 
 
+def uninstall_cases(ctx):
+    a = ctx.args
+    # Files of other programs in the folders we share with them.
+    others = ("bin/other", "share/applications/other.desktop", "share/icons/hicolor/48x48/apps/other.png",
+              "share/man/man1/other.1.gz", "share/doc/other/copyright")
+
+    def installed_then_uninstalled(root, install_prefix, env, what):
+        """Installs for install_prefix into root (the prefix itself, or the
+        prefix under DESTDIR), uninstalls, and checks what is left in root."""
+        for rel in others:
+            os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
+            open(os.path.join(root, rel), "w").close()
+        run_ok(["cmake", "--install", a.tree, "--prefix", install_prefix], "cmake --install " + what, env=env)
+        missing = sorted(set(layout(a.galeria)) - set(walk(root)[0]))
+        check(not missing, "%s: the install left out %s" % (what, missing))
+        run_ok(["cmake", "--build", a.tree, "--target", "uninstall"], "the uninstall target " + what, env=env)
+        files, folders = walk(root)
+        check_equal(sorted(files), sorted(others), "%s: files left after uninstall" % what)
+        ours = sorted(rel for rel in folders if os.path.basename(rel) == "clock")
+        check(not ours, "%s: our folders are left after uninstall: %s" % (what, ours))
+
+    def under_a_prefix():
+        prefix = os.path.join(ctx.folder, "pre fix")
+        installed_then_uninstalled(prefix, prefix, None, "under --prefix")
+
+    def under_destdir():
+        # The manifest lists the paths without DESTDIR, as CMake writes them. The
+        # prefix is one that does not exist, so an uninstall that forgot DESTDIR
+        # finds nothing to remove, on this machine or in the stage.
+        stage = os.path.join(ctx.folder, "stage")
+        prefix = os.path.join(ctx.folder, "not here")
+        installed_then_uninstalled(stage + prefix, prefix, dict(os.environ, DESTDIR=stage), "under DESTDIR")
+
+    return [("uninstall takes an install under a prefix away, other programs' files stay", under_a_prefix),
+            ("uninstall takes an install under DESTDIR away, given the same DESTDIR", under_destdir)]
+
+
 def build_deb(ctx):
     a = ctx.args
     out = os.path.join(ctx.folder, "deb")
@@ -680,7 +721,8 @@ def deb_install_cases(ctx):
             ("apt-get removes it and its files", removes)]
 
 
-COMMANDS = {"install": install_cases, "icon": icon_cases, "deb": deb_cases, "deb-install": deb_install_cases}
+COMMANDS = {"install": install_cases, "icon": icon_cases, "uninstall": uninstall_cases, "deb": deb_cases,
+            "deb-install": deb_install_cases}
 
 # The tools each command runs, with the Debian package of each. `file` is
 # CPack's: without it CPack skips dpkg-shlibdeps, and Depends lacks the libraries.
@@ -691,6 +733,7 @@ TOOLS = {"cmake": "cmake", "desktop-file-validate": "desktop-file-utils", "man":
 NEEDS = {
     "install": ("cmake", "desktop-file-validate", "man", "lexgrog", "groff", "Xvfb", "xdotool", "xprop"),
     "icon": (),
+    "uninstall": ("cmake",),
     "deb": ("cpack", "dpkg-deb", "dpkg-shlibdeps", "file", "readelf", "desktop-file-validate", "man",
             "lexgrog"),
     "deb-install": ("cpack", "dpkg-shlibdeps", "file", "apt-get", "desktop-file-validate", "man", "Xvfb",
