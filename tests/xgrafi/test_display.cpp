@@ -132,6 +132,8 @@ TEST(Arranque, OpensTheWindowAndPrintsItsDepthOnce) {
   EXPECT_EQ(screen->h, 180);
   EXPECT_EQ(screen->format->BitsPerPixel, 32);
   EXPECT_NE(TTF_WasInit(), 0) << "the font engine must be running";
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), static_cast<Uint32>(SDL_INIT_VIDEO))
+      << "only the video subsystem stays up";
 }
 
 struct ArranqueFallido {
