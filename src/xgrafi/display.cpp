@@ -74,8 +74,10 @@ int init(int width, int height) {
   if (SDL_Init(SDL_INIT_EVERYTHING) == -1) return 0;
   if (!HayPantalla()) return 0;
   // Nothing here uses an SDL timer (SDL_Delay needs none), and the timer
-  // subsystem's thread wakes about a thousand times a second: stop it.
-  SDL_QuitSubSystem(SDL_INIT_TIMER);
+  // subsystem's thread wakes about a thousand times a second: stop it. Nor
+  // the joystick, sound and CD-ROM, which nothing uses: over SDL2 the
+  // joystick subsystem looks for new devices at every event poll.
+  SDL_QuitSubSystem(SDL_INIT_TIMER | SDL_INIT_JOYSTICK | SDL_INIT_AUDIO | SDL_INIT_CDROM);
   SCREEN_WIDTH = width;
   SCREEN_HEIGHT = height;
   screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, 0);
