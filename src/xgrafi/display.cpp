@@ -100,10 +100,15 @@ void apply_surface(int x, int y, SDL_Surface *source, SDL_Surface *destination) 
   apply_surfaceB(x, y, source, destination, nullptr);
 }
 
-void PrintTexto(int x, int y, const char *text, TTF_Font *withFont) {
-  SDL_Surface *rendered = TTF_RenderText_Solid(withFont, text, ColorDefault);
+// Every rendered surface is released right after its blit.
+void PrintTexto(int x, int y, const char *text, TTF_Font *withFont, SDL_Color color) {
+  SDL_Surface *rendered = TTF_RenderText_Solid(withFont, text, color);
   apply_surface(x, y, rendered, screen);
   SDL_FreeSurface(rendered);
+}
+
+void PrintTexto(int x, int y, const char *text, TTF_Font *withFont) {
+  PrintTexto(x, y, text, withFont, ColorDefault);
 }
 
 void PrintTexto(int x, int y, const char *text) { PrintTexto(x, y, text, font); }

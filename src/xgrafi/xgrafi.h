@@ -38,6 +38,9 @@ void apply_surfaceB(int x, int y, SDL_Surface *source, SDL_Surface *destination,
 void PrintTexto(int x, int y, const char *text);
 // Renders text in the current colour with the given font at (x, y).
 void PrintTexto(int x, int y, const char *text, TTF_Font *withFont);
+// Renders text in the given font and colour at (x, y): the one way text
+// reaches the screen.
+void PrintTexto(int x, int y, const char *text, TTF_Font *withFont, SDL_Color color);
 // Sets the current drawing colour; the spare fourth byte keeps its value.
 void setcolor(Uint8 red, Uint8 green, Uint8 blue);
 
