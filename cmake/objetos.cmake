@@ -1,7 +1,7 @@
 # Installation of the toolkit for other programs: the `dev` component, which
 # becomes the libobjetos-dev package beside the clock's. Under any prefix:
 #   lib/<multiarch>/libobjetos.so.1.0.0, .so.1, .so   the shared library
-#   include/objetos/xgrafi.h, objetos.h                its headers
+#   include/objetos/xgrafi.h, objetos.h, bucle.h       its headers
 #   lib/<multiarch>/pkgconfig/objetos.pc               `pkg-config objetos`
 #   lib/<multiarch>/cmake/objetos/                     `find_package(objetos)`,
 #                                                      target objetos::objetos
@@ -35,6 +35,7 @@ set_target_properties(galeria PROPERTIES INSTALL_RPATH "$ORIGIN/${libexec_to_lib
 install(TARGETS objetos_compartida EXPORT objetosTargets
         LIBRARY DESTINATION ${OBJETOS_LIBDIR} COMPONENT dev NAMELINK_COMPONENT dev)
 install(FILES ${OBJETOS_ROOT}/src/xgrafi/xgrafi.h ${OBJETOS_ROOT}/src/objetos/objetos.h
+              ${OBJETOS_ROOT}/src/objetos/bucle.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/objetos COMPONENT dev)
 install(EXPORT objetosTargets NAMESPACE objetos:: DESTINATION ${OBJETOS_LIBDIR}/cmake/objetos COMPONENT dev)
 configure_file(${OBJETOS_ROOT}/packaging/objetosConfig.cmake.in ${OBJETOS_OUT}/objetosConfig.cmake @ONLY)

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "bucle.h"
 #include "diseno.h"
 #include "xgrafi.h"
 
@@ -26,13 +27,10 @@ constexpr int kPaletaX = 5;
 constexpr int kPaletaPaso = 29;
 constexpr int kSentenciaY = 252;
 constexpr int kAvisoY = 272;
-// The start colour of every window, behind its widgets.
-constexpr Uint8 kFondoR = 21, kFondoG = 170, kFondoB = 48;
-constexpr Uint8 kGrisDisenador = 190;
+constexpr SDL_Color kGris = {190, 190, 190, 0};
 
 Diseno diseno;
 std::string archivo;
-int Fquit = 0;
 SDL_Surface *lienzo = nullptr;
 CBoton *paleta[NUM_CLASES];
 int elegida = -1;    // the palette's chosen class, or -1
@@ -57,7 +55,7 @@ void Decir(const std::string &texto) {
 void PintarLienzo() {
   SDL_Surface *pantalla = screen;
   screen = lienzo;
-  SDL_FillRect(lienzo, nullptr, SDL_MapRGB(lienzo->format, kFondoR, kFondoG, kFondoB));
+  SDL_FillRect(lienzo, nullptr, SDL_MapRGB(lienzo->format, FONDO_VENTANA.r, FONDO_VENTANA.g, FONDO_VENTANA.b));
   for (Pieza &p : diseno.piezas) Dibujar(p.control);
   screen = pantalla;
   SDL_Rect donde = {kLienzoX, kLienzoY, 0, 0};
@@ -75,7 +73,7 @@ void PintarSeleccion() {
 }
 
 void Repaint() {
-  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, kGrisDisenador, kGrisDisenador, kGrisDisenador));
+  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, kGris.r, kGris.g, kGris.b));
   for (int i = 0; i < NUM_CLASES; ++i) {
     paleta[i]->SetValue(i == elegida);
     paleta[i]->Dibujar();
@@ -130,12 +128,16 @@ void Lienzo(int x, int y) {
   }
 }
 
-void Arrastrar(int x, int y) {
+// The pointer drags while the left button is held from a press on a widget.
+void Movimiento(const SDL_MouseMotionEvent &m) {
   Pieza *p = Seleccionada();
+  if (!(m.state & SDL_BUTTON(SDL_BUTTON_LEFT))) arrastrando = false;
   if (!arrastrando || p == nullptr) return;
-  if (PosX(p->control) == x - agarreX && PosY(p->control) == y - agarreY) return;
-  Mover(p->control, x - agarreX, y - agarreY);
+  const int x = m.x - kLienzoX - agarreX, y = m.y - kLienzoY - agarreY;
+  if (PosX(p->control) == x && PosY(p->control) == y) return;
+  Mover(p->control, x, y);
   cambios = true;
+  Repaint();
 }
 
 // The text keeps to what the statement can carry unescaped, up to 19 characters.
@@ -164,7 +166,9 @@ void Borrar() {
   cambios = true;
 }
 
-void Tecla(const SDL_keysym &k) {
+// The designer's routines route every key: to the file, to the selected
+// widget, or to its text.
+void Teclado(const SDL_keysym &k) {
   if (k.sym == SDLK_ESCAPE)
     Fquit = 1;
   else if (k.sym == SDLK_s && (k.mod & KMOD_CTRL))
@@ -175,37 +179,22 @@ void Tecla(const SDL_keysym &k) {
     Teclear(0, true);
   else
     Teclear(k.unicode, false);
-}
-
-void Despachar(const SDL_Event &e) {
-  switch (e.type) {
-    case SDL_KEYDOWN:
-      Tecla(e.key.keysym);
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button != SDL_BUTTON_LEFT) return;
-      if (e.button.x < kLienzoX)
-        Paleta(e.button.x, e.button.y);
-      else
-        Lienzo(e.button.x - kLienzoX, e.button.y - kLienzoY);
-      break;
-    case SDL_MOUSEMOTION:
-      Arrastrar(e.motion.x - kLienzoX, e.motion.y - kLienzoY);
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT) arrastrando = false;
-      break;
-    case SDL_QUIT:
-      Fquit = 1;
-      break;
-    default:
-      return;
-  }
   Repaint();
 }
 
+// A left press on the palette or on the canvas.
+void Eventos() {
+  if (mouse_x < kLienzoX)
+    Paleta(mouse_x, mouse_y);
+  else
+    Lienzo(mouse_x - kLienzoX, mouse_y - kLienzoY);
+  Repaint();
+}
+
+const Ventana Disenador = {Repaint, Eventos, nullptr, Teclado, Movimiento};
+
 // The design in FILE, or an empty one when there is no FILE yet.
-bool Abrir() {
+bool LeerArchivo() {
   std::ifstream in(archivo, std::ios::binary);
   if (!in) {
     if (errno == ENOENT) return true;
@@ -235,10 +224,9 @@ int main(int argc, char **argv) {
     return 2;
   }
   archivo = argv[1];
-  if (!Abrir()) return 2;
-  if (!init(kAncho, kAlto)) return 1;
+  if (!LeerArchivo()) return 2;
   // The font is the library's own when none lies in the working directory.
-  if (!load_files(nullptr, nullptr, "setam.ttf")) return 2;
+  if (const int fallo = Abrir(kAncho, kAlto, kGris, nullptr, "setam.ttf")) return fallo;
   lienzo = SDL_CreateRGBSurface(SDL_SWSURFACE, VENTANA_ANCHO, VENTANA_ALTO, screen->format->BitsPerPixel,
                                 screen->format->Rmask, screen->format->Gmask, screen->format->Bmask,
                                 screen->format->Amask);
@@ -247,11 +235,7 @@ int main(int argc, char **argv) {
   SDL_WM_SetCaption(("clock-disenador " + archivo).c_str(), nullptr);
   CrearPaleta();
   Repaint();
-  SDL_Event event;
-  while (Fquit == 0) {
-    SDL_Delay(19);
-    while (SDL_PollEvent(&event)) Despachar(event);
-  }
+  Bucle(Disenador);
   if (cambios) Decir(archivo + ": cambios sin guardar");
   SDL_FreeSurface(lienzo);
   clean_up();

@@ -29,9 +29,9 @@ constexpr Clase kClases[NUM_CLASES] = {
     {"SpinBoxS", "SpinBoxS", "SpinBoxS"}, {"SpinBoxD", "SpinBoxD", "SpinBoxD"},
 };
 
-// The three routines the designer writes itself; any other routine without
+// The routines the designer writes itself; any other routine without
 // arguments is a handler whose body it keeps.
-const char *const kRutinas[] = {"Creacion", "Eventos", "Redibujado", "main"};
+const char *const kRutinas[] = {"Creacion", "Eventos", "Redibujado", "Teclado", "Repaint", "main"};
 
 template <class... F>
 struct Visitas : F... {
@@ -335,8 +335,29 @@ bool Leer(const std::string &fuente, const std::string &archivo, Diseno &d, std:
 
 namespace {
 
-// How the window starts and runs: the shared loop of the toolkit.
-const char *const kPrincipal = "int main() { return Ventana(VENTANA_ANCHO, VENTANA_ALTO); }\n";
+// How the window starts and runs, on the toolkit's loop: Escape ends it as
+// the close box does.
+std::string Principal() {
+  const std::string fondo = std::to_string(FONDO_VENTANA.r) + ", " + std::to_string(FONDO_VENTANA.g) + ", " +
+                            std::to_string(FONDO_VENTANA.b);
+  return "void Teclado(const SDL_keysym &keysym) {\n"
+         "  if (keysym.sym == SDLK_ESCAPE) Fquit = 1;\n"
+         "}\n\n"
+         "void Repaint() {\n"
+         "  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, " + fondo + "));\n"
+         "  Redibujado();\n"
+         "  SDL_Flip(screen);\n"
+         "}\n\n"
+         "int main() {\n"
+         "  if (const int fallo = Abrir(" + std::to_string(VENTANA_ANCHO) + ", " + std::to_string(VENTANA_ALTO) +
+         ", {" + fondo + ", 0}, nullptr, \"setam.ttf\")) return fallo;\n"
+         "  Creacion();\n"
+         "  Repaint();\n"
+         "  Bucle({Repaint, Eventos, nullptr, Teclado, nullptr});\n"
+         "  clean_up();\n"
+         "  return 0;\n"
+         "}\n";
+}
 
 std::string Puntero(const Pieza &p) {
   return std::string(NombreClase(p.control)) + " *" + p.nombre + " = nullptr;\n";
@@ -365,7 +386,8 @@ std::string Escribir(const Diseno &d) {
   std::string s =
       "// A window of the clock's widget toolkit, written by clock-disenador. Its\n"
       "// creation routine has one line per widget, as the widget's Valor writes it.\n"
-      "// Build it with: c++ THIS_FILE $(pkg-config --cflags --libs objetos)\n"
+      "// Build it with: c++ <this file> $(pkg-config --cflags --libs objetos)\n"
+      "#include \"bucle.h\"\n"
       "#include \"objetos.h\"\n"
       "#include \"xgrafi.h\"\n\n";
   for (const Pieza &p : piezas) s += Puntero(p);
@@ -383,5 +405,5 @@ std::string Escribir(const Diseno &d) {
   s += "}\n\nvoid Redibujado() {\n";
   for (const Pieza &p : piezas) s += Redibujo(p);
   s += "}\n\n";
-  return s + kPrincipal;
+  return s + Principal();
 }

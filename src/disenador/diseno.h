@@ -6,6 +6,8 @@
 #ifndef DISENO_H
 #define DISENO_H
 
+#include <SDL.h>
+
 #include <map>
 #include <string>
 #include <variant>
@@ -13,9 +15,11 @@
 
 #include "objetos.h"
 
-// The size of every window the designer makes.
+// The size of every window the designer makes, and its start colour,
+// behind the widgets.
 constexpr int VENTANA_ANCHO = 480;
 constexpr int VENTANA_ALTO = 240;
+constexpr SDL_Color FONDO_VENTANA = {21, 170, 48, 0};
 
 // One widget of every class, in the palette's order.
 using Control = std::variant<Boton, CBoton, Chequeo, TextoE, TextoS, SpinBox, SpinBoxS, SpinBoxD>;
