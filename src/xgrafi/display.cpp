@@ -91,9 +91,14 @@ int init(int width, int height) {
   return 1;
 }
 
-// Opens one of the three faces; prints the failure line on its own.
+// Opens one of the three faces; prints the failure line on its own. The
+// shared library, built with XGRAFI_FUENTE, opens that font when a relative
+// path does not open from the working directory: its windows carry no font.
 static TTF_Font *open_font(const char *fontFile, int size, const char *failure) {
   TTF_Font *opened = TTF_OpenFont(fontFile, size);
+#ifdef XGRAFI_FUENTE
+  if (opened == nullptr && fontFile[0] != '/') opened = TTF_OpenFont(XGRAFI_FUENTE, size);
+#endif
   if (opened == nullptr) std::printf("%s\n", failure);
   return opened;
 }
