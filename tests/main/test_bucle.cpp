@@ -92,7 +92,7 @@ TEST_F(EnReloj, DispatchTable) {
     Fquit = 0;
     mouse_x = mouse_y = -1;
     Llenar(screen, kNegro);
-    Despachar(c.event);
+    Despachar(Reloj, c.event);
     EXPECT_EQ(Fquit != 0, c.quits) << c.what;
     EXPECT_EQ(Repintado(), c.repaints) << c.what;
     EXPECT_EQ(mouse_x, c.mx) << c.what;
@@ -101,7 +101,7 @@ TEST_F(EnReloj, DispatchTable) {
 }
 
 TEST_F(EnReloj, F2SetsTheSameWindowAgain) {
-  Despachar(Tecla(SDLK_F2));
+  Despachar(Reloj, Tecla(SDLK_F2));
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->w, 480);
   EXPECT_EQ(screen->h, 180);
@@ -110,19 +110,23 @@ TEST_F(EnReloj, F2SetsTheSameWindowAgain) {
 }
 
 // When F2 cannot have the window back, nothing draws to the missing surface:
-// the clock says so, asks to end, and ends with its own exit code.
+// the clock says so, asks to end, and ends with its own exit code. The reason
+// after our prefix is SDL_GetError's, whose words differ between SDLs.
 TEST_F(EnReloj, F2WithoutAWindowEnds) {
   SCREEN_BPP = 7;  // a depth no video mode accepts
   const std::string out = Salida([] {
-    Despachar(Tecla(SDLK_F2));
-    Despachar(Tecla(SDLK_r));
-    Despachar(Tecla(SDLK_F1));
-    Despachar(Raton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 150, 150));
+    Despachar(Reloj, Tecla(SDLK_F2));
+    Despachar(Reloj, Tecla(SDLK_r));
+    Despachar(Reloj, Tecla(SDLK_F1));
+    Despachar(Reloj, Raton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 150, 150));
     MiTimer();
     for (int i = 0; i < 51; ++i) MiTimer();
   });
   EXPECT_EQ(screen, nullptr);
-  EXPECT_EQ(out, "Error al restablecer la ventana: Invalid bits per pixel (range is {8...32})\n");
+  const std::string prefijo = "Error al restablecer la ventana: ";
+  EXPECT_EQ(out.compare(0, prefijo.size(), prefijo), 0) << out;
+  EXPECT_GT(out.size(), prefijo.size() + 1) << "SDL's reason follows: " << out;
+  EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
   EXPECT_EQ(Fquit, 1);
   EXPECT_EQ(exitCode, EXIT_NO_WINDOW);
 }
@@ -130,8 +134,8 @@ TEST_F(EnReloj, F2WithoutAWindowEnds) {
 // A press and its release pending in one drain: the press ends the program
 // through EXIT and the release still repaints.
 TEST_F(EnReloj, ReleaseAfterExitStillRepaints) {
-  Despachar(Raton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 150, 150));
-  Despachar(Raton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 150, 150));
+  Despachar(Reloj, Raton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 150, 150));
+  Despachar(Reloj, Raton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 150, 150));
   EXPECT_EQ(Fquit, 1);
   EXPECT_TRUE(Repintado());
 }
