@@ -22,7 +22,6 @@ namespace widgets {
 
 // The background the widget tests clear to: no widget draws in this colour.
 constexpr Rgb kFondo{10, 20, 30};
-constexpr Rgb kNegro{0, 0, 0};
 constexpr Rgb kTinta{25, 25, 25};  // textColor
 // The colour set before each drawing, so that "leaves the colour" can fail.
 constexpr Rgb kPrevio{1, 2, 3};
@@ -32,12 +31,6 @@ inline Rgb Actual() { return {ColorDefault.r, ColorDefault.g, ColorDefault.b}; }
 inline void Poner(Rgb c) {
   setcolor(static_cast<Uint8>(c.r), static_cast<Uint8>(c.g), static_cast<Uint8>(c.b));
 }
-inline void Limpiar(Rgb c) {
-  SDL_FillRect(screen, nullptr,
-               SDL_MapRGB(screen->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
-                          static_cast<Uint8>(c.b)));
-}
-
 // The pixels that differ from the background, each with its colour.
 using Imagen = std::map<Punto, Rgb>;
 
@@ -63,29 +56,8 @@ inline void Marco(Imagen &im, int x, int y, int x2, int y2, Rgb relleno) {
   Contorno(im, x, y, x2, y2, kNegro);
 }
 
-inline Puntos Trasladar(const Puntos &ps, int dx, int dy) {
-  Puntos out;
-  for (const Punto &p : ps) out.insert({p.first + dx, p.second + dy});
-  return out;
-}
-
-// The ink of a text rendered in the widget font, relative to its top-left
-// corner: the pixels of the rendered surface that are not its colour key.
-inline Puntos Tinta(const char *text) {
-  Puntos ink;
-  SDL_Surface *s = TTF_RenderText_Solid(font, text, textColor);
-  if (s == nullptr) return ink;
-  const Uint8 bytes = s->format->BytesPerPixel;
-  for (int y = 0; y < s->h; ++y)
-    for (int x = 0; x < s->w; ++x) {
-      const Uint8 *at = static_cast<const Uint8 *>(s->pixels) + y * s->pitch + x * bytes;
-      Uint32 v = 0;
-      for (int i = 0; i < bytes; ++i) v |= static_cast<Uint32>(at[i]) << (8 * i);
-      if (!(s->flags & SDL_SRCCOLORKEY) || v != s->format->colorkey) ink.insert({x, y});
-    }
-  SDL_FreeSurface(s);
-  return ink;
-}
+// The ink of a text in the widget font, relative to its top-left corner.
+inline Puntos Tinta(const char *text) { return ::Tinta(font, text); }
 
 // The ink of text with its corner at (x, y).
 inline Puntos TintaEn(const char *text, int x, int y) { return Trasladar(Tinta(text), x, y); }
@@ -94,7 +66,7 @@ inline Puntos TintaEn(const char *text, int x, int y) { return Trasladar(Tinta(t
 // cleared screen and read back; the screen and the colour are restored.
 inline Puntos Flechas(int x, int y, int y2) {
   const SDL_Color antes = ColorDefault;
-  Limpiar(kNegro);
+  Llenar(screen, kNegro);
   setcolor(255, 255, 255);
   const int c = y + (y2 - y) / 2;
   line(x + 18, y, x + 18, y2);
@@ -103,9 +75,9 @@ inline Puntos Flechas(int x, int y, int y2) {
   line(x + 9, y, x + 18, c);
   line(x, c, x + 9, y2);
   line(x + 9, y2, x + 18, c);
-  Puntos ps = DeColor(screen, {255, 255, 255});
+  Puntos ps = DeColor(screen, kBlanco);
   ColorDefault = antes;
-  Limpiar(kFondo);
+  Llenar(screen, kFondo);
   return ps;
 }
 
@@ -132,10 +104,8 @@ inline std::string Diferencias(const Imagen &esperada) {
 // `shape`, to report where a text landed; "none" when nothing was drawn.
 inline std::string Posicion(const Puntos &seen, const Puntos &shape) {
   if (seen.empty() || shape.empty()) return "none";
-  std::ostringstream out;
-  out << "(" << seen.begin()->first - shape.begin()->first << ", "
-      << seen.begin()->second - shape.begin()->second << ")";
-  return out.str();
+  return Texto(
+      {seen.begin()->first - shape.begin()->first, seen.begin()->second - shape.begin()->second});
 }
 
 // A short text whose width in the widget font is w pixels, or "" if none of
@@ -191,7 +161,7 @@ class Widgets : public EnPantalla {
  protected:
   void SetUp() override {
     EnPantalla::SetUp();
-    Limpiar(kFondo);
+    Llenar(screen, kFondo);
     Poner(kPrevio);
   }
 };
