@@ -50,8 +50,12 @@ int dibujos = 0;
 bool Dibujo() { return dibujos++ < kDibujos; }
 
 // Wrapping 32-bit sums, as the widgets keep their far corners.
-int Mas(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); }
-int Menos(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b)); }
+int Mas(int a, int b) {
+  return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
+}
+int Menos(int a, int b) {
+  return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b));
+}
 
 int Entero(FuzzedDataProvider &in) {
   switch (in.ConsumeIntegralInRange(0, 7)) {
@@ -74,10 +78,10 @@ int Entero(FuzzedDataProvider &in) {
 }
 
 float Real(FuzzedDataProvider &in) {
-  static constexpr float kReales[] = {0.0f, -0.0f, 0.005f, -0.005f, 0.015f, 1.0f, -1.0f,
-                                      123456.78f, 1e10f, -1e10f, 1e18f, 1e38f, -1e38f,
-                                      FLT_MAX, -FLT_MAX, FLT_MIN, -FLT_MIN, 1e-45f,
-                                      INFINITY, -INFINITY, NAN, -NAN};
+  static constexpr float kReales[] = {0.0f,     -0.0f,      0.005f,   -0.005f, 0.015f,   1.0f,
+                                      -1.0f,    123456.78f, 1e10f,    -1e10f,  1e18f,    1e38f,
+                                      -1e38f,   FLT_MAX,    -FLT_MAX, FLT_MIN, -FLT_MIN, 1e-45f,
+                                      INFINITY, -INFINITY,  NAN,      -NAN};
   if (in.ConsumeBool()) return in.PickValueInArray(kReales);
   const std::uint32_t bits = in.ConsumeIntegral<std::uint32_t>();
   float v;
@@ -131,7 +135,9 @@ void Flechas(const W &w, int px, int py) {
   if (hit != 0) CHECK(Dentro(px, py, w.x, w.y, static_cast<long long>(w.x) + 20, w.y2));
 }
 
-int Saturado(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
+int Saturado(long long v) {
+  return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+}
 
 struct Widgets {
   // Texts the list spin box points at; a deque keeps them in place as it grows.
@@ -320,8 +326,8 @@ void OpTextoE(FuzzedDataProvider &in, std::optional<TextoE> &t) {
       break;
     case 5: {
       const int px = Entero(in), py = Entero(in);
-      CHECK(t->get(px, py) ==
-            Dentro(px, py, t->x, t->y, static_cast<long long>(t->x) + 100, static_cast<long long>(t->y) + 24));
+      CHECK(t->get(px, py) == Dentro(px, py, t->x, t->y, static_cast<long long>(t->x) + 100,
+                                     static_cast<long long>(t->y) + 24));
       break;
     }
     case 6: {
@@ -349,8 +355,7 @@ void OpTextoS(FuzzedDataProvider &in, std::optional<TextoS> &t) {
     case 1:
       if (Dibujo()) t->Dibujar();
       break;
-    case 2:
-    {
+    case 2: {
       const Uint8 r = in.ConsumeIntegral<Uint8>(), g = in.ConsumeIntegral<Uint8>(),
                   b = in.ConsumeIntegral<Uint8>();
       setcolor(r, g, b);
@@ -359,8 +364,8 @@ void OpTextoS(FuzzedDataProvider &in, std::optional<TextoS> &t) {
       break;
     case 3: {
       const int px = Entero(in), py = Entero(in);
-      CHECK(t->get(px, py) ==
-            Dentro(px, py, t->x, t->y, static_cast<long long>(t->x) + 24, static_cast<long long>(t->y) + 24));
+      CHECK(t->get(px, py) == Dentro(px, py, t->x, t->y, static_cast<long long>(t->x) + 24,
+                                     static_cast<long long>(t->y) + 24));
       break;
     }
     case 4: {
