@@ -81,9 +81,58 @@ inline Puntos Flechas(int x, int y, int y2) {
   return ps;
 }
 
+// A picture of the screen's size and format: the expected image over kFondo
+// (diff false), or a diff of it against the screen, as the golden frame's
+// test draws one: differing pixels in magenta over a dim grey copy of the
+// expected picture (diff true).
+inline SDL_Surface *Cuadro(const Imagen &esperada, bool diff) {
+  SDL_Surface *out =
+      SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  if (out == nullptr) return nullptr;
+  for (int y = 0; y < screen->h; ++y)
+    for (int x = 0; x < screen->w; ++x) {
+      const auto it = esperada.find({x, y});
+      Rgb c = it == esperada.end() ? kFondo : it->second;
+      if (diff) {
+        const int gris = (c.r + c.g + c.b) / 12;
+        c = Pixel(x, y) == c ? Rgb{gris, gris, gris} : Rgb{255, 0, 255};
+      }
+      SDL_Rect punto = {static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
+      SDL_FillRect(out, &punto, Mapear(out, c));
+    }
+  return out;
+}
+
+// The current test's name as a file name: its suite and name, '/' made '-'.
+inline std::string NombreDeLaPrueba() {
+  const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = t == nullptr ? "fuera" : std::string(t->test_suite_name()) + "." + t->name();
+  for (char &c : name)
+    if (c == '/') c = '-';
+  return name;
+}
+
+// Writes <stem>.expected.bmp, .actual.bmp and .diff.bmp into CLOCK_TEST_OUT
+// for a failure to be looked at; returns the stem, or why nothing was written.
+inline std::string GuardarFallo(const Imagen &esperada) {
+  static int vez = 0;
+  const std::string stem =
+      std::string(CLOCK_TEST_OUT) + "/" + NombreDeLaPrueba() + "." + std::to_string(++vez);
+  SDL_Surface *expected = Cuadro(esperada, false);
+  SDL_Surface *diff = Cuadro(esperada, true);
+  const bool written = expected != nullptr && diff != nullptr &&
+                       SDL_SaveBMP(expected, (stem + ".expected.bmp").c_str()) == 0 &&
+                       SDL_SaveBMP(screen, (stem + ".actual.bmp").c_str()) == 0 &&
+                       SDL_SaveBMP(diff, (stem + ".diff.bmp").c_str()) == 0;
+  SDL_FreeSurface(expected);
+  SDL_FreeSurface(diff);
+  return written ? stem : "nothing written to " CLOCK_TEST_OUT ": " + std::string(SDL_GetError());
+}
+
 // How the screen differs from the image over kFondo: the count and the first
-// few pixels, each with the colour expected and the colour seen; empty when
-// they agree. Pixels of the image off the screen are not compared.
+// few pixels, each with the colour expected and the colour seen, and where
+// the pictures of the failure went; empty when they agree. Pixels of the
+// image off the screen are not compared.
 inline std::string Diferencias(const Imagen &esperada) {
   std::ostringstream out;
   int n = 0;
@@ -93,11 +142,12 @@ inline std::string Diferencias(const Imagen &esperada) {
       const Rgb want = it == esperada.end() ? kFondo : it->second;
       const Rgb seen = Pixel(x, y);
       if (want == seen) continue;
-      if (n < 6) out << " (" << x << ", " << y << ") expected " << want << " seen " << seen << ";";
+      if (n < 6) out << " " << Punto{x, y} << " expected " << want << " seen " << seen << ";";
       ++n;
     }
   if (n == 0) return "";
-  return std::to_string(n) + " pixels differ:" + out.str();
+  return std::to_string(n) + " pixels differ:" + out.str() +
+         " pictures: " + GuardarFallo(esperada) + ".{expected,actual,diff}.bmp";
 }
 
 // Where the first point of `seen` lies relative to the first point of
