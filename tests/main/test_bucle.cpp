@@ -113,7 +113,7 @@ TEST_F(EnReloj, F2SetsTheSameWindowAgain) {
 // the clock says so, asks to end, and ends with its own exit code. The reason
 // after our prefix is SDL_GetError's, whose words differ between SDLs.
 TEST_F(EnReloj, F2WithoutAWindowEnds) {
-  SCREEN_BPP = 7;  // a depth no video mode accepts
+  Cambio<int> bpp(SCREEN_BPP, 7);  // a depth no video mode accepts
   const std::string out = Salida([] {
     Despachar(Reloj, Tecla(SDLK_F2));
     Despachar(Reloj, Tecla(SDLK_r));
@@ -128,7 +128,7 @@ TEST_F(EnReloj, F2WithoutAWindowEnds) {
   EXPECT_GT(out.size(), prefijo.size() + 1) << "SDL's reason follows: " << out;
   EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
   EXPECT_EQ(Fquit, 1);
-  EXPECT_EQ(exitCode, EXIT_NO_WINDOW);
+  EXPECT_EQ(exitCode, 4) << "the exit code the README gives for a window F2 cannot have back";
 }
 
 // A press and its release pending in one drain: the press ends the program

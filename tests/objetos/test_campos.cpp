@@ -86,7 +86,7 @@ using DibujoChequeo = Widgets;
 // bar leaves out, and the text at (x2 + 4, y).
 TEST_F(DibujoChequeo, CajaMarcaYTexto) {
   for (bool marked : {false, true}) {
-    Limpiar(kFondo);
+    Llenar(screen, kFondo);
     Poner(kPrevio);
     Chequeo(10, 10, "Si", marked).Dibujar();
     Imagen want;
@@ -227,7 +227,7 @@ TEST_F(DibujoTextos, TextoSColorDelTexto) {
       {"DibujarColor after (7,200,9)", {7, 200, 9}, true, {7, 200, 9}},
   };
   for (const Caso &c : casos) {
-    Limpiar(kFondo);
+    Llenar(screen, kFondo);
     Poner(c.current);
     TextoS t(40, 50, "Texto");
     if (c.inCurrent)
