@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bucle.h"
+#include "eventos.h"
 #include "pantalla.h"
 
 namespace {
@@ -24,37 +25,6 @@ void Movimiento(const SDL_MouseMotionEvent &m) { Anotar("Movimiento" + Lugar(m.x
 
 const Ventana kCompleta = {Repaint, Eventos, Timer, Teclado, Movimiento};
 const Ventana kVacia = {nullptr, nullptr, nullptr, nullptr, nullptr};
-
-SDL_Event Tecla(SDLKey sym, Uint16 unicode, Uint8 type = SDL_KEYDOWN) {
-  SDL_Event e = {};
-  e.type = e.key.type = type;
-  e.key.keysym.sym = sym;
-  e.key.keysym.unicode = unicode;
-  return e;
-}
-
-SDL_Event Pulsar(Uint8 type, Uint8 button, Uint16 x, Uint16 y) {
-  SDL_Event e = {};
-  e.type = e.button.type = type;
-  e.button.button = button;
-  e.button.x = x;
-  e.button.y = y;
-  return e;
-}
-
-SDL_Event Mover(Uint16 x, Uint16 y) {
-  SDL_Event e = {};
-  e.type = e.motion.type = SDL_MOUSEMOTION;
-  e.motion.x = x;
-  e.motion.y = y;
-  return e;
-}
-
-SDL_Event DeTipo(Uint8 type) {
-  SDL_Event e = {};
-  e.type = type;
-  return e;
-}
 
 class EnBucle : public EnPantalla {
  protected:
@@ -78,16 +48,15 @@ TEST_F(EnBucle, CadaEventoASuRutina) {
     bool quits;
     int mx, my;  // stored position, -1 when untouched
   } cases[] = {
-      {"a key with its character", Tecla(SDLK_a, 'a'), "Teclado(97,97)", false, -1, -1},
-      {"Backspace", Tecla(SDLK_BACKSPACE, 8), "Teclado(8,8)", false, -1, -1},
-      {"a key released", Tecla(SDLK_a, 'a', SDL_KEYUP), "", false, -1, -1},
+      {"a key with its character", Escrita(SDLK_a, 'a'), "Teclado(97,97)", false, -1, -1},
+      {"Backspace", Escrita(SDLK_BACKSPACE, 8), "Teclado(8,8)", false, -1, -1},
+      {"a key released", Tecla(SDLK_a, SDL_KEYUP), "", false, -1, -1},
       {"pointer motion", Mover(12, 34), "Movimiento(12,34)", false, -1, -1},
-      {"left press", Pulsar(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6), "Eventos(5,6)", false, 5,
+      {"left press", Raton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6), "Eventos(5,6)", false, 5,
        6},
-      {"right press", Pulsar(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 7, 8), "", false, 7, 8},
-      {"left release", Pulsar(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 9, 10), "Repaint", false, 9, 10},
-      {"middle release", Pulsar(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 1, 2), "Repaint", false, 1,
-       2},
+      {"right press", Raton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 7, 8), "", false, 7, 8},
+      {"left release", Raton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 9, 10), "Repaint", false, 9, 10},
+      {"middle release", Raton(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 1, 2), "Repaint", false, 1, 2},
       {"quit request", DeTipo(SDL_QUIT), "", true, -1, -1},
       {"expose", DeTipo(SDL_VIDEOEXPOSE), "", false, -1, -1},
   };
@@ -110,7 +79,7 @@ TEST_F(EnBucle, CadaEventoASuRutina) {
 // The timer first, then the whole queue in order: a quit request does not
 // stop the events behind it. Set, Fquit stays set.
 TEST_F(EnBucle, UnTicTimerYLuegoLaCola) {
-  SDL_Event cola[] = {Mover(3, 4), DeTipo(SDL_QUIT), Tecla(SDLK_x, 'x')};
+  SDL_Event cola[] = {Mover(3, 4), DeTipo(SDL_QUIT), Escrita(SDLK_x, 'x')};
   for (SDL_Event &e : cola) ASSERT_EQ(SDL_PushEvent(&e), 0);
   Tic(kCompleta);
   EXPECT_EQ(visto, "Timer Movimiento(3,4) Teclado(120,120)");
