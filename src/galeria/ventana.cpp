@@ -133,6 +133,9 @@ void Movimiento(const SDL_MouseMotionEvent &motion) {
 }
 
 bool EscribirTextoE4(const SDL_keysym &keysym) {
+  // Once the pointer has left the window its latest motion is stale: the
+  // window may keep the keys, but the pointer is over the field no more.
+  if (!(SDL_GetAppState() & SDL_APPMOUSEFOCUS)) return false;
   if (!TextoE4->get(punteroX, punteroY)) return false;
   char texto[TEXT_SIZE];
   std::snprintf(texto, sizeof texto, "%s", TextoE4->ValorS());

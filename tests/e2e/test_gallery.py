@@ -402,7 +402,7 @@ def field(ctx):
 
 
 @case("text field: with the pointer over it keys add characters, up to 19, and Backspace takes them off; "
-      "elsewhere they do not")
+      "off the field or outside the window they do not")
 def typing(ctx):
     with Session(ctx) as s:
         g = Gallery(s)
@@ -423,10 +423,17 @@ def typing(ctx):
         g.still("a 20th character")
         img = g.type(["BackSpace"], "a Backspace on the full field")
         check_same("the 19th character taken off", short, img, before="with 18 characters")
-        # Off the field the keys do nothing; back on it, they edit again.
+        # Off the field the keys do nothing, nor once the pointer has left the
+        # window straight from the field, even while the window holds the keys;
+        # back on the field, they edit again.
         g.run.point(240, 180)
         g.run.xdotool("key", "BackSpace", "x")
         g.still("keys typed with the pointer off the field")
+        g.run.point(*FIELD_POINT)
+        g.run.point(600, 132)
+        g.run.xdotool("windowfocus", g.run.top)
+        g.run.xdotool("key", "BackSpace")
+        g.still("a key typed with the pointer outside the focused window")
         g.run.point(*FIELD_POINT)
         g.type(["BackSpace"] * 19, "19 Backspaces back over the field")
         check_same("the field emptied again", empty, g.picture, before="when first empty")
