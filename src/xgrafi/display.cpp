@@ -1,10 +1,10 @@
 // The display, the assets and text output.
 #include <SDL_image.h>
 
+#include <strings.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "xgrafi.h"
 

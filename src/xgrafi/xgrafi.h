@@ -11,7 +11,7 @@ extern SDL_Surface *screen;      // display surface; belongs to SDL
 extern SDL_Surface *background;  // background picture, released by clean_up
 extern SDL_Surface *dots;        // optional second picture, released by clean_up
 extern TTF_Font *font;           // SIZEfont points: every widget text
-extern TTF_Font *font1;          // SIZEfont1 points: opened, not drawn with
+extern TTF_Font *font1;          // SIZEfont1 points: small print, such as labels
 extern TTF_Font *font2;          // SIZEfont2 points: the clock's readouts
 extern int SIZEfont;
 extern int SIZEfont1;
