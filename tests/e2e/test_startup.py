@@ -54,9 +54,9 @@ def missing_picture(ctx):
         # The window lives for milliseconds: check whatever pictures of it we catch.
         watch = StartColourWatch()
         while clock.running():
-            for top in s.x.windows_of(clock.proc.pid):
-                for kid in s.x.children(top):
-                    watch.see(s.x.grab(kid, WIDTH, HEIGHT))
+            win = clock.drawing_window()
+            if win is not None:
+                watch.see(s.x.grab(win, WIDTH, HEIGHT))
         check(clock.wait_exit() == 2, "exit code %s, expected 2" % clock.proc.returncode)
         expected = DEPTH_LINE + "Error al cargar reloj.jpg\n"
         check(clock.stdout() == expected, "stdout %r, expected %r" % (clock.stdout(), expected))
