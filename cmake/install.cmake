@@ -10,12 +10,16 @@
 #                                     of Debian's fonts-liberation2
 #   share/applications/clock.desktop  written at install time with the
 #                                     installed paths
-#   share/icons/hicolor/*/apps/clock.{svg,png}, share/man/man1/clock.1.gz,
+#   share/man/man1/clock.1.gz         written at install time with the
+#                                     installed paths
+#   share/icons/hicolor/*/apps/clock.{svg,png},
 #   share/doc/clock/{copyright,changelog.gz}
-# and the gallery beside it as clock-galeria, when it is built.
+# These are the `clock` component; the toolkit for other programs is the
+# `dev` component (cmake/objetos.cmake).
 #
-# `cpack` in a build tree makes the Debian package of that tree's build.
+# `cpack` in a build tree makes the Debian packages of that tree's build.
 include(GNUInstallDirs)
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME clock)
 
 get_filename_component(CLOCK_ROOT ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
 set(CLOCK_PACKAGING ${CLOCK_ROOT}/packaging)
@@ -39,7 +43,7 @@ file(RELATIVE_PATH CLOCK_BIN_TO_LIBEXEC /prefix/${CMAKE_INSTALL_BINDIR} /prefix/
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-set(CLOCK_DEB_MAINTAINER "clock developers <clock@example.org>"
+set(CLOCK_DEB_MAINTAINER "Clock developers <developers@clock.invalid>"
     CACHE STRING "Maintainer field of the Debian package")
 if(CLOCK_FONT MATCHES "/liberation2/")
   set(CLOCK_FONT_PACKAGE fonts-liberation2)
@@ -50,10 +54,8 @@ endif()
 # --- The programs and their launchers.
 # One launcher per program, each the same few lines with its program's name.
 set(CLOCK_PROGRAMS clock)
-if(TARGET galeria)
-  list(APPEND CLOCK_PROGRAMS galeria)
-endif()
-set(CLOCK_MAN_PAGES clock.1)
+# clock.1 names the installed paths and is written at install time (below).
+set(CLOCK_MAN_PAGES)
 foreach(program ${CLOCK_PROGRAMS})
   if(program STREQUAL "clock")
     set(launcher clock)
@@ -117,14 +119,17 @@ foreach(size ${CLOCK_ICON_SIZES})
           DESTINATION ${CLOCK_INSTALL_ICONS}/${size}x${size}/apps RENAME clock.png)
 endforeach()
 
-# --- What depends on the prefix given at install time: the font link and
-# the desktop entry.
+# --- What depends on the prefix given at install time: the font link, the
+# desktop entry and the clock's manual page.
 install(CODE "
 set(CLOCK_DESKTOP_TEMPLATE [[${CLOCK_PACKAGING}/clock.desktop.in]])
+set(CLOCK_MAN_TEMPLATE [[${CLOCK_PACKAGING}/clock.1.in]])
 set(CLOCK_FONT [[${CLOCK_FONT}]])
 set(CLOCK_BINDIR [[${CMAKE_INSTALL_BINDIR}]])
+set(CLOCK_LIBEXECDIR [[${CLOCK_INSTALL_LIBEXEC}]])
 set(CLOCK_ASSETDIR [[${CLOCK_INSTALL_ASSETS}]])
 set(CLOCK_APPSDIR [[${CLOCK_INSTALL_APPS}]])
+set(CLOCK_MANDIR [[${CMAKE_INSTALL_MANDIR}]])
 set(CLOCK_LAUNCHER clock)
 include([[${CLOCK_PACKAGING}/install_time.cmake]])
 ")
@@ -154,11 +159,7 @@ and the date, and second, minute and hour hands that move about once a
 second, with an EXIT button. Escape ends it, F1 toggles full screen and F2
 sets the window again.
 
-The package has the clock with its desktop launcher, icon and manual page")
-if(TARGET galeria)
-  string(APPEND CPACK_PACKAGE_DESCRIPTION ",\nand a gallery of the clock's widget toolkit (clock-galeria)")
-endif()
-string(APPEND CPACK_PACKAGE_DESCRIPTION ".")
+The package has the clock with its desktop launcher, icon and manual page.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CLOCK_DEB_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${CLOCK_DEB_ARCH})
@@ -172,4 +173,32 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # CPack installs with /usr as the prefix and its staging folder as DESTDIR,
 # so the install-time part writes /usr into the desktop entry.
 set(CPACK_STRIP_FILES ON)
+
+# One package per component: clock, and libobjetos-dev with the toolkit.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL clock dev)
+set(CPACK_DEBIAN_CLOCK_PACKAGE_NAME clock)
+set(CPACK_COMPONENT_CLOCK_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME libobjetos-dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+# The designer and the gallery link the library of the same package.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CPACK_PACKAGING_INSTALL_PREFIX}/${OBJETOS_LIBDIR})
+# The 64-bit pkg-config module names SDL's modules; the i386 SDL has no
+# development package that installs beside the 64-bit one, whose headers the
+# 32-bit module uses.
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS ${CLOCK_FONT_PACKAGE})
+if(NOT CLOCK_M32)
+  string(APPEND CPACK_DEBIAN_DEV_PACKAGE_DEPENDS ", pkg-config, libsdl1.2-dev, libsdl-image1.2-dev, libsdl-ttf2.0-dev")
+endif()
+set(CPACK_COMPONENT_DEV_DESCRIPTION
+    "widget toolkit and graphics layer of the clock, for other programs
+The clock's graphics layer and widgets (buttons, a check box, text fields,
+spin boxes) as a shared library over SDL 1.2, with the headers xgrafi.h and
+objetos.h, the pkg-config module objetos and the CMake package objetos, so
+that a window of one's own builds with
+ c++ ventana.cpp $(pkg-config --cflags --libs objetos)
+
+The package also has the window designer clock-disenador, which writes a
+window's source with its creation routine, and the gallery of the widgets
+as an example.")
 include(CPack)

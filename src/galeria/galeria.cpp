@@ -6,23 +6,15 @@
 #include "galeria.h"
 #include "xgrafi.h"
 
-int Fquit = 0;
-int mouse_x = 0;
-int mouse_y = 0;
-
 namespace {
 
 constexpr int pantaX = 480;
 constexpr int pantaY = 240;
 // The clock's start colour, behind every control.
-constexpr Uint8 fondoR = 21;
-constexpr Uint8 fondoG = 170;
-constexpr Uint8 fondoB = 48;
-
-SDL_Event event;
+constexpr SDL_Color kFondo = {21, 170, 48, 0};
 
 void PintarFondo() {
-  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, fondoR, fondoG, fondoB));
+  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, kFondo.r, kFondo.g, kFondo.b));
 }
 
 // Each control's construction statement, one a line. cadena holds one
@@ -40,33 +32,13 @@ void Anunciar() {
   std::fflush(stdout);
 }
 
-void KeyDown(SDLKey key) {
-  if (key == SDLK_ESCAPE) Fquit = 1;
-  if (key == SDLK_r) Repaint();
+void Teclado(const SDL_keysym &keysym) {
+  if (keysym.sym == SDLK_ESCAPE) Fquit = 1;
+  if (keysym.sym == SDLK_r) Repaint();
 }
 
-void Despachar(const SDL_Event &e) {
-  switch (e.type) {
-    case SDL_KEYDOWN:
-      KeyDown(e.key.keysym.sym);
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-      mouse_x = e.button.x;
-      mouse_y = e.button.y;
-      if (e.button.button == SDL_BUTTON_LEFT) Eventos();
-      break;
-    case SDL_MOUSEBUTTONUP:
-      mouse_x = e.button.x;
-      mouse_y = e.button.y;
-      Repaint();
-      break;
-    case SDL_QUIT:
-      Fquit = 1;
-      break;
-    default:
-      break;
-  }
-}
+// No timer: nothing in the gallery changes by itself.
+const Ventana Galeria = {Repaint, Eventos, nullptr, Teclado, nullptr};
 
 }  // namespace
 
@@ -77,18 +49,11 @@ void Repaint() {
 }
 
 int main(int, char **) {
-  if (!init(pantaX, pantaY)) return 1;
-  PintarFondo();
-  if (SDL_Flip(screen) == -1) return 3;
-  if (!load_files(nullptr, nullptr, "setam.ttf")) return 2;
+  if (const int fallo = Abrir(pantaX, pantaY, kFondo, nullptr, "setam.ttf")) return fallo;
   Creacion();
   Anunciar();
   Repaint();
-  while (Fquit == 0) {
-    SDL_Delay(19);
-    // The whole queue is drained: events behind the one that sets Fquit still act.
-    while (SDL_PollEvent(&event)) Despachar(event);
-  }
+  Bucle(Galeria);
   // No half-second pause as the clock makes: nothing is left to show once the
   // window has closed, and the gallery ends at once.
   clean_up();

@@ -4,11 +4,8 @@
 #ifndef GALERIA_H
 #define GALERIA_H
 
+#include "bucle.h"
 #include "objetos.h"
-
-extern int Fquit;    // non-zero ends the loop after the current drain
-extern int mouse_x;  // pointer position of the latest mouse-button event
-extern int mouse_y;
 
 // The window's controls, numbered as they are built.
 extern Boton *Bboton1;       // EXIT

@@ -2,6 +2,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 
 #include "reloj.h"
@@ -32,8 +33,8 @@ int Truncar(float product) {
 // The point at the given radius from the centre: 0 degrees points left,
 // 90 down, 180 right, 270 up.
 void Extremo(int x, int y, float coseno, float seno, float radio, int &ex, int &ey) {
-  ex = static_cast<int>(static_cast<long long>(x) - Truncar(coseno * radio));
-  ey = static_cast<int>(static_cast<long long>(y) + Truncar(seno * radio));
+  ex = static_cast<int>(std::int64_t{x} - Truncar(coseno * radio));
+  ey = static_cast<int>(std::int64_t{y} + Truncar(seno * radio));
 }
 
 // Writes one readout into cadenaTmp; whatever does not fit is cut.
@@ -60,7 +61,7 @@ void LecturaFecha(const struct tm &t) {
 }
 
 // The angles fall as time goes on, so the hands turn clockwise.
-void Manecillas(const struct tm &t) {
+void LecturaAgujas(const struct tm &t) {
   gradosS = 270 - 6 * t.tm_sec;
   gradosM = 270 - 6 * t.tm_min - t.tm_sec / 10;
   gradosH = 270 - 30 * t.tm_hour - t.tm_min / 2;
@@ -82,7 +83,7 @@ void Repaint() {
   if (fecha != nullptr) {
     LecturaHora(*fecha);
     LecturaFecha(*fecha);
-    Manecillas(*fecha);
+    LecturaAgujas(*fecha);
   }
   Redibujado();
   SDL_Flip(screen);

@@ -7,6 +7,7 @@
 
 #include <ctime>
 
+#include "bucle.h"
 #include "objetos.h"
 
 extern int pantaX;  // window size asked of the graphics layer at start
@@ -14,10 +15,6 @@ extern int pantaY;
 extern int tiempo1;  // the timer's three countdown counters
 extern int tiempo2;
 extern int tiempo3;  // each expiry redraws the clock
-extern int Fquit;    // non-zero ends the main loop after the current drain
-extern int mouse_x;  // pointer position of the latest mouse-button event
-extern int mouse_y;
-extern SDL_Event event;
 
 extern int relojX;  // centre of the hands
 extern int relojY;
@@ -34,10 +31,12 @@ extern Boton *Bboton1;  // the EXIT button
 constexpr int EXIT_NO_WINDOW = 4;
 extern int exitCode;  // what main returns once the loop has ended
 
+// The clock window's routines as the loop calls them.
+extern const Ventana Reloj;
 // The timer routine: counts the three counters, redraws on tiempo3's expiry.
 void MiTimer();
-// Acts on one event as the dispatch table says.
-void Despachar(const SDL_Event &e);
+// R repaints, Escape ends, F1 toggles full screen, F2 sets the window again.
+void Teclado(const SDL_keysym &keysym);
 
 // Composes one whole frame on screen and flips it.
 void Repaint();
@@ -45,8 +44,8 @@ void Repaint();
 void LecturaHora(const struct tm &t);
 // The date readout, DD/MM/YYYY and a newline, in blue at (30, 45).
 void LecturaFecha(const struct tm &t);
-// Sets the three hand angles from the time and draws the hands.
-void Manecillas(const struct tm &t);
+// The hands readout: sets the three hand angles from the time and draws the hands.
+void LecturaAgujas(const struct tm &t);
 // Draws one hand from the centre at an angle in degrees.
 void Agujas(int x, int y, int grados, int largo);
 // Draws the twelve dial marks between radius 70 and the given one.

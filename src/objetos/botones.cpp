@@ -4,6 +4,8 @@
 #include "comun.h"
 #include "xgrafi.h"
 
+using namespace objetos;
+
 Xboton::Xboton(int x, int y, int width, int height, const char *label)
     : x(x), y(y), x2(suma(x, width)), y2(suma(y, height)), visible(true) {
   CopiarTexto(this->label, label);
@@ -12,11 +14,11 @@ Xboton::Xboton(int x, int y, int width, int height, const char *label)
 Xboton::Xboton(int x, int y, const char *label) : Xboton(x, y, 100, 24, label) {}
 
 void Xboton::SetLabel(const char *text) { CopiarTexto(label, text); }
-bool Xboton::get(int px, int py) const { return Dentro(px, py, x, y, x2, y2); }
+bool Xboton::get(int px, int py) const { return Dentro(*this, px, py); }
 int Xboton::ValorX() const { return x; }
 int Xboton::ValorY() const { return y; }
 char *Xboton::ValorS() { return label; }
-void Xboton::Move(int nx, int ny) { Desplazar(x, y, x2, y2, nx, ny); }
+void Xboton::Move(int nx, int ny) { Desplazar(*this, nx, ny); }
 void Xboton::Visible(bool shown) { visible = shown; }
 
 namespace {
@@ -35,19 +37,17 @@ constexpr Paso kSunk[] = {{150, true, 0}, {0, false, 0}, {250, false, 1}, {200, 
 void Cara(const Xboton &b, const Paso (&pasos)[4]) {
   for (const Paso &p : pasos) {
     setcolor(p.grey, p.grey, p.grey);
-    const int x1 = suma(b.x, p.inset), y1 = suma(b.y, p.inset);
-    const int x2 = resta(b.x2, p.inset), y2 = resta(b.y2, p.inset);
+    const Rectangulo r = Encoger(b, p.inset);
     if (p.filled)
-      bar(x1, y1, x2, y2);
+      bar(r.x, r.y, r.x2, r.y2);
     else
-      box(x1, y1, x2, y2);
+      box(r.x, r.y, r.x2, r.y2);
   }
 }
 
 // The label is centred horizontally and always starts 2 pixels below the top;
 // when it cannot be measured it starts at the left edge, as a too-wide one does.
 void Etiqueta(const Xboton &b) {
-  SDL_Surface *rendered = Renderizar(b.label, textColor);
   int w = 0, h = 0;
   int offset = 0;
   if (TTF_SizeText(font, b.label, &w, &h) != 0) {
@@ -56,7 +56,7 @@ void Etiqueta(const Xboton &b) {
     offset = resta(resta(b.x2, b.x) / 2, w / 2);
     if (offset < 0) offset = 0;
   }
-  Estampar(suma(b.x, offset), suma(b.y, 2), rendered);
+  PrintTexto(suma(b.x, offset), suma(b.y, 2), b.label, font, textColor);
 }
 
 char *SentenciaBoton(const char *clase, const Xboton &b) {

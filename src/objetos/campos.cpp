@@ -4,6 +4,15 @@
 #include "comun.h"
 #include "xgrafi.h"
 
+using namespace objetos;
+
+namespace {
+
+constexpr SDL_Color kGrisCaja = {230, 230, 230, 0};
+constexpr SDL_Color kAzulCampo = {200, 200, 255, 0};
+
+}  // namespace
+
 Chequeo::Chequeo(int x, int y, const char *text) : Chequeo(x, y, text, false) {}
 
 Chequeo::Chequeo(int x, int y, const char *text, bool marked)
@@ -12,15 +21,16 @@ Chequeo::Chequeo(int x, int y, const char *text, bool marked)
 }
 
 void Chequeo::Dibujar() {
-  Marco(x, y, x2, y2, 230, 230, 230);
+  Marco(*this, kGrisCaja);
   if (marked) {
     setcolor(255, 0, 0);
-    bar(suma(x, 4), suma(y, 4), resta(x2, 4), resta(y2, 4));
+    const Rectangulo r = Encoger(*this, 4);
+    bar(r.x, r.y, r.x2, r.y2);
   }
-  DibujarTexto(suma(x2, 4), y, text, textColor);
+  PrintTexto(suma(x2, 4), y, text, font, textColor);
 }
 
-bool Chequeo::get(int px, int py) const { return Dentro(px, py, x, y, x2, y2); }
+bool Chequeo::get(int px, int py) const { return Dentro(*this, px, py); }
 void Chequeo::set(bool mark) { marked = mark; }
 bool Chequeo::value() const { return marked; }
 void Chequeo::Text(const char *newText) { CopiarTexto(text, newText); }
@@ -61,28 +71,28 @@ void TextoE::Value(const char *newText) { CopiarTexto(text, newText); }
 void TextoE::Text(const char *newText) { CopiarTexto(text, newText); }
 
 void TextoE::Dibujar() {
-  Marco(x, y, x2, y2, 200, 200, 255);
-  DibujarTexto(suma(x, 2), suma(y, 2), text, textColor);
+  Marco(*this, kAzulCampo);
+  PrintTexto(suma(x, 2), suma(y, 2), text, font, textColor);
 }
 
 // The hit area and the statement stay 100 x 24 whatever the frame.
 bool TextoE::get(int px, int py) const {
-  return Dentro(px, py, x, y, static_cast<long long>(x) + 100, static_cast<long long>(y) + 24);
+  return Dentro({x, y, Amplio{x} + 100, Amplio{y} + 24}, px, py);
 }
 char *TextoE::Valor() { return Sentencia("new TextoE(%d,%d,(char*)\"%s\");", x, y, text); }
 int TextoE::ValorX() const { return x; }
 int TextoE::ValorY() const { return y; }
 char *TextoE::ValorS() { return text; }
-void TextoE::Move(int nx, int ny) { Desplazar(x, y, x2, y2, nx, ny); }
+void TextoE::Move(int nx, int ny) { Desplazar(*this, nx, ny); }
 
 TextoS::TextoS(int x, int y, const char *text) : x(x), y(y) { CopiarTexto(this->text, text); }
 
-void TextoS::Dibujar() { DibujarTexto(x, y, text, textColor); }
-void TextoS::DibujarColor() { DibujarTexto(x, y, text, ColorDefault); }
+void TextoS::Dibujar() { PrintTexto(x, y, text, font, textColor); }
+void TextoS::DibujarColor() { PrintTexto(x, y, text); }
 
 // A 24 x 24 square, however long the text.
 bool TextoS::get(int px, int py) const {
-  return Dentro(px, py, x, y, static_cast<long long>(x) + 24, static_cast<long long>(y) + 24);
+  return Dentro({x, y, Amplio{x} + 24, Amplio{y} + 24}, px, py);
 }
 void TextoS::Text(const char *newText) { CopiarTexto(text, newText); }
 char *TextoS::Valor() { return Sentencia("new TextoS(%d,%d,(char*)\"%s\");", x, y, text); }

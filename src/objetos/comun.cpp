@@ -8,49 +8,36 @@
 
 char cadena[100];
 
-int suma(int a, int b) {
-  return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
+namespace objetos {
+
+int Envolver(Amplio v) { return static_cast<int>(static_cast<std::uint32_t>(v)); }
+int suma(int a, int b) { return Envolver(Amplio{a} + b); }
+int resta(int a, int b) { return Envolver(Amplio{a} - b); }
+
+int Acotar(Amplio v, int lo, int hi) {
+  if (v > hi) return hi;
+  if (v < lo) return lo;
+  return static_cast<int>(v);
 }
 
-int resta(int a, int b) {
-  return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b));
+Rectangulo Encoger(const Rectangulo &r, int inset) {
+  return {suma(r.x, inset), suma(r.y, inset), resta(r.x2, inset), resta(r.y2, inset)};
+}
+
+void Marco(const Rectangulo &r, SDL_Color relleno) {
+  setcolor(relleno.r, relleno.g, relleno.b);
+  bar(r.x, r.y, r.x2, r.y2);
+  setcolor(0, 0, 0);
+  box(r.x, r.y, r.x2, r.y2);
+}
+
+bool Dentro(const Area &a, int px, int py) {
+  return a.x < px && px < a.x2 && a.y < py && py < a.y2;
 }
 
 void CopiarTexto(char (&field)[TEXT_SIZE], const char *source) {
   std::strncpy(field, source, TEXT_SIZE - 1);
   field[TEXT_SIZE - 1] = '\0';
-}
-
-void Desplazar(int &x, int &y, int &x2, int &y2, int nx, int ny) {
-  x2 = suma(x2, resta(nx, x));
-  y2 = suma(y2, resta(ny, y));
-  x = nx;
-  y = ny;
-}
-
-bool Dentro(long long px, long long py, long long left, long long top, long long right,
-            long long bottom) {
-  return left < px && px < right && top < py && py < bottom;
-}
-
-void Marco(int x, int y, int x2, int y2, Uint8 r, Uint8 g, Uint8 b) {
-  setcolor(r, g, b);
-  bar(x, y, x2, y2);
-  setcolor(0, 0, 0);
-  box(x, y, x2, y2);
-}
-
-SDL_Surface *Renderizar(const char *text, SDL_Color color) {
-  return TTF_RenderText_Solid(font, text, color);
-}
-
-void Estampar(int x, int y, SDL_Surface *rendered) {
-  apply_surface(x, y, rendered, screen);
-  SDL_FreeSurface(rendered);
-}
-
-void DibujarTexto(int x, int y, const char *text, SDL_Color color) {
-  Estampar(x, y, Renderizar(text, color));
 }
 
 char *Sentencia(const char *format, ...) {
@@ -61,42 +48,42 @@ char *Sentencia(const char *format, ...) {
   return cadena;
 }
 
+namespace {
+
 // The column's horizontal measures are fixed pixels from x; only the
 // vertical ones follow the height.
-static void Columna(int x, int y, int y2) {
-  const int c = suma(y, resta(y2, y) / 2);
-  const int right = suma(x, 18);
-  const int apex = suma(x, 9);
-  line(right, y, right, y2);
-  line(x, c, right, c);
-  line(x, c, apex, y);
-  line(apex, y, right, c);
-  line(x, c, apex, y2);
-  line(apex, y2, right, c);
+void Columna(const Rectangulo &r) {
+  const int c = suma(r.y, resta(r.y2, r.y) / 2);
+  const int right = suma(r.x, 18);
+  const int apex = suma(r.x, 9);
+  line(right, r.y, right, r.y2);
+  line(r.x, c, right, c);
+  line(r.x, c, apex, r.y);
+  line(apex, r.y, right, c);
+  line(r.x, c, apex, r.y2);
+  line(apex, r.y2, right, c);
 }
 
-void DibujarSpin(int x, int y, int x2, int y2, Uint8 r, Uint8 g, Uint8 b, const char *text) {
-  Marco(x, y, x2, y2, r, g, b);
-  Columna(x, y, y2);
-  DibujarTexto(suma(x, 20), suma(y, 2), text, textColor);
+}  // namespace
+
+void DibujarSpin(const Rectangulo &r, SDL_Color relleno, const char *text) {
+  Marco(r, relleno);
+  Columna(r);
+  PrintTexto(suma(r.x, 20), suma(r.y, 2), text, font, textColor);
 }
 
-int Flecha(int x, int y, int y2, int px, int py) {
+int FlechaEn(const Area &a, int px, int py) {
   // The boundary is measured up from the bottom edge, the drawn divider
   // down from the top: for an odd height they are a row apart.
-  const long long m = y2 - (static_cast<long long>(y2) - y) / 2;
-  const long long right = static_cast<long long>(x) + 20;
-  if (Dentro(px, py, x, y, right, m)) return 1;
-  if (Dentro(px, py, x, m, right, y2)) return 2;
+  const Amplio m = a.y2 - (a.y2 - a.y) / 2;
+  const Amplio right = a.x + 20;
+  if (Dentro({a.x, a.y, right, m}, px, py)) return 1;
+  if (Dentro({a.x, m, right, a.y2}, px, py)) return 2;
   return 0;
-}
-
-void ListaIncrem(int &value, int n) {
-  if (value < n - 1) ++value;
 }
 
 void ListaDecrem(int &value) {
   if (value > 0) --value;
 }
 
-bool EnLista(int value) { return value >= 0 && value < LIST_SIZE; }
+}  // namespace objetos

@@ -22,7 +22,8 @@ extern int SCREEN_BPP;          // bits per pixel asked of every video mode
 extern SDL_Color textColor;     // the widgets' text colour, never changed
 extern SDL_Color ColorDefault;  // the current drawing colour
 
-// Starts SDL, opens the window and the font engine; 1 on success, 0 on failure.
+// Starts SDL, opens the window and the font engine; 1 on success, 0 on failure,
+// also when SDL found only a driver that shows nothing and was not asked for it.
 int init(int width, int height);
 // Loads the pictures and the three fonts; a null path skips its step. 1 or 0.
 int load_files(const char *picture, const char *second, const char *fontFile);
@@ -38,6 +39,9 @@ void apply_surfaceB(int x, int y, SDL_Surface *source, SDL_Surface *destination,
 void PrintTexto(int x, int y, const char *text);
 // Renders text in the current colour with the given font at (x, y).
 void PrintTexto(int x, int y, const char *text, TTF_Font *withFont);
+// Renders text in the given font and colour at (x, y): the one way text
+// reaches the screen.
+void PrintTexto(int x, int y, const char *text, TTF_Font *withFont, SDL_Color color);
 // Sets the current drawing colour; the spare fourth byte keeps its value.
 void setcolor(Uint8 red, Uint8 green, Uint8 blue);
 

@@ -33,10 +33,14 @@ FAKETIME_LIB = {
     32: "/usr/lib/i386-linux-gnu/faketime/libfaketime.so.1",
     64: "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
 }
+# sdl12-compat: SDL 1.2 over SDL 2, from Debian's libsdl1.2-compat, beside the classic library.
+SDL12_COMPAT = {
+    32: "/usr/lib/i386-linux-gnu/sdl12-compat",
+    64: "/usr/lib/x86_64-linux-gnu/sdl12-compat",
+}
 TOOLS = ("Xvfb", "xdotool")
 # The SDL 1.2 a run must load: classic SDL, or sdl12-compat (the SDL 1.2 API
 # over SDL2), which a library path selects; CLOCK_SDL names it.
-SDL_KINDS = ("classic", "sdl12-compat")
 SDL_EXPECTED = os.environ.get("CLOCK_SDL", "classic")
 # Passed through to the programs, so that a run under sdl12-compat loads it.
 PASSED_ENV = ("LD_LIBRARY_PATH",)
@@ -399,12 +403,12 @@ def loaded_sdl(pid):
 SDL_SEEN = {}
 
 
-def check_sdl(pid, what):
-    """The running process pid loaded the SDL 1.2 that this run asks for."""
+def check_sdl(pid, what, expected=SDL_EXPECTED):
+    """The running process pid loaded the SDL 1.2 expected: by default the one
+    that this run of the tests asks for."""
     kind, path = loaded_sdl(pid)
     SDL_SEEN[(kind, path)] = SDL_SEEN.get((kind, path), 0) + 1
-    check(kind == SDL_EXPECTED, "%s loaded %s SDL (%s), but CLOCK_SDL asks for %s"
-          % (what, kind, path, SDL_EXPECTED))
+    check(kind == expected, "%s loaded %s SDL (%s), expected %s" % (what, kind, path, expected))
 
 
 def report_sdl():
@@ -415,6 +419,21 @@ def report_sdl():
 
 def passed_env():
     return {k: os.environ[k] for k in PASSED_ENV if k in os.environ}
+
+
+def sdl_libraries(program):
+    """The SDL 1.2 libraries the program can run on here, as (kind, environment):
+    classic SDL, and sdl12-compat where it is installed for the program's ELF
+    class. Each environment sets the library path whole, so that a run of the
+    tests under sdl12-compat still gives classic SDL its turn."""
+    compat = SDL12_COMPAT[elf_bits(program)]
+    rest = [d for d in os.environ.get("LD_LIBRARY_PATH", "").split(":") if d and d not in SDL12_COMPAT.values()]
+    found = [("classic", {"LD_LIBRARY_PATH": ":".join(rest)})]
+    if os.path.exists(os.path.join(compat, "libSDL-1.2.so.0")):
+        found.append(("sdl12-compat", {"LD_LIBRARY_PATH": ":".join([compat] + rest)}))
+    else:
+        info("sdl12-compat is not installed for this build (%s): only classic SDL is tried" % compat)
+    return found
 
 
 def sanitizer_runtime(path):

@@ -92,7 +92,7 @@ TEST_F(EnReloj, DispatchTable) {
     Fquit = 0;
     mouse_x = mouse_y = -1;
     Llenar(screen, kNegro);
-    Despachar(c.event);
+    Despachar(Reloj, c.event);
     EXPECT_EQ(Fquit != 0, c.quits) << c.what;
     EXPECT_EQ(Repintado(), c.repaints) << c.what;
     EXPECT_EQ(mouse_x, c.mx) << c.what;
@@ -101,7 +101,7 @@ TEST_F(EnReloj, DispatchTable) {
 }
 
 TEST_F(EnReloj, F2SetsTheSameWindowAgain) {
-  Despachar(Tecla(SDLK_F2));
+  Despachar(Reloj, Tecla(SDLK_F2));
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->w, 480);
   EXPECT_EQ(screen->h, 180);
@@ -115,10 +115,10 @@ TEST_F(EnReloj, F2SetsTheSameWindowAgain) {
 TEST_F(EnReloj, F2WithoutAWindowEnds) {
   SCREEN_BPP = 7;  // a depth no video mode accepts
   const std::string out = Salida([] {
-    Despachar(Tecla(SDLK_F2));
-    Despachar(Tecla(SDLK_r));
-    Despachar(Tecla(SDLK_F1));
-    Despachar(Raton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 150, 150));
+    Despachar(Reloj, Tecla(SDLK_F2));
+    Despachar(Reloj, Tecla(SDLK_r));
+    Despachar(Reloj, Tecla(SDLK_F1));
+    Despachar(Reloj, Raton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 150, 150));
     MiTimer();
     for (int i = 0; i < 51; ++i) MiTimer();
   });
@@ -134,8 +134,8 @@ TEST_F(EnReloj, F2WithoutAWindowEnds) {
 // A press and its release pending in one drain: the press ends the program
 // through EXIT and the release still repaints.
 TEST_F(EnReloj, ReleaseAfterExitStillRepaints) {
-  Despachar(Raton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 150, 150));
-  Despachar(Raton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 150, 150));
+  Despachar(Reloj, Raton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 150, 150));
+  Despachar(Reloj, Raton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 150, 150));
   EXPECT_EQ(Fquit, 1);
   EXPECT_TRUE(Repintado());
 }

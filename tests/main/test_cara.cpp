@@ -59,7 +59,7 @@ TEST_F(EnPantalla, HandAnglesAndEnds) {
   };
   for (const auto &c : cases) {
     Llenar(screen, kNegro);
-    Manecillas(Hora(c.h, c.m, c.s));
+    LecturaAgujas(Hora(c.h, c.m, c.s));
     const std::string when =
         std::to_string(c.h) + ":" + std::to_string(c.m) + ":" + std::to_string(c.s);
     EXPECT_EQ(gradosS, c.gS) << when;
@@ -72,7 +72,7 @@ TEST_F(EnPantalla, HandAnglesAndEnds) {
 }
 
 TEST_F(EnPantalla, HandsAtMidnightInTheirColours) {
-  Manecillas(Hora(0, 0, 0));
+  LecturaAgujas(Hora(0, 0, 0));
   EXPECT_EQ(Pixel(370, 10), (Rgb{0, 0, 200})) << "second hand beyond the minute hand";
   EXPECT_EQ(Pixel(370, 20), (Rgb{255, 0, 0})) << "minute hand beyond the hour hand";
   EXPECT_EQ(Pixel(370, 40), (Rgb{0, 2, 2})) << "hour hand drawn over both";
