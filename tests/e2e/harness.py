@@ -399,22 +399,25 @@ def loaded_sdl(pid):
     return ("sdl12-compat" if over_sdl2 else "classic"), sdl12[0]
 
 
-# What the runs of this script loaded: (kind, path) -> number of runs.
+# What the runs of this script loaded: (kind, path, asked for by the case) -> number of runs.
 SDL_SEEN = {}
 
 
-def check_sdl(pid, what, expected=SDL_EXPECTED):
-    """The running process pid loaded the SDL 1.2 expected: by default the one
-    that this run of the tests asks for."""
+def check_sdl(pid, what, expected=None):
+    """The running process pid loaded the SDL 1.2 that this run of the tests
+    asks for, or the one that a case asks for by its library path."""
     kind, path = loaded_sdl(pid)
-    SDL_SEEN[(kind, path)] = SDL_SEEN.get((kind, path), 0) + 1
+    key = (kind, path, expected is not None)
+    SDL_SEEN[key] = SDL_SEEN.get(key, 0) + 1
+    expected = expected or SDL_EXPECTED
     check(kind == expected, "%s loaded %s SDL (%s), expected %s" % (what, kind, path, expected))
 
 
 def report_sdl():
-    """One line for each SDL 1.2 library that the runs were seen to load."""
-    for (kind, path), runs in sorted(SDL_SEEN.items()):
-        print("libSDL: %s SDL %s, in %d runs" % (kind, path, runs))
+    """One line for each SDL 1.2 library that the runs were seen to load;
+    those that a case chose itself apart from those of the run."""
+    for (kind, path, chosen), runs in sorted(SDL_SEEN.items()):
+        print("libSDL%s: %s SDL %s, in %d runs" % (" chosen by a case" if chosen else "", kind, path, runs))
 
 
 def passed_env():
