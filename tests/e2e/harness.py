@@ -39,6 +39,11 @@ SDL12_COMPAT = {
     64: "/usr/lib/x86_64-linux-gnu/sdl12-compat",
 }
 TOOLS = ("Xvfb", "xdotool")
+# The SDL 1.2 a run must load: classic SDL, or sdl12-compat (the SDL 1.2 API
+# over SDL2), which a library path selects; CLOCK_SDL names it.
+SDL_EXPECTED = os.environ.get("CLOCK_SDL", "classic")
+# Passed through to the programs, so that a run under sdl12-compat loads it.
+PASSED_ENV = ("LD_LIBRARY_PATH",)
 LSAN_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lsan.supp")
 
 
@@ -420,13 +425,52 @@ def time_pin(session):
     return pin
 
 
+def loaded_sdl(pid):
+    """(kind, path) of the SDL 1.2 library that the running process pid has
+    mapped: sdl12-compat when SDL2 is mapped beside it, classic otherwise."""
+    with open("/proc/%d/maps" % pid) as f:
+        mapped = {line.split(None, 5)[5].strip() for line in f if len(line.split(None, 5)) == 6}
+    sdl12 = sorted(p for p in mapped if os.path.basename(p).startswith("libSDL-1.2.so"))
+    check(len(sdl12) == 1, "process %d should map one libSDL-1.2, maps %s" % (pid, sdl12 or "none"))
+    over_sdl2 = any(os.path.basename(p).startswith("libSDL2-2.0.so") for p in mapped)
+    return ("sdl12-compat" if over_sdl2 else "classic"), sdl12[0]
+
+
+# What the runs of this script loaded: (kind, path, asked for by the case) -> number of runs.
+SDL_SEEN = {}
+
+
+def check_sdl(pid, what, expected=None):
+    """The running process pid loaded the SDL 1.2 that this run of the tests
+    asks for, or the one that a case asks for by its library path."""
+    kind, path = loaded_sdl(pid)
+    key = (kind, path, expected is not None)
+    SDL_SEEN[key] = SDL_SEEN.get(key, 0) + 1
+    expected = expected or SDL_EXPECTED
+    check(kind == expected, "%s loaded %s SDL (%s), expected %s" % (what, kind, path, expected))
+
+
+def report_sdl():
+    """One line for each SDL 1.2 library that the runs were seen to load;
+    those that a case chose itself apart from those of the run."""
+    for (kind, path, chosen), runs in sorted(SDL_SEEN.items()):
+        print("libSDL%s: %s SDL %s, in %d runs" % (" chosen by a case" if chosen else "", kind, path, runs))
+
+
+def passed_env():
+    return {k: os.environ[k] for k in PASSED_ENV if k in os.environ}
+
+
 def sdl_libraries(program):
-    """The SDL 1.2 libraries the program can run on here, as (name, environment):
-    the classic one, and sdl12-compat where it is installed for the program's ELF class."""
-    found = [("classic SDL", {})]
+    """The SDL 1.2 libraries the program can run on here, as (kind, environment):
+    classic SDL, and sdl12-compat where it is installed for the program's ELF
+    class. Each environment sets the library path whole, so that a run of the
+    tests under sdl12-compat still gives classic SDL its turn."""
     compat = SDL12_COMPAT[elf_bits(program)]
+    rest = [d for d in os.environ.get("LD_LIBRARY_PATH", "").split(":") if d and d not in SDL12_COMPAT.values()]
+    found = [("classic", {"LD_LIBRARY_PATH": ":".join(rest)})]
     if os.path.exists(os.path.join(compat, "libSDL-1.2.so.0")):
-        found.append(("sdl12-compat", {"LD_LIBRARY_PATH": compat}))
+        found.append(("sdl12-compat", {"LD_LIBRARY_PATH": ":".join([compat] + rest)}))
     else:
         info("sdl12-compat is not installed for this build (%s): only classic SDL is tried" % compat)
     return found
@@ -485,6 +529,7 @@ class Clock:
         # Sanitizer builds: what SDL and the X and font libraries keep until exit is no leak of the clock's.
         run_env["LSAN_OPTIONS"] = "suppressions=" + LSAN_SUPPRESSIONS
         run_env.update((k, v) for k, v in os.environ.items() if k.endswith("SAN_OPTIONS"))
+        run_env.update(passed_env())
         if display:
             run_env["DISPLAY"] = session.display
         if faketime:
@@ -504,27 +549,40 @@ class Clock:
 
     # --- windows
 
+    def drawing(self, top):
+        """Where SDL draws in a top-level window: classic SDL's one child, or,
+        over SDL2, which makes no child, the top-level window itself."""
+        if not self.x.viewable(top):
+            return None
+        kids = self.x.children(top)
+        if not kids:
+            return top
+        return kids[0] if self.x.viewable(kids[0]) else None
+
     def find_windows(self, timeout=10):
-        """Waits for the top-level window (by _NET_WM_PID) and its one child."""
+        """Waits for the top-level window (by _NET_WM_PID) and the window where
+        SDL draws (child below is that one; the same window over SDL2), and
+        checks which SDL the clock loaded."""
         def found():
             self.check_running("its window appeared")
             for top in self.x.windows_of(self.proc.pid):
-                kids = self.x.children(top)
-                if self.x.viewable(top) and kids and self.x.viewable(kids[0]):
-                    return top, kids[0]
+                win = self.drawing(top)
+                if win is not None:
+                    return top, win
             return None
         self.top, self.child = wait_until(found, timeout, "the clock's window")
+        check_sdl(self.proc.pid, "the clock")
         return self.top, self.child
 
     def drawing_window(self):
-        """SDL's child window, where the picture is, wherever F1 or F2 put it."""
+        """The window SDL draws in, where the picture is, wherever F1 or F2 put it."""
         if self.child is not None and self.x.viewable(self.child):
             return self.child
         for top in self.x.windows_of(self.proc.pid):
-            for kid in self.x.children(top):
-                if self.x.viewable(kid):
-                    self.top, self.child = top, kid
-                    return kid
+            win = self.drawing(top)
+            if win is not None:
+                self.top, self.child = top, win
+                return win
         return None
 
     def screenshot(self, timeout=5, size=(WIDTH, HEIGHT)):
@@ -800,4 +858,5 @@ def main(description=None):
             passed += 1
             print("PASS %s (%.1f s)" % (name, time.monotonic() - t0), flush=True)
     print("%d passed, %d failed" % (passed, failed))
+    report_sdl()
     return 0 if failed == 0 and passed > 0 else 1

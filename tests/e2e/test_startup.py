@@ -7,7 +7,7 @@ import signal
 import sys
 import time
 
-from harness import (HEIGHT, START_COLOUR, WIDTH, Image, Session, case, check, info, main,
+from harness import (HEIGHT, START_COLOUR, WIDTH, Image, Session, case, check, check_sdl, info, main,
                      sdl_libraries, wait_until)
 
 DEPTH_LINE = "Profundidad bit=32  byte=4\n"
@@ -60,9 +60,9 @@ def missing_picture(ctx):
         # The window lives for milliseconds: check whatever pictures of it we catch.
         watch = StartColourWatch()
         while clock.running():
-            for top in s.x.windows_of(clock.proc.pid):
-                for kid in s.x.children(top):
-                    watch.see(s.x.grab(kid, WIDTH, HEIGHT))
+            win = clock.drawing_window()
+            if win is not None:
+                watch.see(s.x.grab(win, WIDTH, HEIGHT))
         check(clock.wait_exit() == 2, "exit code %s, expected 2" % clock.proc.returncode)
         expected = DEPTH_LINE + "Error al cargar reloj.jpg\n"
         check(clock.stdout() == expected, "stdout %r, expected %r" % (clock.stdout(), expected))
@@ -181,7 +181,7 @@ def title_and_icon(ctx):
 
 # The drivers each SDL falls back to when no display opens: classic SDL's
 # text-terminal ones, SDL 2's invisible one under sdl12-compat.
-FALLBACKS = {"classic SDL": ("caca", "aalib"), "sdl12-compat": ("offscreen",)}
+FALLBACKS = {"classic": ("caca", "aalib"), "sdl12-compat": ("offscreen",)}
 NO_DISPLAY = re.compile(r"No hay pantalla que abrir \(SDL: (\w+)\)\n")
 
 
@@ -206,7 +206,7 @@ def no_display_fallback(ctx):
 
 @case("a driver that shows nothing, asked for in SDL_VIDEODRIVER: the clock runs; SIGTERM ends it with 0")
 def named_invisible_driver(ctx):
-    drivers = {"classic SDL": ("dummy", "caca"), "sdl12-compat": ("dummy", "offscreen")}
+    drivers = {"classic": ("dummy", "caca"), "sdl12-compat": ("dummy", "offscreen")}
     with Session(ctx, xserver=False) as s:
         for sdl, sdl_env in sdl_libraries(ctx.clock):
             for driver in drivers[sdl]:
@@ -217,6 +217,7 @@ def named_invisible_driver(ctx):
                 time.sleep(1)
                 check(clock.running(), "%s, %s: ended with %s, stdout %r"
                       % (sdl, driver, clock.proc.returncode, clock.stdout()))
+                check_sdl(clock.proc.pid, "the clock on %s" % driver, sdl)
                 clock.proc.send_signal(signal.SIGTERM)
                 code = clock.wait_exit(10)
                 check(code == 0 and clock.stdout() == DEPTH_LINE,
