@@ -1,8 +1,9 @@
 """The clock face at pinned times (faketime, TZ=UTC): where each hand ends,
-the colours of the two readouts, the raised EXIT button, and a second hand
-that moves while time runs."""
+the colours of the two readouts, the raised EXIT button, a second hand
+that moves while time runs, and how often the face is repainted."""
 
 import os
+import statistics
 import sys
 import time
 
@@ -99,6 +100,44 @@ for _day in RUNNING_DAYS:
                 clock.key("Escape")
                 check(clock.wait_exit() == 0, "exit code %s after Escape" % clock.proc.returncode)
     running_case()
+
+
+# Without input the face is repainted every 51 ticks of 19 ms, about once a
+# second. libfaketime's "i" form steps the clock's time 2 s at every reading,
+# so every repaint shows a new second and the face changes at each one: the
+# interval between two changes is the repaint period, in real time (its rate
+# form, "x", would also shorten the tick's sleeps). The median of several
+# intervals stands a few late repaints on a loaded machine; the bounds take
+# a tick of 19 ms with room, and neither one of 38 ms nor 51 of 9 ms.
+REPAINT_PERIOD = (0.8, 1.5)
+REPAINTS = 9
+
+
+@case("repaint period: with the time stepping 2 s a reading, the face changes about once a second")
+def repaint_period(ctx):
+    with Session(ctx) as s:
+        clock = s.launch(faketime="@2026-12-22 10:09:30 i2,0")
+        last = clock.wait_frame().rgb
+        changes = []
+        deadline = time.monotonic() + REPAINTS * REPAINT_PERIOD[1] * 2 + 5
+        while len(changes) < REPAINTS and time.monotonic() < deadline:
+            img = clock.screenshot()
+            now = time.monotonic()
+            if img.rgb != last:
+                changes.append(now)
+                last = img.rgb
+            time.sleep(0.005)
+        check(len(changes) == REPAINTS, "the face changed %d times in %.0f s, expected %d"
+              % (len(changes), deadline - changes[0] if changes else 0, REPAINTS))
+        intervals = [b - a for a, b in zip(changes, changes[1:])]
+        period = statistics.median(intervals)
+        info("intervals between face changes: %s s; median %.3f s"
+             % (" ".join("%.3f" % i for i in intervals), period))
+        check(REPAINT_PERIOD[0] <= period <= REPAINT_PERIOD[1],
+              "the face changed every %.3f s (median of %d intervals), expected %.1f to %.1f s"
+              % (period, len(intervals), REPAINT_PERIOD[0], REPAINT_PERIOD[1]))
+        clock.key("Escape")
+        check(clock.wait_exit() == 0, "exit code %s after Escape" % clock.proc.returncode)
 
 
 if __name__ == "__main__":
