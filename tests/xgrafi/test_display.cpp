@@ -505,8 +505,7 @@ TEST_F(EnPantalla, TextIsRenderedInTheCurrentColourAtItsCorner) {
   };
   for (const CasoTexto &c : casos) {
     Llenar(screen, kNegro);
-    setcolor(static_cast<Uint8>(c.color.r), static_cast<Uint8>(c.color.g),
-             static_cast<Uint8>(c.color.b));
+    Poner(c.color);
     TTF_Font *f = c.conFont2 ? font2 : font;
     const std::string salida = Salida([&] {
       if (c.conFont2)
