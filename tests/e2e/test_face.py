@@ -2,11 +2,12 @@
 the colours of the two readouts, the raised EXIT button, a second hand
 that moves while time runs, and how often the face is repainted."""
 
+import os
 import statistics
 import sys
 import time
 
-from harness import (SECOND, Session, case, check, check_button, check_clock, hand_end,
+from harness import (SECOND, Image, Session, case, check, check_button, check_clock, hand_end,
                      hand_ends, info, main)
 
 TIME_REGION = (50, 1, 260, 46)    # the time readout's text starts at (50, 1)
@@ -61,25 +62,44 @@ def shown_second(img, h, m):
             if all(img.pixel(*end) == colour for _, end, colour in hand_ends(h, m, sec))]
 
 
-@case("running time from 10:09:30: the second hand moves between two pictures 2 s apart")
-def second_hand_moves(ctx):
-    with Session(ctx) as s:
-        clock = s.launch(faketime="@2026-12-22 10:09:30")
-        first = clock.wait_frame()
-        time.sleep(2.0)
-        second = clock.screenshot()
-        s1, s2 = shown_second(first, 10, 9), shown_second(second, 10, 9)
-        check(len(s1) == 1 and len(s2) == 1, "cannot tell the second from the hands: %s, then %s" % (s1, s2))
-        s1, s2 = s1[0], s2[0]
-        info("the hands showed 10:09:%02d, then 10:09:%02d" % (s1, s2))
-        check(30 <= s1 <= 31 and 1 <= s2 - s1 <= 3, "seconds %d then %d, expected about 30 and 2 later" % (s1, s2))
-        end = hand_end(270 - 6 * s1, 80)
-        check(second.pixel(*end) != SECOND, "the second hand's old end %s is still %s" % (end, SECOND))
-        check(first.rgb != second.rgb, "the two pictures are the same")
-        check_button(second, "second picture: ")
-        readouts(second, "second picture: ")
-        clock.key("Escape")
-        check(clock.wait_exit() == 0, "exit code %s after Escape" % clock.proc.returncode)
+def date_as_golden(ctx, img, day, where):
+    """The date readout as in the golden frame of that day at 10:09:30 (test_golden.py)."""
+    golden = Image.load(os.path.join(ctx.data, "clock-%s-10-09-30.png" % day))
+    x1, y1, x2, y2 = DATE_REGION
+    differ = sum(1 for y in range(y1, y2) for x in range(x1, x2) if img.pixel(x, y) != golden.pixel(x, y))
+    check(differ == 0, "%sthe date readout's region %s differs from the golden of %s in %d pixels"
+          % (where, DATE_REGION, day, differ))
+
+
+# The second day is past 2038-01-19, where a 32-bit time_t ends.
+RUNNING_DAYS = ["2026-12-22", "2040-06-01"]
+
+for _day in RUNNING_DAYS:
+    def running_case(day=_day):
+        @case("running time from %s 10:09:30: the second hand moves between two pictures 2 s apart, "
+              "the date stays" % day)
+        def second_hand_moves(ctx):
+            with Session(ctx) as s:
+                clock = s.launch(faketime="@%s 10:09:30" % day)
+                first = clock.wait_frame()
+                time.sleep(2.0)
+                second = clock.screenshot()
+                s1, s2 = shown_second(first, 10, 9), shown_second(second, 10, 9)
+                check(len(s1) == 1 and len(s2) == 1, "cannot tell the second from the hands: %s, then %s" % (s1, s2))
+                s1, s2 = s1[0], s2[0]
+                info("the hands showed 10:09:%02d, then 10:09:%02d" % (s1, s2))
+                check(30 <= s1 <= 31 and 1 <= s2 - s1 <= 3,
+                      "seconds %d then %d, expected about 30 and 2 later" % (s1, s2))
+                end = hand_end(270 - 6 * s1, 80)
+                check(second.pixel(*end) != SECOND, "the second hand's old end %s is still %s" % (end, SECOND))
+                check(first.rgb != second.rgb, "the two pictures are the same")
+                check_button(second, "second picture: ")
+                readouts(second, "second picture: ")
+                for img, where in ((first, "first picture: "), (second, "second picture: ")):
+                    date_as_golden(ctx, img, day, where)
+                clock.key("Escape")
+                check(clock.wait_exit() == 0, "exit code %s after Escape" % clock.proc.returncode)
+    running_case()
 
 
 # Without input the face is repainted every 51 ticks of 19 ms, about once a

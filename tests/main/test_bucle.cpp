@@ -1,34 +1,6 @@
 // The tick's counters and the dispatch of each kind of event.
+#include "eventos.h"
 #include "reloj_fixture.h"
-
-namespace {
-
-SDL_Event Tecla(SDLKey key, Uint8 type = SDL_KEYDOWN, SDLMod mod = KMOD_NONE) {
-  SDL_Event e = {};
-  e.type = type;
-  e.key.type = type;
-  e.key.keysym.sym = key;
-  e.key.keysym.mod = mod;
-  return e;
-}
-
-SDL_Event Raton(Uint8 type, Uint8 button, Uint16 x, Uint16 y) {
-  SDL_Event e = {};
-  e.type = type;
-  e.button.type = type;
-  e.button.button = button;
-  e.button.x = x;
-  e.button.y = y;
-  return e;
-}
-
-SDL_Event DeTipo(Uint8 type) {
-  SDL_Event e = {};
-  e.type = type;
-  return e;
-}
-
-}  // namespace
 
 // With no input the first timed redraw comes on tick 51, then every 51 ticks.
 TEST_F(EnReloj, TimedRedrawEvery51Ticks) {

@@ -43,7 +43,7 @@ import xml.etree.ElementTree as ElementTree
 
 # The private X server, the checks and the ELF probe are the end-to-end harness's.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import Failure, Xvfb, check, elf_bits  # noqa: E402
+from harness import Failure, Xvfb, check, check_sdl, elf_bits, passed_env, report_sdl  # noqa: E402
 
 SKIP = 77
 DEPTH_LINE = "Profundidad bit=32  byte=4"
@@ -98,6 +98,7 @@ def program_env(display, path=None):
            "SDL_AUDIODRIVER": "dummy", "HOME": os.environ.get("HOME", "/")}
     # Sanitizer builds: the suppressions of the libraries' own leaks.
     env.update((k, v) for k, v in os.environ.items() if k.endswith("SAN_OPTIONS"))
+    env.update(passed_env())
     return env
 
 
@@ -129,6 +130,7 @@ def run_until_escape(xvfb, argv, cwd, what, folder, path=None):
                 window = found.split()[0]
             else:
                 time.sleep(0.05)
+        check_sdl(proc.pid, what)
         _, wm_class, _ = run(["xprop", "-id", window, "WM_CLASS"], timeout=20, env={"DISPLAY": xvfb.name})
         status, _, err = xdotool(xvfb.name, "mousemove", "--window", window, "10", "10", "key", "Escape")
         check(status == 0, "%s: xdotool could not send Escape: %s" % (what, err))
@@ -787,6 +789,7 @@ def main():
                 ctx.cleanup()
             ctx.close()
     print("%d passed, %d failed" % (passed, failed))
+    report_sdl()
     return 1 if failed else 0
 
 

@@ -160,6 +160,48 @@ INSTANTIATE_TEST_SUITE_P(
                       ArranqueFallido{"NoVideoDriver", 480, 180, 32, "ninguno", false}),
     [](const ::testing::TestParamInfo<ArranqueFallido> &i) { return i.param.nombre; });
 
+// The window's title and icon: the title reaches SDL whatever the icon is, and
+// an icon whose bytes are no picture leaves the window without one, silently.
+enum class Icono { Foto, Roto, Ninguno };
+
+class Presentado : public ::testing::TestWithParam<Icono> {};
+
+TEST_P(Presentado, InitGivesTheTitleAndPrintsOnlyTheDepthLine) {
+  std::vector<char> bytes;
+  if (GetParam() == Icono::Foto) {
+    Carpeta carpeta;
+    ASSERT_TRUE(carpeta.Creada());
+    const std::string ruta = carpeta.Ruta("icono.bmp");
+    ASSERT_TRUE(GuardarFoto(ruta, {{kNegro, kCian}, {kCian, kNegro}}));
+    std::FILE *f = std::fopen(ruta.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<char>(c));
+    std::fclose(f);
+  } else if (GetParam() == Icono::Roto) {
+    const char noEsFoto[] = "\x89PNG but nothing after";
+    bytes.assign(noEsFoto, noEsFoto + sizeof noEsFoto);
+  }
+  Presentacion("Reloj de prueba", bytes.empty() ? nullptr : bytes.data(),
+               static_cast<int>(bytes.size()));
+  int resultado = -1;
+  const std::string salida = Salida([&] { resultado = init(480, 180); });
+  EXPECT_EQ(resultado, 1);
+  EXPECT_EQ(salida, "Profundidad bit=32  byte=4\n");
+  char *titulo = nullptr;
+  char *nombreIcono = nullptr;
+  SDL_WM_GetCaption(&titulo, &nombreIcono);
+  EXPECT_STREQ(titulo, "Reloj de prueba");
+}
+
+std::string NombreDelIcono(const ::testing::TestParamInfo<Icono> &i) {
+  const char *const nombres[] = {"Picture", "BrokenBytes", "NoIcon"};
+  return nombres[static_cast<int>(i.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Presentado,
+                         ::testing::Values(Icono::Foto, Icono::Roto, Icono::Ninguno),
+                         NombreDelIcono);
+
 // SDL 1.2 promises nothing for a zero height: classic SDL's dummy driver
 // refuses it, and on X11 both SDLs, like sdl12-compat's dummy driver, give a
 // window of a height of their own choosing. Whichever it is, init's answer,
