@@ -151,7 +151,10 @@ set(CPACK_PACKAGE_NAME clock)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the clock's developers")
 set(CPACK_PACKAGE_CONTACT "${CLOCK_DEB_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small desktop clock with a digital readout and analog hands")
+# The clock package's synopsis. Not CPack's CPACK_PACKAGE_DESCRIPTION_SUMMARY:
+# CPack would put that line above every component's description, the
+# toolkit's too, whose first line is its own synopsis.
+set(CLOCK_SUMMARY "small desktop clock with a digital readout and analog hands")
 # The extended description, wrapped as dpkg shows it; CPack indents each line.
 set(CPACK_PACKAGE_DESCRIPTION
     "A window of 480 by 180 pixels with a background picture, the local time
@@ -178,7 +181,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL clock dev)
 set(CPACK_DEBIAN_CLOCK_PACKAGE_NAME clock)
-set(CPACK_COMPONENT_CLOCK_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_COMPONENT_CLOCK_DESCRIPTION "${CLOCK_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libobjetos-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 # The designer and the gallery link the library of the same package.

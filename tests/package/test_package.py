@@ -155,8 +155,9 @@ def expect_clean_run(xvfb, argv, cwd, what, folder, path=None, window_class="clo
 
 # ---------------------------------------------------------------- files
 
-def layout(galeria):
-    """The installed files under the prefix, each with its mode (None: a link)."""
+def clock_layout():
+    """The clock's installed files under the prefix (the clock package), each
+    with its mode (None: a link)."""
     files = {
         "bin/clock": 0o755,
         "libexec/clock/clock": 0o755,
@@ -170,10 +171,34 @@ def layout(galeria):
     }
     for size in ICON_SIZES:
         files["share/icons/hicolor/%dx%d/apps/clock.png" % (size, size)] = 0o644
-    if galeria:
-        files.update({"bin/clock-galeria": 0o755, "libexec/clock/galeria": 0o755,
-                      "share/man/man1/clock-galeria.1.gz": 0o644})
     return files
+
+
+def toolkit_layout(a):
+    """The toolkit's installed files (the libobjetos-dev package): the library
+    under the multiarch folder, its headers, pkg-config and CMake files, the
+    designer, the gallery and the gallery's sources as an example."""
+    lib = "lib/%s/" % a.multiarch
+    files = {
+        "bin/clock-disenador": 0o755,
+        "libexec/objetos/galeria": 0o755,
+        lib + "libobjetos.so.1.0.0": 0o644,
+        lib + "libobjetos.so.1": None,
+        lib + "libobjetos.so": None,
+        lib + "pkgconfig/objetos.pc": 0o644,
+    }
+    for cmake in ("objetosConfig", "objetosConfigVersion", "objetosTargets", "objetosTargets-" + a.config.lower()):
+        files[lib + "cmake/objetos/%s.cmake" % cmake] = 0o644
+    for header in ("xgrafi.h", "objetos.h", "bucle.h"):
+        files["include/objetos/" + header] = 0o644
+    for source in ("galeria.cpp", "galeria.h", "ventana.cpp"):
+        files["share/doc/libobjetos-dev/examples/galeria/" + source] = 0o644
+    return files
+
+
+def layout(a):
+    """Everything `cmake --install` puts under the prefix: both components."""
+    return dict(clock_layout(), **toolkit_layout(a))
 
 
 def walk(root):
@@ -399,7 +424,7 @@ def install_cases(ctx):
 
     def installs():
         run_ok(["cmake", "--install", a.tree, "--prefix", prefix], "cmake --install")
-        check_layout(prefix, layout(a.galeria), "layout under --prefix")
+        check_layout(prefix, layout(a), "layout under --prefix")
         manifest = set(open(os.path.join(a.tree, "install_manifest.txt")).read().split("\n")) - {""}
         files, _ = walk(prefix)
         unlisted = sorted(set(os.path.join(prefix, rel) for rel in files) - manifest)
@@ -408,9 +433,9 @@ def install_cases(ctx):
 
     def programs_and_assets():
         check(state.get("installed"), "not installed (see the first case)")
-        for real in ["clock"] + (["galeria"] if a.galeria else []):
-            bits = elf_bits(os.path.join(prefix, "libexec/clock", real))
-            check_equal(bits, a.bits, "ELF class of libexec/clock/%s" % real)
+        for real in ("libexec/clock/clock", "libexec/objetos/galeria", "bin/clock-disenador",
+                     "lib/%s/libobjetos.so.1.0.0" % a.multiarch):
+            check_equal(elf_bits(os.path.join(prefix, real)), a.bits, "ELF class of " + real)
         with open(os.path.join(prefix, "bin/clock"), "rb") as f:
             check(f.read(2) == b"#!", "bin/clock should be the launcher script")
         check(same_bytes(os.path.join(prefix, "share/clock/reloj.jpg"), os.path.join(a.source, "assets/reloj.jpg")),
@@ -428,21 +453,14 @@ def install_cases(ctx):
 
     def man_pages():
         check(state.get("installed"), "not installed (see the first case)")
-        pages = ["clock"] + (["clock-galeria"] if a.galeria else [])
-        for page in pages:
+        for page in ["clock"]:
             installed = os.path.join(prefix, "share/man/man1", page + ".1.gz")
             with gzip.open(installed, "rt") as f:
                 status, out, err = run(["groff", "-man", "-ww", "-z"], input=f.read())
             check(status == 0 and not (out + err).strip(),
                   "groff -man -ww -z on %s should be quiet, exited %d:\n%s%s" % (installed, status, out, err))
             check_man_page(installed, page, "installed page " + page)
-        # The gallery's page is installed as it is written; the clock's gets
-        # the installed paths written in.
-        if a.galeria:
-            source = os.path.join(a.source, "packaging/clock-galeria.1")
-            with gzip.open(os.path.join(prefix, "share/man/man1/clock-galeria.1.gz"), "rt") as f, \
-                    open(source) as g:
-                check(f.read() == g.read(), "clock-galeria.1.gz should be %s compressed" % source)
+        # The page gets the installed paths written in.
         check_man_paths(os.path.join(prefix, "share/man/man1/clock.1.gz"), prefix, a.font, "installed clock.1")
 
     def starts_from_desktop_entry():
@@ -461,16 +479,16 @@ def install_cases(ctx):
         os.symlink(os.path.join(prefix, "bin/clock"), os.path.join(elsewhere, "clock"))
         expect_clean_run(xvfb, ["clock"], ctx.folder, "launcher linked from another folder, run from PATH",
                          ctx.folder, path=elsewhere + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"))
-        if a.galeria:
-            expect_clean_run(xvfb, [os.path.join(prefix, "bin/clock-galeria")], "/", "gallery launcher from /",
-                             ctx.folder, window_class="galeria")
+        # The toolkit's programs find the installed library from their own folder.
+        expect_clean_run(xvfb, [os.path.join(prefix, "libexec/objetos/galeria")], "/", "installed gallery from /",
+                         ctx.folder, window_class="galeria")
 
     def destdir_for_usr():
         stage = os.path.join(ctx.folder, "stage")
         run_ok(["cmake", "--install", a.tree, "--prefix", "/usr"], "cmake --install with DESTDIR",
                env=dict(os.environ, DESTDIR=stage))
         check_equal(sorted(os.listdir(stage)), ["usr"], "top folders under DESTDIR")
-        check_layout(os.path.join(stage, "usr"), layout(a.galeria), "layout under DESTDIR/usr")
+        check_layout(os.path.join(stage, "usr"), layout(a), "layout under DESTDIR/usr")
         check_desktop_entry(os.path.join(stage, "usr/share/applications/clock.desktop"), "/usr",
                             "desktop entry installed for /usr")
         target = os.readlink(os.path.join(stage, "usr/share/clock/setam.ttf"))
@@ -518,7 +536,7 @@ def uninstall_cases(ctx):
             os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
             open(os.path.join(root, rel), "w").close()
         run_ok(["cmake", "--install", a.tree, "--prefix", install_prefix], "cmake --install " + what, env=env)
-        missing = sorted(set(layout(a.galeria)) - set(walk(root)[0]))
+        missing = sorted(set(layout(a)) - set(walk(root)[0]))
         check(not missing, "%s: the install left out %s" % (what, missing))
         run_ok(["cmake", "--build", a.tree, "--target", "uninstall"], "the uninstall target " + what, env=env)
         files, folders = walk(root)
@@ -548,8 +566,38 @@ def build_deb(ctx):
     run_ok(["cpack", "-G", "DEB", "-B", out, "--config", os.path.join(a.tree, "CPackConfig.cmake")], "cpack",
            timeout=240)
     debs = sorted(n for n in os.listdir(out) if n.endswith(".deb"))
-    check_equal(debs, ["clock_%s_%s.deb" % (a.version, a.arch)], "packages cpack made")
-    return os.path.join(out, debs[0])
+    names = ["clock_%s_%s.deb" % (a.version, a.arch), "libobjetos-dev_%s_%s.deb" % (a.version, a.arch)]
+    check_equal(debs, names, "packages cpack made")
+    return [os.path.join(out, name) for name in names]
+
+
+def packaged_files(deb, layout_files):
+    """Checks that the package holds the files of the layout under ./usr/, with
+    their modes, owned by root, in folders of mode 755; returns its files
+    (path -> (mode, link target))."""
+    listing, _ = run_ok(["dpkg-deb", "--contents", deb], "dpkg-deb --contents")
+    print(listing)
+    entries = {}
+    for line in listing.splitlines():
+        mode, owner, _size, _date, _time, path = line.split(None, 5)
+        check_equal(owner, "root/root", "owner of %s" % path)
+        target = None
+        if " -> " in path:
+            path, target = path.split(" -> ")
+        entries[path.rstrip("/")] = (mode, target)
+    files = {p: e for p, e in entries.items() if not e[0].startswith("d")}
+    expected = {"./usr/" + rel: mode for rel, mode in layout_files.items()}
+    name = os.path.basename(deb)
+    check_equal(sorted(files), sorted(expected), "files in %s" % name)
+    for path, mode in expected.items():
+        if mode is None:
+            check(files[path][0].startswith("l"), "%s: %s should be a link" % (name, path))
+        else:
+            check_equal(files[path][0], stat.filemode(mode | stat.S_IFREG), "%s: mode of %s" % (name, path))
+    for path, (mode, _) in entries.items():
+        if mode.startswith("d"):
+            check_equal(mode, "drwxr-xr-x", "%s: mode of folder %s" % (name, path))
+    return files
 
 
 def deb_cases(ctx):
@@ -557,7 +605,7 @@ def deb_cases(ctx):
     state = {}
 
     def builds():
-        state["deb"] = build_deb(ctx)
+        state["deb"], state["dev"] = build_deb(ctx)
 
     def fields():
         deb = state.get("deb")
@@ -600,27 +648,8 @@ def deb_cases(ctx):
     def contents():
         deb = state.get("deb")
         check(deb, "no package (see the first case)")
-        listing, _ = run_ok(["dpkg-deb", "--contents", deb], "dpkg-deb --contents")
-        print(listing)
-        entries = {}
-        for line in listing.splitlines():
-            mode, owner, _size, _date, _time, path = line.split(None, 5)
-            check_equal(owner, "root/root", "owner of %s" % path)
-            target = None
-            if " -> " in path:
-                path, target = path.split(" -> ")
-            entries[path.rstrip("/")] = (mode, target)
-        files = {p: e for p, e in entries.items() if not e[0].startswith("d")}
-        expected = {"./usr/" + rel: mode for rel, mode in layout(a.galeria).items()}
-        check_equal(sorted(files), sorted(expected), "files in the package")
-        for path, mode in expected.items():
-            if mode is None:
-                check(files[path][0].startswith("l"), "%s should be a link" % path)
-            else:
-                check_equal(files[path][0], stat.filemode(mode | stat.S_IFREG), "mode of %s" % path)
-        for path, (mode, _) in entries.items():
-            if mode.startswith("d"):
-                check_equal(mode, "drwxr-xr-x", "mode of folder %s" % path)
+        files = packaged_files(deb, clock_layout())
+        packaged_files(state["dev"], toolkit_layout(a))
         target = files["./usr/share/clock/setam.ttf"][1]
         check(target and not os.path.isabs(target), "setam.ttf should link relatively, links to %r" % target)
         check_equal(os.path.normpath(os.path.join("/usr/share/clock", target)), a.font,
@@ -636,12 +665,12 @@ def deb_cases(ctx):
         check_desktop_entry(os.path.join(root, "usr/share/applications/clock.desktop"), "/usr",
                             "packaged desktop entry")
         check_icons(os.path.join(root, "usr/share/icons/hicolor"), "packaged icons")
-        for real in ["clock"] + (["galeria"] if a.galeria else []):
+        for real in ["clock"]:
             program = os.path.join(root, "usr/libexec/clock", real)
             check_equal(elf_bits(program), a.bits, "ELF class of the packaged %s" % real)
             out, _ = run_ok(["readelf", "-S", "-W", program], "readelf")
             check(".symtab" not in out, "the packaged %s should be stripped, has a symbol table" % real)
-        for page in ["clock"] + (["clock-galeria"] if a.galeria else []):
+        for page in ["clock"]:
             check_man_page(os.path.join(root, "usr/share/man/man1", page + ".1.gz"), page, "packaged " + page)
         check_man_paths(os.path.join(root, "usr/share/man/man1/clock.1.gz"), "/usr", a.font, "packaged clock.1")
         sums = {}
@@ -687,7 +716,7 @@ def deb_install_cases(ctx):
     apt_env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
 
     def installs():
-        deb = build_deb(ctx)
+        deb = build_deb(ctx)[0]
         state["tried"] = True
         run_ok(apt + ["install", "--no-install-recommends", "./" + os.path.basename(deb)], "apt-get install",
                cwd=os.path.dirname(deb), env=apt_env, timeout=400)
@@ -754,7 +783,8 @@ def main():
     parser.add_argument("--arch", help="the package's Debian architecture")
     parser.add_argument("--maintainer", help="the package's Maintainer field")
     parser.add_argument("--version", help="the package's version")
-    parser.add_argument("--galeria", action="store_true", help="the tree builds the gallery")
+    parser.add_argument("--multiarch", help="the multiarch folder the toolkit's library goes under")
+    parser.add_argument("--config", help="the tree's build type, which names a CMake file of the toolkit")
     args = parser.parse_args()
 
     passed = failed = 0
