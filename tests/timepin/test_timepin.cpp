@@ -124,3 +124,17 @@ TEST(TimePin, ADayBehindTheRealTime) {
   Dormir();
   Entre(Leer(), Real() - kDay, "1.2 s later");
 }
+
+// FAKETIME="@2026-12-22 10:09:30 i2,0"
+TEST(TimePin, SteppingTwoSecondsAReading) {
+  struct timespec ts {};
+  const int64_t first = time(nullptr);
+  EXPECT_GE(first, kAt2026) << "the library's own readings before the test step it too";
+  ASSERT_EQ(clock_gettime(CLOCK_REALTIME, &ts), 0);
+  EXPECT_EQ(ts.tv_sec, first + 2) << "clock_gettime, the next reading";
+  EXPECT_EQ(ts.tv_nsec, 0) << "whole steps";
+  Dormir();
+  EXPECT_EQ(time(nullptr), first + 4) << "the time stands still between readings";
+  const int32_t seconds = Time32(nullptr);
+  EXPECT_EQ(seconds, first + 6) << "the 32-bit calls read the same clock";
+}

@@ -11,7 +11,9 @@
 // FAKETIME says the time, in the forms the tests give libfaketime:
 //   "2040-06-01 10:09:30"   frozen at that local time;
 //   "@2040-06-01 10:09:30"  starts at that local time, then runs;
-//   "+N", "-N"              N seconds from the real time, running.
+//   "+N", "-N"              N seconds from the real time, running;
+//   any of these then " iS,F" (libfaketime's step form): the time stands
+//                           still and every reading steps it S.F seconds on.
 // FAKETIME_FMT, when set, is the strptime format of the dates in place of
 // "%Y-%m-%d %T"; with "%s" a date is seconds since the epoch, which tells the
 // two sides of a fall-back hour apart. A FAKETIME it cannot read stops the
@@ -56,11 +58,14 @@ using ClockGettime32 = int (*)(clockid_t, struct timespec *);
 constexpr int32_t NS_PER_S = 1000000000;
 
 // The pinned time: `base` when the library read FAKETIME, and from then on,
-// when it runs, `base` plus the monotonic time gone since `start`.
+// when it runs, `base` plus the monotonic time gone since `start`; when it
+// steps, `base` plus `step` once for every reading before.
 struct Pin {
   Timespec64 base{};
   bool runs = false;
   Timespec64 start{};
+  Timespec64 step{};  // zero when the time does not step
+  int64_t readings = 0;
   ClockGettime64 real64 = nullptr;
   ClockGettime32 real32 = nullptr;
 };
@@ -106,14 +111,39 @@ Timespec64 FromDate(const char *text) {
   return {seconds, 0, 0};
 }
 
+// " iS,F" or " iS": S.F seconds a reading, S at most a day.
+Timespec64 Step(const char *text, const char *whole) {
+  char *end = nullptr;
+  errno = 0;
+  const long long seconds = std::strtoll(text, &end, 10);
+  int64_t nanoseconds = 0;
+  if (*end == ',' || *end == '.') {
+    int64_t scale = NS_PER_S;
+    for (++end; *end >= '0' && *end <= '9'; ++end)
+      if ((scale /= 10) > 0) nanoseconds += (*end - '0') * scale;
+  }
+  if (errno != 0 || end == text || *end != '\0' || seconds < 0 || seconds > 86400)
+    Fail("FAKETIME is not a time it reads: ", whole);
+  return {seconds, static_cast<int32_t>(nanoseconds), 0};
+}
+
+bool Steps(const Pin &p) { return p.step.tv_sec != 0 || p.step.tv_nsec != 0; }
+
 void ReadPin() {
   pin.real64 = Real<ClockGettime64>("__clock_gettime64");
   pin.real32 = Real<ClockGettime32>("clock_gettime");
   pin.real64(CLOCK_MONOTONIC, &pin.start);
-  const char *text = std::getenv("FAKETIME");
-  if (text == nullptr) Fail("FAKETIME is not set", "");
+  const char *whole = std::getenv("FAKETIME");
+  if (whole == nullptr) Fail("FAKETIME is not set", "");
+  char text[128];
+  if (std::snprintf(text, sizeof text, "%s", whole) >= static_cast<int>(sizeof text))
+    Fail("FAKETIME is not a time it reads: ", whole);
+  if (char *step = std::strstr(text, " i")) {
+    pin.step = Step(step + 2, whole);
+    *step = '\0';
+  }
   const bool offset = *text == '+' || *text == '-';
-  pin.runs = offset || *text == '@';
+  pin.runs = !Steps(pin) && (offset || *text == '@');
   pin.base = offset ? FromReal(text) : FromDate(*text == '@' ? text + 1 : text);
 }
 
@@ -128,11 +158,21 @@ __attribute__((constructor)) void ReadAtLoad() { Pinning(); }
 
 Timespec64 Pinned() {
   const Pin &p = Pinning();
-  if (!p.runs) return p.base;
   Timespec64 now{};
-  p.real64(CLOCK_MONOTONIC, &now);
-  int64_t seconds = p.base.tv_sec + (now.tv_sec - p.start.tv_sec);
-  int32_t nanoseconds = p.base.tv_nsec + (now.tv_nsec - p.start.tv_nsec);
+  if (Steps(p)) {
+    const int64_t before = __atomic_fetch_add(&pin.readings, 1, __ATOMIC_RELAXED);
+    const int64_t nanoseconds = before * p.step.tv_nsec;
+    now = {before * p.step.tv_sec + nanoseconds / NS_PER_S,
+           static_cast<int32_t>(nanoseconds % NS_PER_S), 0};
+  } else if (p.runs) {
+    p.real64(CLOCK_MONOTONIC, &now);
+    now.tv_sec -= p.start.tv_sec;
+    now.tv_nsec -= p.start.tv_nsec;
+  } else {
+    return p.base;
+  }
+  int64_t seconds = p.base.tv_sec + now.tv_sec;
+  int32_t nanoseconds = p.base.tv_nsec + now.tv_nsec;
   if (nanoseconds < 0) {
     nanoseconds += NS_PER_S;
     --seconds;
