@@ -40,7 +40,9 @@ int agarreX = 0, agarreY = 0;  // the pointer's place in the dragged widget
 bool cambios = false;          // anything not yet written to the file
 std::string aviso;             // the latest message, under the statement
 
-Pieza *Seleccionada() { return seleccion < 0 ? nullptr : &diseno.piezas[static_cast<size_t>(seleccion)]; }
+Pieza *Seleccionada() {
+  return seleccion < 0 ? nullptr : &diseno.piezas[static_cast<size_t>(seleccion)];
+}
 
 bool Dentro(const Area &a, int x, int y) { return a.x <= x && x < a.x2 && a.y <= y && y < a.y2; }
 
@@ -55,7 +57,8 @@ void Decir(const std::string &texto) {
 void PintarLienzo() {
   SDL_Surface *pantalla = screen;
   screen = lienzo;
-  SDL_FillRect(lienzo, nullptr, SDL_MapRGB(lienzo->format, FONDO_VENTANA.r, FONDO_VENTANA.g, FONDO_VENTANA.b));
+  SDL_FillRect(lienzo, nullptr,
+               SDL_MapRGB(lienzo->format, FONDO_VENTANA.r, FONDO_VENTANA.g, FONDO_VENTANA.b));
   for (Pieza &p : diseno.piezas) Dibujar(p.control);
   screen = pantalla;
   SDL_Rect donde = {kLienzoX, kLienzoY, 0, 0};
@@ -227,9 +230,9 @@ int main(int argc, char **argv) {
   if (!LeerArchivo()) return 2;
   // The font is the library's own when none lies in the working directory.
   if (const int fallo = Abrir(kAncho, kAlto, kGris, nullptr, "setam.ttf")) return fallo;
-  lienzo = SDL_CreateRGBSurface(SDL_SWSURFACE, VENTANA_ANCHO, VENTANA_ALTO, screen->format->BitsPerPixel,
-                                screen->format->Rmask, screen->format->Gmask, screen->format->Bmask,
-                                screen->format->Amask);
+  lienzo = SDL_CreateRGBSurface(
+      SDL_SWSURFACE, VENTANA_ANCHO, VENTANA_ALTO, screen->format->BitsPerPixel,
+      screen->format->Rmask, screen->format->Gmask, screen->format->Bmask, screen->format->Amask);
   if (lienzo == nullptr) return 1;
   SDL_EnableUNICODE(1);
   SDL_WM_SetCaption(("clock-disenador " + archivo).c_str(), nullptr);
