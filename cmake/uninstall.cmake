@@ -4,12 +4,16 @@
 # The manifest lists every file and link the tree's last install put, as
 # CMake writes it: without DESTDIR, which an uninstall from a staging folder
 # must therefore be given again. They are removed, then the folders of our
-# own that the removal leaves empty (libexec/clock, share/clock,
-# share/doc/clock); shared folders such as bin or share/applications stay.
+# own that the removal leaves empty: those named clock, objetos or
+# libobjetos-dev (libexec/clock, share/clock, include/objetos,
+# lib/<multiarch>/cmake/objetos, ...) and the folders right inside them
+# (share/doc/libobjetos-dev/examples). Shared folders such as bin,
+# share/applications or lib/<multiarch>/pkgconfig stay.
 if(NOT EXISTS "${CLOCK_MANIFEST}")
   message(FATAL_ERROR "${CLOCK_MANIFEST} is missing: nothing was installed from this tree")
 endif()
 file(STRINGS "${CLOCK_MANIFEST}" files)
+set(ours clock objetos libobjetos-dev)
 set(folders)
 foreach(installed IN LISTS files)
   set(path "$ENV{DESTDIR}${installed}")
@@ -23,12 +27,18 @@ foreach(installed IN LISTS files)
     message(STATUS "Already gone: ${path}")
   endif()
   get_filename_component(folder "${path}" DIRECTORY)
+  get_filename_component(parent "${folder}" DIRECTORY)
   get_filename_component(name "${folder}" NAME)
-  if(name STREQUAL "clock")
+  get_filename_component(parent_name "${parent}" NAME)
+  if(parent_name IN_LIST ours)
+    list(APPEND folders "${folder}" "${parent}")
+  elseif(name IN_LIST ours)
     list(APPEND folders "${folder}")
   endif()
 endforeach()
 list(REMOVE_DUPLICATES folders)
+# Inner folders first, so that their emptied parents go too.
+list(SORT folders ORDER DESCENDING)
 foreach(folder IN LISTS folders)
   file(GLOB left "${folder}/*")
   if(IS_DIRECTORY "${folder}" AND NOT left)

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Makes the README's screenshot: runs the real clock of a build tree under a
 private Xvfb at a frozen time (faketime, TZ=UTC) and writes its window's
-480x180 pixels as a PNG. Needs Xvfb, xdotool and faketime (scripts/setup.sh).
+480x180 pixels as a PNG. Needs Xvfb, xdotool and faketime (scripts/setup.sh);
+a 32-bit tree's time is pinned by its own tools/timepin library.
 
 From the repository root:
 
@@ -20,8 +21,9 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 from harness import Failure, Session  # noqa: E402
 
 
-def screenshot(clock, assets, when, out):
-    ctx = types.SimpleNamespace(clock=os.path.abspath(clock), assets=os.path.abspath(assets))
+def screenshot(clock, assets, timepin, when, out):
+    ctx = types.SimpleNamespace(clock=os.path.abspath(clock), assets=os.path.abspath(assets),
+                                timepin=os.path.abspath(timepin))
     with Session(ctx) as s:
         run = s.launch(faketime=when)
         frame = run.wait_frame()
@@ -42,14 +44,17 @@ def main():
     p.add_argument("-o", "--out", default=os.path.join(ROOT, "docs", "screenshot.png"), help="the PNG to write")
     p.add_argument("--clock", help="the program, if not <build>/src/clock")
     p.add_argument("--assets", help="the asset folder, if not <build>/assets")
+    p.add_argument("--timepin", help="a 32-bit program's time-pinning library, if not "
+                   "<build>/tools/timepin/libtimepin.so")
     args = p.parse_args()
     clock = args.clock or os.path.join(args.build, "src", "clock")
     assets = args.assets or os.path.join(args.build, "assets")
+    timepin = args.timepin or os.path.join(args.build, "tools", "timepin", "libtimepin.so")
     for path in (clock, assets):
         if not os.path.exists(path):
             sys.exit("%s is missing: configure and build the tree first" % path)
     try:
-        screenshot(clock, assets, args.time, args.out)
+        screenshot(clock, assets, timepin, args.time, args.out)
     except Failure as e:
         sys.exit("screenshot failed: %s" % e)
     print("wrote %s" % args.out)

@@ -29,6 +29,11 @@ namespace {
 // and the invisible ones. SDL falls back to them when no display opens.
 const char *const sinPantalla[] = {"aalib", "caca", "offscreen", "dummy"};
 
+// The window's title and icon (a picture file's bytes) as Presentacion gave them.
+const char *titulo = nullptr;
+const void *icono = nullptr;
+int largoIcono = 0;
+
 // Whether SDL_VIDEODRIVER names the driver, alone or in a comma-separated list.
 bool Pedido(const char *driver) {
   const char *pedidos = std::getenv("SDL_VIDEODRIVER");
@@ -73,16 +78,33 @@ int HayPantalla() {
 // SDL2's software renderer on the window's own framebuffer shows the same
 // picture at classic SDL's cost; a window this small never needs more.
 // Classic SDL reads neither setting, and a user's own choice stays.
-void PresentarSinOpenGL() {
+void MostrarSinOpenGL() {
   setenv("SDL_RENDER_DRIVER", "software", 0);
   setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
 }
 
+// SDL 1.2 takes a window's icon only before the video mode is first set.
+// An icon that does not decode leaves the window without one: no error.
+void Presentar() {
+  if (titulo != nullptr) SDL_WM_SetCaption(titulo, titulo);
+  if (icono == nullptr) return;
+  SDL_Surface *imagen = IMG_Load_RW(SDL_RWFromConstMem(icono, largoIcono), 1);
+  if (imagen == nullptr) return;
+  SDL_WM_SetIcon(imagen, nullptr);
+  SDL_FreeSurface(imagen);
+}
+
 }  // namespace
+
+void Presentacion(const char *title, const void *icon, int size) {
+  titulo = title;
+  icono = icon;
+  largoIcono = size;
+}
 
 int init(int width, int height) {
   CallarTerminal();
-  PresentarSinOpenGL();
+  MostrarSinOpenGL();
   if (SDL_Init(SDL_INIT_EVERYTHING) == -1) return 0;
   if (!HayPantalla()) return 0;
   // Nothing here uses an SDL timer (SDL_Delay needs none), and the timer
@@ -92,6 +114,7 @@ int init(int width, int height) {
   SDL_QuitSubSystem(SDL_INIT_TIMER | SDL_INIT_JOYSTICK | SDL_INIT_AUDIO | SDL_INIT_CDROM);
   SCREEN_WIDTH = width;
   SCREEN_HEIGHT = height;
+  Presentar();
   screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, 0);
   if (screen == nullptr) return 0;
   std::printf("Profundidad bit=%d  byte=%d\n", screen->format->BitsPerPixel,

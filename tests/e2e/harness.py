@@ -29,10 +29,10 @@ import zlib
 
 START_COLOUR = (21, 170, 48)
 WIDTH, HEIGHT = 480, 180
-FAKETIME_LIB = {
-    32: "/usr/lib/i386-linux-gnu/faketime/libfaketime.so.1",
-    64: "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-}
+# The wall clock of a 64-bit program is pinned by libfaketime. A 32-bit one is
+# built with 64-bit time, which Debian's i386 libfaketime does not answer: the
+# tree's tools/timepin library (--timepin) pins it, from the same FAKETIME.
+FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 # sdl12-compat: SDL 1.2 over SDL 2, from Debian's libsdl1.2-compat, beside the classic library.
 SDL12_COMPAT = {
     32: "/usr/lib/i386-linux-gnu/sdl12-compat",
@@ -73,9 +73,11 @@ def wait_until(predicate, timeout, what, interval=0.01):
 class Image:
     """An RGB picture: width, height and 3 bytes per pixel, row by row."""
 
-    def __init__(self, width, height, rgb):
+    def __init__(self, width, height, rgb, alpha=None):
         self.width, self.height, self.rgb = width, height, bytes(rgb)
         check(len(self.rgb) == width * height * 3, "image data does not match its size")
+        # One byte a pixel when the picture came from an RGBA PNG, else None.
+        self.alpha = alpha
 
     def pixel(self, x, y):
         i = (y * self.width + x) * 3
@@ -103,7 +105,7 @@ class Image:
 
     @staticmethod
     def load(path):
-        """Reads an 8-bit RGB or RGBA PNG without interlacing (alpha is dropped)."""
+        """Reads an 8-bit RGB or RGBA PNG without interlacing (alpha is kept apart)."""
         with open(path, "rb") as f:
             data = f.read()
         check(data[:8] == b"\x89PNG\r\n\x1a\n", "%s is not a PNG" % path)
@@ -121,7 +123,7 @@ class Image:
                 idat += body
         check(width is not None, "%s has no IHDR" % path)
         raw, stride = zlib.decompress(idat), width * bpp
-        rows, prev = [], bytearray(stride)
+        rows, alpha, prev = [], [], bytearray(stride)
         for y in range(height):
             ftype, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
             for i in range(stride):
@@ -138,8 +140,9 @@ class Image:
                     pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                     line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
             rows.append(bytes(line) if bpp == 3 else bytes(v for i, v in enumerate(line) if i % 4 != 3))
+            alpha.append(bytes(line[3::4]))
             prev = line
-        return Image(width, height, b"".join(rows))
+        return Image(width, height, b"".join(rows), b"".join(alpha) if bpp == 4 else None)
 
 
 def diff_image(expected, actual):
@@ -282,19 +285,29 @@ class Display:
     def parent(self, window):
         return self._tree(window)[0]
 
-    def cardinal(self, window, name):
-        """The first CARDINAL of a window's property, or None."""
+    def property(self, window, name, kind, longest=1 << 20):
+        """A window's property of the given type: bytes for an 8-bit one, a
+        list of numbers for a 32-bit one (Xlib hands those over as longs); None
+        when the window has no such property."""
         atype, afmt = ctypes.c_ulong(), ctypes.c_int()
         nitems, after, prop = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
-        status, ok = self._call_ok(self.x.XGetWindowProperty, window, self.atom(name), 0, 1, 0,
-                                   self.atom("CARDINAL"), ctypes.byref(atype), ctypes.byref(afmt),
+        status, ok = self._call_ok(self.x.XGetWindowProperty, window, self.atom(name), 0, longest, 0,
+                                   self.atom(kind), ctypes.byref(atype), ctypes.byref(afmt),
                                    ctypes.byref(nitems), ctypes.byref(after), ctypes.byref(prop))
         value = None
-        if status == 0 and ok and prop.value and nitems.value >= 1 and afmt.value == 32:
-            value = ctypes.cast(prop, ctypes.POINTER(ctypes.c_ulong))[0]
+        if status == 0 and ok and prop.value and atype.value == self.atom(kind):
+            if afmt.value == 8:
+                value = ctypes.string_at(prop, nitems.value)
+            elif afmt.value == 32:
+                value = ctypes.cast(prop, ctypes.POINTER(ctypes.c_ulong))[:nitems.value]
         if prop.value:
             self.x.XFree(prop)
         return value
+
+    def cardinal(self, window, name):
+        """The first CARDINAL of a window's property, or None."""
+        values = self.property(window, name, "CARDINAL", 1)
+        return values[0] if values else None
 
     def attributes(self, window):
         """XWindowAttributes of the window, or None when it does not exist."""
@@ -330,8 +343,9 @@ class Display:
         return [w for w in self.children(self.root) if self.cardinal(w, "_NET_WM_PID") == pid]
 
     def grab(self, window, width, height):
-        """Exactly width x height pixels of the window from its origin, or None
-        while it is not viewable or smaller than that."""
+        """Exactly width x height pixels of the window (or pixmap) from its origin,
+        or None while it is not viewable or smaller than that."""
+        masks = self._masks(window) or self._masks(self.root)
         del Display._errors[:]
         img = self.x.XGetImage(self.d, window, 0, 0, width, height, 0xFFFFFFFF, 2)  # ZPixmap
         self.x.XSync(self.d, 0)
@@ -345,9 +359,8 @@ class Display:
                   "unexpected X image format: %d bits per pixel, byte order %d"
                   % (im.bits_per_pixel, im.byte_order))
             data = ctypes.string_at(im.data, im.bytes_per_line * im.height)
-            shifts = [(mask & -mask).bit_length() - 1 for mask in (im.red_mask, im.green_mask, im.blue_mask)]
-            check(all(mask >> s == 0xFF for mask, s in zip((im.red_mask, im.green_mask, im.blue_mask), shifts)),
-                  "unexpected X colour masks")
+            shifts = [(mask & -mask).bit_length() - 1 for mask in masks]
+            check(all(mask >> s == 0xFF for mask, s in zip(masks, shifts)), "unexpected X colour masks %s" % (masks,))
             rgb = bytearray(width * height * 3)
             for y in range(height):
                 row = data[y * im.bytes_per_line:y * im.bytes_per_line + width * 4]
@@ -356,6 +369,19 @@ class Display:
             return Image(width, height, rgb)
         finally:
             self.x.XDestroyImage(img)
+
+    def _masks(self, drawable):
+        """The colour masks of a drawable's pixels; none for a pixmap, which has no
+        visual: its pixels are those of the root window of the same depth."""
+        del Display._errors[:]
+        img = self.x.XGetImage(self.d, drawable, 0, 0, 1, 1, 0xFFFFFFFF, 2)
+        self.x.XSync(self.d, 0)
+        if not img:
+            return None
+        im = img.contents
+        masks = (im.red_mask, im.green_mask, im.blue_mask)
+        self.x.XDestroyImage(img)
+        return masks if all(masks) and not Display._errors else None
 
     def close_box(self, window):
         """What a window manager sends when the close box is clicked."""
@@ -386,6 +412,17 @@ def elf_bits(path):
         head = f.read(5)
     check(head[:4] == b"\x7fELF", "%s is not an ELF program" % path)
     return 32 if head[4] == 1 else 64
+
+
+def time_pin(session):
+    """The preload library that pins the wall clock of the session's program."""
+    if elf_bits(session.program) == 64:
+        return FAKETIME_LIB
+    pin = getattr(session.ctx, "timepin", None)
+    check(pin is not None and os.path.exists(pin),
+          "a 32-bit program's time is pinned by the tree's tools/timepin library: pass it with --timepin"
+          " (saw %r)" % pin)
+    return pin
 
 
 def loaded_sdl(pid):
@@ -497,8 +534,7 @@ class Clock:
             run_env["DISPLAY"] = session.display
         if faketime:
             # The tick's sleeps and SDL's ticks keep real monotonic time; only the clock is faked.
-            run_env.update(LD_PRELOAD=FAKETIME_LIB[elf_bits(session.program)], FAKETIME=faketime,
-                           FAKETIME_DONT_FAKE_MONOTONIC="1")
+            run_env.update(LD_PRELOAD=time_pin(session), FAKETIME=faketime, FAKETIME_DONT_FAKE_MONOTONIC="1")
             asan = sanitizer_runtime(session.program)
             if asan:
                 # ASan's runtime must come first; behind libfaketime its pthread
@@ -774,6 +810,7 @@ class Context:
         self.data = os.path.abspath(args.data)
         self.out = os.path.abspath(args.out)
         self.update = args.update
+        self.timepin = os.path.abspath(args.timepin) if getattr(args, "timepin", None) else None
         self.bits = elf_bits(self.clock)
 
 
@@ -788,6 +825,7 @@ def arguments(description=None):
     p.add_argument("--data", required=True, help="the folder of the golden pictures")
     p.add_argument("--out", default=".", help="where to write pictures of failures")
     p.add_argument("--update", action="store_true", help="write the golden pictures anew")
+    p.add_argument("--timepin", help="the tree's time-pinning library, for a 32-bit program")
     p.add_argument("-k", dest="only", default="", help="run only the cases whose name holds this")
     return p
 

@@ -7,10 +7,13 @@ import signal
 import sys
 import time
 
-from harness import (HEIGHT, START_COLOUR, WIDTH, Session, case, check, check_sdl, info, main, sdl_libraries,
-                     wait_until)
+from harness import (HEIGHT, START_COLOUR, WIDTH, Image, Session, case, check, check_sdl, info, main,
+                     sdl_libraries, wait_until)
 
 DEPTH_LINE = "Profundidad bit=32  byte=4\n"
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+LAUNCHER = os.path.join(SOURCE, "packaging", "clock.desktop.in")
+ICON = os.path.join(SOURCE, "assets", "icons", "clock-64.png")
 
 
 @case("start-up: depth line, a 480x180 window, a first frame; Escape then ends it with 0")
@@ -118,6 +121,62 @@ def no_display(ctx):
         clock = s.launch(display=False, env={"SDL_VIDEODRIVER": "x11"})
         check(clock.wait_exit() == 1, "exit code %s, expected 1" % clock.proc.returncode)
         check(clock.stdout() == "", "stdout %r, expected nothing" % clock.stdout())
+
+
+def launcher_name():
+    """The program's name as its desktop launcher gives it (Name=)."""
+    with open(LAUNCHER, encoding="utf-8") as f:
+        return next(line[5:].strip() for line in f if line.startswith("Name="))
+
+
+def icon_mismatch(icon, picture):
+    """The first of the icon's opaque pixels that the picture does not show, or None."""
+    for i, a in enumerate(icon.alpha):
+        x, y = i % icon.width, i // icon.width
+        if a == 255 and picture.pixel(x, y) != icon.pixel(x, y):
+            return "(%d, %d): %s, not %s" % (x, y, picture.pixel(x, y), icon.pixel(x, y))
+    return None
+
+
+def window_icons(x, window, size):
+    """The icons the window offers the window manager, as (where, picture): the
+    pixmap of WM_HINTS (classic SDL) and the ARGB pictures of _NET_WM_ICON (SDL 2)."""
+    found = []
+    hints = x.property(window, "WM_HINTS", "WM_HINTS")
+    if hints and hints[0] & 4:  # IconPixmapHint
+        found.append(("WM_HINTS icon pixmap", x.grab(hints[3], *size)))
+    argb = x.property(window, "_NET_WM_ICON", "CARDINAL") or []
+    while len(argb) >= 2:
+        w, h = argb[0], argb[1]
+        pixels = argb[2:2 + w * h]
+        rgb = b"".join(bytes(((p >> 16) & 255, (p >> 8) & 255, p & 255)) for p in pixels)
+        found.append(("_NET_WM_ICON %dx%d" % (w, h), Image(w, h, rgb) if len(pixels) == w * h else None))
+        argb = argb[2 + w * h:]
+    return found
+
+
+@case("the window's title is the launcher's name, its icon the clock's icon")
+def title_and_icon(ctx):
+    name, icon = launcher_name(), Image.load(ICON)
+    size = (icon.width, icon.height)
+    for sdl, sdl_env in sdl_libraries(ctx.clock):
+        with Session(ctx) as s:
+            clock = s.launch(env=sdl_env)
+            # SDL 2 draws in its top-level window itself, classic SDL in a child of it.
+            top = wait_until(lambda: [w for w in s.x.windows_of(clock.proc.pid) if s.x.viewable(w)],
+                             10, "%s: the clock's window" % sdl)[0]
+            title = s.x.property(top, "WM_NAME", "STRING")
+            check(title == name.encode(), "%s: WM_NAME %r, expected %r" % (sdl, title, name))
+            icons = window_icons(s.x, top, size)
+            check(icons, "%s: the window offers no icon (neither WM_HINTS nor _NET_WM_ICON)" % sdl)
+            for where, picture in icons:
+                check(picture is not None and (picture.width, picture.height) == size,
+                      "%s: %s is not a %dx%d picture" % (sdl, where, *size))
+                wrong = icon_mismatch(icon, picture)
+                check(wrong is None, "%s: %s differs from %s at %s" % (sdl, where, ICON, wrong))
+                info("%s: %s shows %s" % (sdl, where, os.path.basename(ICON)))
+            clock.key("Escape")
+            check(clock.wait_exit() == 0, "%s: exit code %s after Escape" % (sdl, clock.proc.returncode))
 
 
 # The drivers each SDL falls back to when no display opens: classic SDL's

@@ -513,7 +513,7 @@ def uninstall_cases(ctx):
     a = ctx.args
     # Files of other programs in the folders we share with them.
     others = ("bin/other", "share/applications/other.desktop", "share/icons/hicolor/48x48/apps/other.png",
-              "share/man/man1/other.1.gz", "share/doc/other/copyright")
+              "share/man/man1/other.1.gz", "share/doc/other/copyright", "include/other.h")
 
     def installed_then_uninstalled(root, install_prefix, env, what):
         """Installs for install_prefix into root (the prefix itself, or the
@@ -527,7 +527,7 @@ def uninstall_cases(ctx):
         run_ok(["cmake", "--build", a.tree, "--target", "uninstall"], "the uninstall target " + what, env=env)
         files, folders = walk(root)
         check_equal(sorted(files), sorted(others), "%s: files left after uninstall" % what)
-        ours = sorted(rel for rel in folders if os.path.basename(rel) == "clock")
+        ours = sorted(rel for rel in folders if set(rel.split(os.sep)) & {"clock", "objetos", "libobjetos-dev"})
         check(not ours, "%s: our folders are left after uninstall: %s" % (what, ours))
 
     def under_a_prefix():
