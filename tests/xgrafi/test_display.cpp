@@ -230,6 +230,7 @@ TEST(Arranque, AsksSdl2ForItsSoftwareRendererUnlessTheUserChose) {
   };
   const Ajuste ajustes[] = {{"SDL_RENDER_DRIVER", "software", "opengl"},
                             {"SDL_FRAMEBUFFER_ACCELERATION", "0", "1"}};
+  Apagar();
   for (const Ajuste &a : ajustes) {
     for (const bool puesto : {false, true}) {
       if (puesto)
