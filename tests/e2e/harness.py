@@ -470,13 +470,7 @@ def sdl_libraries(program):
     rest = [d for d in os.environ.get("LD_LIBRARY_PATH", "").split(":") if d and d not in SDL12_COMPAT.values()]
     found = [("classic", {"LD_LIBRARY_PATH": ":".join(rest)})]
     if os.path.exists(os.path.join(compat, "libSDL-1.2.so.0")):
-        env = {"LD_LIBRARY_PATH": ":".join([compat] + rest)}
-        if sanitizer_runtime(program):
-            # SDL 2 brings Mesa in, which leaks at exit from libraries it has
-            # unloaded by then: no suppression can name them. The same cases on
-            # classic SDL check the clock's own leaks.
-            env["ASAN_OPTIONS"] = ":".join(filter(None, (os.environ.get("ASAN_OPTIONS"), "detect_leaks=0")))
-        found.append(("sdl12-compat", env))
+        found.append(("sdl12-compat", {"LD_LIBRARY_PATH": ":".join([compat] + rest)}))
     else:
         info("sdl12-compat is not installed for this build (%s): only classic SDL is tried" % compat)
     return found
