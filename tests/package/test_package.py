@@ -51,6 +51,10 @@ ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 # What dpkg-shlibdeps must find for the programs, besides the font package.
 LIBRARY_PACKAGES = ("libc6", "libstdc++6", "libgcc-s1", "libsdl1.2debian", "libsdl-image1.2",
                     "libsdl-ttf2.0-0")
+# Debian's package that makes sdl12-compat the system's SDL 1.2, in classic
+# SDL's place and under its name. Only read from the archive, never installed
+# here: installing it removes classic SDL.
+SDL12_COMPAT_SHIM = "libsdl1.2-compat-shim"
 
 
 class Skip(Exception):
@@ -552,6 +556,29 @@ def build_deb(ctx):
     return os.path.join(out, debs[0])
 
 
+def provides(package, arch):
+    """{name: version, or None when unversioned} that the archive's candidate
+    of the package provides, as apt-cache shows it."""
+    out, _ = run_ok(["apt-cache", "show", "--no-all-versions", "%s:%s" % (package, arch)],
+                    "apt-cache show %s (an apt-get update may be missing)" % package)
+    line = next((entry for entry in out.splitlines() if entry.startswith("Provides:")), "Provides:")
+    provided = {}
+    for item in line.split(":", 1)[1].split(","):
+        match = re.fullmatch(r"\s*([a-z0-9][a-z0-9.+-]+)\s*(?:\(=\s*(\S+)\s*\))?\s*", item)
+        if match:
+            provided[match.group(1)] = match.group(2)
+    return provided
+
+
+def accepts(relation, version):
+    """Whether a Depends relation such as '(>= 1.2.11)', or none, takes a
+    package provided at the version (None: provided without a version)."""
+    if not relation:
+        return True
+    op, wanted = re.fullmatch(r"\(\s*(<<|<=|=|>=|>>)\s*(\S+)\s*\)", relation).groups()
+    return version is not None and run(["dpkg", "--compare-versions", version, op, wanted])[0] == 0
+
+
 def deb_cases(ctx):
     a = ctx.args
     state = {}
@@ -596,6 +623,18 @@ def deb_cases(ctx):
         for p in ("libc6", "libstdc++6", "libsdl1.2debian"):
             check(depends[p] and depends[p].startswith("(>="),
                   "Depends should give %s a least version, gives %r" % (p, depends[p]))
+        state["depends"] = depends
+
+    def on_sdl12_compat():
+        depends = state.get("depends")
+        check(depends, "no Depends (see the case before)")
+        provided = provides(SDL12_COMPAT_SHIM, a.arch)
+        taken = sorted(p for p in depends if p in provided)
+        check(taken, "%s provides %s, none of which Depends names (%s)" % (SDL12_COMPAT_SHIM, provided, depends))
+        for p in taken:
+            check(accepts(depends[p], provided[p]), "Depends asks %s %s, %s provides it at %s"
+                  % (p, depends[p], SDL12_COMPAT_SHIM, provided[p]))
+            print("Depends %s %s: %s provides %s (= %s)" % (p, depends[p], SDL12_COMPAT_SHIM, p, provided[p]))
 
     def contents():
         deb = state.get("deb")
@@ -670,6 +709,8 @@ def deb_cases(ctx):
 
     return [("cpack makes clock_<version>_<arch>.deb", builds),
             ("fields and dependencies", fields),
+            ("Depends lets the package install where sdl12-compat is the system's SDL 1.2 (%s)"
+             % SDL12_COMPAT_SHIM, on_sdl12_compat),
             ("contents, owners, modes and the font link", contents),
             ("unpacked: desktop entry, icons, stripped programs, manual pages, md5sums", unpacked),
             ("lintian reports no error", lintian)]
