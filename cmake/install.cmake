@@ -10,7 +10,9 @@
 #                                     of Debian's fonts-liberation2
 #   share/applications/clock.desktop  written at install time with the
 #                                     installed paths
-#   share/icons/hicolor/*/apps/clock.{svg,png}, share/man/man1/clock.1.gz,
+#   share/man/man1/clock.1.gz         written at install time with the
+#                                     installed paths
+#   share/icons/hicolor/*/apps/clock.{svg,png},
 #   share/doc/clock/{copyright,changelog.gz}
 # These are the `clock` component; the toolkit for other programs is the
 # `dev` component (cmake/objetos.cmake).
@@ -41,7 +43,7 @@ file(RELATIVE_PATH CLOCK_BIN_TO_LIBEXEC /prefix/${CMAKE_INSTALL_BINDIR} /prefix/
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-set(CLOCK_DEB_MAINTAINER "clock developers <clock@example.org>"
+set(CLOCK_DEB_MAINTAINER "Clock developers <developers@clock.invalid>"
     CACHE STRING "Maintainer field of the Debian package")
 if(CLOCK_FONT MATCHES "/liberation2/")
   set(CLOCK_FONT_PACKAGE fonts-liberation2)
@@ -52,7 +54,8 @@ endif()
 # --- The programs and their launchers.
 # One launcher per program, each the same few lines with its program's name.
 set(CLOCK_PROGRAMS clock)
-set(CLOCK_MAN_PAGES clock.1)
+# clock.1 names the installed paths and is written at install time (below).
+set(CLOCK_MAN_PAGES)
 foreach(program ${CLOCK_PROGRAMS})
   if(program STREQUAL "clock")
     set(launcher clock)
@@ -116,14 +119,17 @@ foreach(size ${CLOCK_ICON_SIZES})
           DESTINATION ${CLOCK_INSTALL_ICONS}/${size}x${size}/apps RENAME clock.png)
 endforeach()
 
-# --- What depends on the prefix given at install time: the font link and
-# the desktop entry.
+# --- What depends on the prefix given at install time: the font link, the
+# desktop entry and the clock's manual page.
 install(CODE "
 set(CLOCK_DESKTOP_TEMPLATE [[${CLOCK_PACKAGING}/clock.desktop.in]])
+set(CLOCK_MAN_TEMPLATE [[${CLOCK_PACKAGING}/clock.1.in]])
 set(CLOCK_FONT [[${CLOCK_FONT}]])
 set(CLOCK_BINDIR [[${CMAKE_INSTALL_BINDIR}]])
+set(CLOCK_LIBEXECDIR [[${CLOCK_INSTALL_LIBEXEC}]])
 set(CLOCK_ASSETDIR [[${CLOCK_INSTALL_ASSETS}]])
 set(CLOCK_APPSDIR [[${CLOCK_INSTALL_APPS}]])
+set(CLOCK_MANDIR [[${CMAKE_INSTALL_MANDIR}]])
 set(CLOCK_LAUNCHER clock)
 include([[${CLOCK_PACKAGING}/install_time.cmake]])
 ")

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The fuzz targets' share of the test suite: builds the fuzz tree, replays
-# every saved crash in fuzz/regressions/<target>, then fuzzes each target for
-# a few seconds (10 unless FUZZ_SMOKE_SECONDS says otherwise) from a temporary
-# copy of its seeds in fuzz/corpus/<target>. The targets run side by side.
+# The fuzz targets' share of the test suite: builds the fuzz tree (preset
+# fuzz), replays every saved crash in fuzz/regressions/<target>, then fuzzes
+# each target for a few seconds (10 unless FUZZ_SMOKE_SECONDS says otherwise)
+# from a temporary copy of its seeds in fuzz/corpus/<target>. The targets run
+# side by side.
 # Fails when any input crashes; that input is kept in build/fuzz/smoke/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,8 +12,7 @@ targets=(fuzz_raster fuzz_widgets)
 tree=build/fuzz
 
 mkdir -p "$tree"
-{ CC=clang CXX=clang++ cmake -S . -B "$tree" -DCLOCK_FUZZ=ON -DCLOCK_SANITIZE=ON -DCLOCK_TESTS=OFF &&
-  cmake --build "$tree" -j "$(nproc)" --target "${targets[@]}"; } > "$tree/smoke-build.log" 2>&1 ||
+{ cmake --preset fuzz && cmake --build --preset fuzz -j "$(nproc)"; } > "$tree/smoke-build.log" 2>&1 ||
   { cat "$tree/smoke-build.log"; exit 1; }
 
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp

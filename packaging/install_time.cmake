@@ -4,8 +4,10 @@
 #
 # Set by the install(CODE) that includes this file:
 #   CLOCK_DESKTOP_TEMPLATE  the desktop entry template
+#   CLOCK_MAN_TEMPLATE      the clock's manual page template
 #   CLOCK_FONT              the font the asset folder's setam.ttf names
-#   CLOCK_BINDIR, CLOCK_ASSETDIR, CLOCK_APPSDIR   destinations under the prefix
+#   CLOCK_BINDIR, CLOCK_LIBEXECDIR, CLOCK_ASSETDIR, CLOCK_APPSDIR, CLOCK_MANDIR
+#                           destinations under the prefix
 #   CLOCK_LAUNCHER          the launcher's file name in CLOCK_BINDIR
 
 set(_prefix "${CMAKE_INSTALL_PREFIX}")
@@ -33,7 +35,8 @@ message(STATUS "Installing: ${_font_link} -> ${_font_target}")
 file(MAKE_DIRECTORY "$ENV{DESTDIR}${_assets}")
 file(REMOVE "${_font_link}")
 file(CREATE_LINK "${_font_target}" "${_font_link}" SYMBOLIC)
-list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${_font_link}")
+# The manifest names every file as installed, without DESTDIR.
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${_assets}/setam.ttf")
 
 # --- clock.desktop, with the installed paths written in.
 # A string value escapes the backslash; an Exec argument with a reserved
@@ -63,4 +66,36 @@ message(STATUS "Installing: ${_desktop}")
 file(MAKE_DIRECTORY "$ENV{DESTDIR}${_prefix}/${CLOCK_APPSDIR}")
 file(WRITE "${_desktop}" "${_entry}")
 file(CHMOD "${_desktop}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${_desktop}")
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${_prefix}/${CLOCK_APPSDIR}/clock.desktop")
+
+# --- clock.1, with the installed paths written in, compressed as Debian ships
+# pages (gzip -9n: no name or time stamp, so the bytes depend on the text).
+# In the page a backslash is \e, a double quote inside a quoted argument is
+# doubled, a hyphen is \-, and a line may break after each slash.
+function(_man_path out value)
+  string(REPLACE "\\" "\\e" value "${value}")
+  string(REPLACE "\"" "\"\"" value "${value}")
+  string(REPLACE "-" "\\-" value "${value}")
+  string(REPLACE "/" "/\\:" value "${value}")
+  set(${out} "\"${value}\"" PARENT_SCOPE)
+endfunction()
+
+_man_path(CLOCK_MAN_BIN "${_launcher}")
+_man_path(CLOCK_MAN_LIBEXEC "${_prefix}/${CLOCK_LIBEXECDIR}/clock")
+_man_path(CLOCK_MAN_ASSETS "${_assets}")
+_man_path(CLOCK_MAN_APPS "${_prefix}/${CLOCK_APPSDIR}/clock.desktop")
+_man_path(CLOCK_MAN_FONT "${CLOCK_FONT}")
+file(READ "${CLOCK_MAN_TEMPLATE}" _page)
+string(CONFIGURE "${_page}" _page @ONLY)
+set(_man_folder "$ENV{DESTDIR}${_prefix}/${CLOCK_MANDIR}/man1")
+set(_man "${_man_folder}/clock.1")
+message(STATUS "Installing: ${_man}.gz")
+file(MAKE_DIRECTORY "${_man_folder}")
+file(REMOVE "${_man}.gz")
+file(WRITE "${_man}" "${_page}")
+execute_process(COMMAND gzip -9n "${_man}" RESULT_VARIABLE _failed)
+if(_failed)
+  message(FATAL_ERROR "gzip could not compress ${_man}")
+endif()
+file(CHMOD "${_man}.gz" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${_prefix}/${CLOCK_MANDIR}/man1/clock.1.gz")

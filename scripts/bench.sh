@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in their own Release tree, build/bench, and runs them
-# headless on SDL's dummy video driver from the tree's asset folder. Prints
+# Builds the benchmarks in their own Release tree (preset bench, build/bench)
+# and runs them headless on SDL's dummy video driver from the tree's asset
+# folder. Prints
 # Google Benchmark's table, then each benchmark's time against the two floors
 # (a full-window blit of the background and a memcpy of the window's pixels).
 # Arguments go to the benchmark program, e.g. --benchmark_filter=Dibujar.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DCLOCK_BENCH=ON -DCLOCK_TESTS=OFF > /dev/null
-cmake --build build/bench -j "$(nproc)" --target clock_bench > build/bench.log 2>&1 ||
+scripts/setup.sh test
+mkdir -p build
+{ cmake --preset bench && cmake --build --preset bench -j "$(nproc)"; } > build/bench.log 2>&1 ||
   { cat build/bench.log; exit 1; }
 cd build/bench/assets
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec ../bench/clock_bench "$@"

@@ -23,8 +23,10 @@ SIZES = (16, 24, 32, 48, 64, 128, 256)
 BEZEL = (0x2E, 0x34, 0x36)
 FACE = (0xF7, 0xF3, 0xE8)
 INK = (0x2E, 0x34, 0x36)
-RED = (0xD0, 0x20, 0x20)  # the colour of the clock's time readout
-BLUE = (0x20, 0x4A, 0xC0)  # and of its date
+# The hands in the clock's own colours: a dark hour hand, a red minute hand
+# (red as the time readout) and a blue second hand (blue as the date).
+RED = (0xD0, 0x20, 0x20)
+BLUE = (0x20, 0x4A, 0xC0)
 
 
 def polar(radius, turn):
@@ -45,10 +47,10 @@ def shapes():
         out.append(("bar", INK, polar(inner, hour / 12), polar(94, hour / 12), 12 if major else 6))
     # Ten past ten, the hands apart and the dial's top left free; the second
     # hand at forty seconds, with a short tail through the centre.
-    out.append(("bar", BLUE, (CENTRE, CENTRE), polar(56, (10 + 10 / 60) / 12), 16))
-    out.append(("bar", INK, (CENTRE, CENTRE), polar(82, 10 / 60), 10))
-    out.append(("bar", RED, polar(-22, 40 / 60), polar(88, 40 / 60), 5))
-    out.append(("disc", RED, (CENTRE, CENTRE), 10))
+    out.append(("bar", INK, (CENTRE, CENTRE), polar(56, (10 + 10 / 60) / 12), 16))
+    out.append(("bar", RED, (CENTRE, CENTRE), polar(82, 10 / 60), 10))
+    out.append(("bar", BLUE, polar(-22, 40 / 60), polar(88, 40 / 60), 5))
+    out.append(("disc", BLUE, (CENTRE, CENTRE), 10))
     return out
 
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the fuzz tree (clang, libFuzzer, AddressSanitizer and
+# Builds the fuzz tree (preset fuzz: clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer) and fuzzes every target at once, each for the
 # given number of seconds.
 # Usage: scripts/fuzz.sh [seconds]    (default 3600: an hour per target)
@@ -13,8 +13,8 @@ seconds=${1:-3600}
 targets=(fuzz_raster fuzz_widgets)
 tree=build/fuzz
 
-CC=clang CXX=clang++ cmake -S . -B "$tree" -DCLOCK_FUZZ=ON -DCLOCK_SANITIZE=ON -DCLOCK_TESTS=OFF > /dev/null
-cmake --build "$tree" -j "$(nproc)" --target "${targets[@]}" > "$tree/build.log" 2>&1 ||
+mkdir -p "$tree"
+{ cmake --preset fuzz && cmake --build --preset fuzz -j "$(nproc)"; } > "$tree/build.log" 2>&1 ||
   { cat "$tree/build.log"; exit 1; }
 
 # SDL, X and the font stack keep some allocations until exit.

@@ -7,8 +7,8 @@
 # stack keep until exit is counted but not ours.
 #
 # Usage: scripts/memcheck.sh [x86_64|i386] [SECONDS]     (x86_64, 15 s)
-# MEMCHECK_TREE=DIR uses that build tree (default build/x86_64 or build/i386,
-# configured and built here when it has no clock). The 32-bit run needs the
+# MEMCHECK_TREE=DIR uses that configured build tree instead of the preset's
+# (build/x86_64 or build/i386, configured here when it has no clock). The 32-bit run needs the
 # i386 libc's debugging symbols (libc6-dbg:i386), which valgrind's start-up
 # redirections read from ld.so; they are installed here when missing.
 # Exit code 0 when nothing of ours leaks or errs, 1 when something does.
@@ -17,8 +17,8 @@ cd "$(dirname "$0")/.."
 arch=${1:-x86_64}
 seconds=${2:-15}
 case "$arch" in
-  x86_64) flags=(); dbg=libc6-dbg ;;
-  i386) flags=(-DCLOCK_M32=ON); dbg=libc6-dbg:i386 ;;
+  x86_64) dbg=libc6-dbg ;;
+  i386) dbg=libc6-dbg:i386 ;;
   *) echo "usage: $0 [x86_64|i386] [SECONDS]" >&2; exit 2 ;;
 esac
 tree=${MEMCHECK_TREE:-build/$arch}
@@ -30,12 +30,13 @@ for p in valgrind "$dbg"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  as_root apt-get update -q
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  as_root apt-get -o DPkg::Lock::Timeout=600 update -q
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -q \
+    --no-install-recommends "${missing[@]}"
 fi
 
-if [ ! -x "$tree/src/clock" ]; then
-  cmake -S . -B "$tree" "${flags[@]}" > /dev/null
+if [ -z "${MEMCHECK_TREE:-}" ] && [ ! -x "$tree/src/clock" ]; then
+  cmake --preset "$arch" > /dev/null
 fi
 cmake --build "$tree" -j "$(nproc)" --target clock assets > /dev/null
 

@@ -5,7 +5,7 @@
 # Usage: scripts/package.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh test
 # CPack runs dpkg-shlibdeps only on the files `file` says are programs.
 for tool in dpkg-shlibdeps file; do
   command -v "$tool" > /dev/null || { echo "$tool is missing (Debian packages: dpkg-dev, file)" >&2; exit 1; }
@@ -14,10 +14,8 @@ out=$PWD/build/packages
 mkdir -p "$out"
 for arch in amd64 i386; do
   tree=build/deb-$arch
-  flags=(-DCMAKE_BUILD_TYPE=Release -DCLOCK_TESTS=OFF)
-  [ "$arch" = i386 ] && flags+=(-DCLOCK_M32=ON)
-  cmake -S . -B "$tree" "${flags[@]}" > "$tree.log" 2>&1 || { cat "$tree.log"; exit 1; }
-  cmake --build "$tree" -j "$(nproc)" >> "$tree.log" 2>&1 || { cat "$tree.log"; exit 1; }
+  cmake --preset "deb-$arch" > "$tree.log" 2>&1 || { cat "$tree.log"; exit 1; }
+  cmake --build --preset "deb-$arch" -j "$(nproc)" >> "$tree.log" 2>&1 || { cat "$tree.log"; exit 1; }
   # The package directory holds CPack's staging folder too; only the .deb is kept.
   rm -rf "$tree/cpack"
   (cd "$tree" && cpack -G DEB -B "$PWD/cpack") >> "$tree.log" 2>&1 || { cat "$tree.log"; exit 1; }

@@ -12,7 +12,7 @@
 # second from 2026-12-22 00:00 UTC; real: a day a minute, where libfaketime
 # shortens the tick's sleeps by as much, so the clock repaints hundreds of
 # times a second); SOAK_FAKETIME=off runs on real time. Builds the 64-bit tree
-# build/soak for itself.
+# of the tools preset, build/tools, for itself.
 # Prints the figures and MATCH or DIFFER; exits 0 on MATCH, 3 on DIFFER.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,12 +28,12 @@ if [ -n "$arg" ] && [[ ! "$arg" =~ ^[0-9]+$ ]]; then
   exit 2
 fi
 
-tree=build/soak
+tree=build/tools
 faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 mkdir -p build
 echo "== building $tree"
-cmake -S . -B "$tree" -DCLOCK_TESTS=OFF -DCLOCK_TOOLS=ON > "$tree.log" 2>&1 || { cat "$tree.log"; exit 1; }
-cmake --build "$tree" -j "$(nproc)" --target reloj clock assets >> "$tree.log" 2>&1 || { cat "$tree.log"; exit 1; }
+{ cmake --preset tools && cmake --build --preset tools -j "$(nproc)"; } > "$tree.log" 2>&1 ||
+  { cat "$tree.log"; exit 1; }
 
 if [ "$mode" = real ]; then
   fake=${SOAK_FAKETIME:-@2026-12-22 00:00:00 x1440}
@@ -42,7 +42,6 @@ if [ "$mode" = real ]; then
     --seconds "${arg:-120}" --faketime "$fake"
 fi
 
-cmake --build "$tree" -j "$(nproc)" --target soak >> "$tree.log" 2>&1 || { cat "$tree.log"; exit 1; }
 soak=$tree/tools/soak/soak
 
 fake=${SOAK_FAKETIME:-@2026-12-22 00:00:00 x86400}

@@ -3,15 +3,20 @@
 # the 64-bit tree, the 32-bit tree, and the 64-bit tree again under
 # AddressSanitizer and UndefinedBehaviorSanitizer; then a short fuzzing run
 # of the primitives and the widgets.
+#
+# The trees are the presets x86_64, i386 and asan (warnings are errors in
+# them); before them the C++ sources' format is checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh test
 status=0
+echo "== format"
+scripts/format.sh --check || status=1
 for tree in x86_64 i386 asan; do
   echo "== $tree"
   mkdir -p build
   scripts/build.sh "$tree" > "build/$tree.log" 2>&1 || { cat "build/$tree.log"; exit 1; }
-  ctest --test-dir "build/$tree" -j "$(nproc)" --output-on-failure --timeout 300 || status=1
+  ctest --preset "$tree" -j "$(nproc)" || status=1
 done
 echo "== fuzz"
 fuzz/smoke.sh || status=1

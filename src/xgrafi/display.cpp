@@ -2,6 +2,9 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
 
 #include "xgrafi.h"
 
@@ -20,11 +23,61 @@ int SCREEN_BPP = 32;
 SDL_Color textColor = {25, 25, 25, 0};
 SDL_Color ColorDefault = {0, 100, 0, 0};
 
+namespace {
+
+// SDL's video drivers that show nothing on a desktop: the text-terminal ones
+// and the invisible ones. SDL falls back to them when no display opens.
+const char *const sinPantalla[] = {"aalib", "caca", "offscreen", "dummy"};
+
+// Whether SDL_VIDEODRIVER names the driver, alone or in a comma-separated list.
+bool Pedido(const char *driver) {
+  const char *pedidos = std::getenv("SDL_VIDEODRIVER");
+  if (pedidos == nullptr) return false;
+  const size_t largo = std::strlen(driver);
+  for (const char *p = pedidos;; ++p) {
+    const size_t tramo = std::strcspn(p, ",");
+    if (tramo == largo && strncasecmp(p, driver, largo) == 0) return true;
+    p += tramo;
+    if (*p == '\0') return false;
+  }
+}
+
+bool MuestraNada(const char *driver) {
+  for (const char *nombre : sinPantalla) {
+    if (strcasecmp(driver, nombre) == 0) return true;
+  }
+  return false;
+}
+
+// libcaca, which SDL may fall back to, would take the terminal over (or end
+// the process when there is none) before the driver can be refused: unless
+// it is asked for, its output goes nowhere.
+void CallarTerminal() {
+  if (!Pedido("caca")) setenv("CACA_DRIVER", "null", 1);
+}
+
+// 1 when SDL's video driver shows a window or was asked for by name. Else
+// SDL is shut down, which gives a text terminal back, and the line is printed.
+int HayPantalla() {
+  char driver[32] = "";
+  SDL_VideoDriverName(driver, sizeof driver);
+  if (!MuestraNada(driver) || Pedido(driver)) return 1;
+  SDL_Quit();
+  std::printf("No hay pantalla que abrir (SDL: %s)\n", driver);
+  return 0;
+}
+
+}  // namespace
+
 int init(int width, int height) {
+  CallarTerminal();
   if (SDL_Init(SDL_INIT_EVERYTHING) == -1) return 0;
+  if (!HayPantalla()) return 0;
   // Nothing here uses an SDL timer (SDL_Delay needs none), and the timer
-  // subsystem's thread wakes about a thousand times a second: stop it.
-  SDL_QuitSubSystem(SDL_INIT_TIMER);
+  // subsystem's thread wakes about a thousand times a second: stop it. Nor
+  // the joystick, sound and CD-ROM, which nothing uses: over SDL2 the
+  // joystick subsystem looks for new devices at every event poll.
+  SDL_QuitSubSystem(SDL_INIT_TIMER | SDL_INIT_JOYSTICK | SDL_INIT_AUDIO | SDL_INIT_CDROM);
   SCREEN_WIDTH = width;
   SCREEN_HEIGHT = height;
   screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, 0);

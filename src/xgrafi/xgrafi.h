@@ -22,7 +22,8 @@ extern int SCREEN_BPP;          // bits per pixel asked of every video mode
 extern SDL_Color textColor;     // the widgets' text colour, never changed
 extern SDL_Color ColorDefault;  // the current drawing colour
 
-// Starts SDL, opens the window and the font engine; 1 on success, 0 on failure.
+// Starts SDL, opens the window and the font engine; 1 on success, 0 on failure,
+// also when SDL found only a driver that shows nothing and was not asked for it.
 int init(int width, int height);
 // Loads the pictures and the three fonts; a null path skips its step. 1 or 0.
 int load_files(const char *picture, const char *second, const char *fontFile);

@@ -33,6 +33,11 @@ FAKETIME_LIB = {
     32: "/usr/lib/i386-linux-gnu/faketime/libfaketime.so.1",
     64: "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
 }
+# sdl12-compat: SDL 1.2 over SDL 2, from Debian's libsdl1.2-compat, beside the classic library.
+SDL12_COMPAT = {
+    32: "/usr/lib/i386-linux-gnu/sdl12-compat",
+    64: "/usr/lib/x86_64-linux-gnu/sdl12-compat",
+}
 TOOLS = ("Xvfb", "xdotool")
 LSAN_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lsan.supp")
 
@@ -376,6 +381,18 @@ def elf_bits(path):
         head = f.read(5)
     check(head[:4] == b"\x7fELF", "%s is not an ELF program" % path)
     return 32 if head[4] == 1 else 64
+
+
+def sdl_libraries(program):
+    """The SDL 1.2 libraries the program can run on here, as (name, environment):
+    the classic one, and sdl12-compat where it is installed for the program's ELF class."""
+    found = [("classic SDL", {})]
+    compat = SDL12_COMPAT[elf_bits(program)]
+    if os.path.exists(os.path.join(compat, "libSDL-1.2.so.0")):
+        found.append(("sdl12-compat", {"LD_LIBRARY_PATH": compat}))
+    else:
+        info("sdl12-compat is not installed for this build (%s): only classic SDL is tried" % compat)
+    return found
 
 
 def sanitizer_runtime(path):

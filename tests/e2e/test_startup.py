@@ -2,10 +2,13 @@
 the exit codes of a missing display and of broken assets."""
 
 import os
+import re
+import signal
 import sys
 import time
 
-from harness import HEIGHT, START_COLOUR, WIDTH, Session, case, check, info, main, wait_until
+from harness import (HEIGHT, START_COLOUR, WIDTH, Session, case, check, info, main, sdl_libraries,
+                     wait_until)
 
 DEPTH_LINE = "Profundidad bit=32  byte=4\n"
 
@@ -115,6 +118,59 @@ def no_display(ctx):
         clock = s.launch(display=False, env={"SDL_VIDEODRIVER": "x11"})
         check(clock.wait_exit() == 1, "exit code %s, expected 1" % clock.proc.returncode)
         check(clock.stdout() == "", "stdout %r, expected nothing" % clock.stdout())
+
+
+# The drivers each SDL falls back to when no display opens: classic SDL's
+# text-terminal ones, SDL 2's invisible one under sdl12-compat.
+FALLBACKS = {"classic SDL": ("caca", "aalib"), "sdl12-compat": ("offscreen",)}
+NO_DISPLAY = re.compile(r"No hay pantalla que abrir \(SDL: (\w+)\)\n")
+
+
+@case("no display, SDL_VIDEODRIVER unset: one line naming SDL's fallback driver, exit 1")
+def no_display_fallback(ctx):
+    # DISPLAY unset, with and without a terminal type (libcaca's terminal
+    # output ends a process by itself when it has none), and naming no server.
+    settings = (("DISPLAY unset, no TERM", {}), ("DISPLAY unset, TERM=xterm", {"TERM": "xterm"}),
+                ("DISPLAY naming no server", {"DISPLAY": ":%d" % free_display()}))
+    with Session(ctx, xserver=False) as s:
+        for sdl, sdl_env in sdl_libraries(ctx.clock):
+            for what, env in settings:
+                clock = s.launch(display=False, env=dict(sdl_env, **env))
+                code = clock.wait_exit(10)
+                out = clock.stdout()
+                match = NO_DISPLAY.fullmatch(out)
+                check(code == 1 and match and match.group(1) in FALLBACKS[sdl],
+                      "%s, %s: expected exit code 1 and the line naming one of %s; saw %s and stdout %r"
+                      % (sdl, what, FALLBACKS[sdl], code, out))
+                info("%s, %s: %r" % (sdl, what, out))
+
+
+@case("a driver that shows nothing, asked for in SDL_VIDEODRIVER: the clock runs; SIGTERM ends it with 0")
+def named_invisible_driver(ctx):
+    drivers = {"classic SDL": ("dummy", "caca"), "sdl12-compat": ("dummy", "offscreen")}
+    with Session(ctx, xserver=False) as s:
+        for sdl, sdl_env in sdl_libraries(ctx.clock):
+            for driver in drivers[sdl]:
+                # libcaca draws nowhere, not over the test's output.
+                env = dict(sdl_env, SDL_VIDEODRIVER=driver, CACA_DRIVER="null")
+                clock = s.launch(display=False, env=env)
+                # Its output waits in the buffer of a file: a second of running must do.
+                time.sleep(1)
+                check(clock.running(), "%s, %s: ended with %s, stdout %r"
+                      % (sdl, driver, clock.proc.returncode, clock.stdout()))
+                clock.proc.send_signal(signal.SIGTERM)
+                code = clock.wait_exit(10)
+                check(code == 0 and clock.stdout() == DEPTH_LINE,
+                      "%s, %s: expected exit code 0 and stdout %r, saw %s and %r"
+                      % (sdl, driver, DEPTH_LINE, code, clock.stdout()))
+
+
+def free_display():
+    """A display number that no X server here answers on."""
+    number = 90
+    while os.path.exists("/tmp/.X11-unix/X%d" % number) or os.path.exists("/tmp/.X%d-lock" % number):
+        number += 1
+    return number
 
 
 if __name__ == "__main__":

@@ -110,7 +110,8 @@ TEST_F(EnReloj, F2SetsTheSameWindowAgain) {
 }
 
 // When F2 cannot have the window back, nothing draws to the missing surface:
-// the clock says so, asks to end, and ends with its own exit code.
+// the clock says so, asks to end, and ends with its own exit code. The reason
+// after our prefix is SDL_GetError's, whose words differ between SDLs.
 TEST_F(EnReloj, F2WithoutAWindowEnds) {
   SCREEN_BPP = 7;  // a depth no video mode accepts
   const std::string out = Salida([] {
@@ -122,7 +123,10 @@ TEST_F(EnReloj, F2WithoutAWindowEnds) {
     for (int i = 0; i < 51; ++i) MiTimer();
   });
   EXPECT_EQ(screen, nullptr);
-  EXPECT_EQ(out, "Error al restablecer la ventana: Invalid bits per pixel (range is {8...32})\n");
+  const std::string prefijo = "Error al restablecer la ventana: ";
+  EXPECT_EQ(out.compare(0, prefijo.size(), prefijo), 0) << out;
+  EXPECT_GT(out.size(), prefijo.size() + 1) << "SDL's reason follows: " << out;
+  EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
   EXPECT_EQ(Fquit, 1);
   EXPECT_EQ(exitCode, EXIT_NO_WINDOW);
 }

@@ -8,6 +8,10 @@
                from the desktop entry's Path with its Exec, and through the
                launcher from unrelated folders, each ended with Escape.
   icon         draws the icon again and compares it with the committed one.
+  uninstall    installs the tree under a temporary prefix, and under DESTDIR,
+               among files of other programs, and takes each installation
+               away with the tree's uninstall target: none of our files or
+               folders is left, every other file is.
   deb          makes the tree's Debian package with cpack and inspects it:
                fields, dependencies, contents, checksums, lintian.
   deb-install  installs that package on this machine with apt-get, runs the
@@ -69,8 +73,10 @@ def _die_with_parent():
 
 def run(args, timeout=120, **kwargs):
     """Runs a command to its end; returns (status, stdout, stderr) as text."""
-    proc = subprocess.run(args, stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                          timeout=timeout, preexec_fn=_die_with_parent, **kwargs)
+    if "input" not in kwargs:
+        kwargs["stdin"] = subprocess.DEVNULL
+    proc = subprocess.run(args, capture_output=True, text=True, timeout=timeout,
+                          preexec_fn=_die_with_parent, **kwargs)
     return proc.returncode, proc.stdout, proc.stderr
 
 
@@ -290,6 +296,64 @@ def check_man_page(path, name, what):
           "%s: lexgrog should read a NAME line for %s, said (%d): %s%s" % (what, name, status, out, err))
 
 
+def check_man_paths(path, prefix, font, what):
+    """The rendered page names the installed files, and no template name is left."""
+    with gzip.open(path, "rt") as f:
+        check("@" not in f.read(), "%s: a template name is left in the page" % what)
+    status, out, err = run(["man", "-l", path], env=dict(os.environ, MANWIDTH="250", MANPAGER="cat", PAGER="cat"))
+    check(status == 0, "%s: man -l exited %d: %s" % (what, status, err))
+    for name in ("bin/clock", "libexec/clock/clock", "share/clock", "share/applications/clock.desktop"):
+        check(os.path.join(prefix, name) in out, "%s should name %s; rendered:\n%s"
+              % (what, os.path.join(prefix, name), out))
+    check(font in out, "%s should name the font %s" % (what, font))
+
+
+def dep5(path):
+    """The paragraphs of a machine-readable copyright file, each a dict of its
+    fields; a field's continuation lines are kept, their leading blank taken
+    off and a line of a lone full stop read as an empty line."""
+    paragraphs, fields, name = [], {}, None
+    for line in open(path, encoding="utf-8").read().split("\n") + [""]:
+        if not line.strip():
+            if fields:
+                paragraphs.append(fields)
+            fields, name = {}, None
+        elif line[0] in " \t":
+            check(name, "%s: a continuation line before any field: %r" % (path, line))
+            fields[name] += "\n" + ("" if line.strip() == "." else line[1:])
+        else:
+            name, colon, value = line.partition(":")
+            check(colon and re.fullmatch(r"[A-Za-z][A-Za-z0-9-]*", name), "%s: not a field: %r" % (path, line))
+            check(name not in fields, "%s: field %s twice in a paragraph" % (path, name))
+            fields[name] = value.strip()
+    return paragraphs
+
+
+def words(text):
+    return text.split()
+
+
+def check_copyright(path, licence_file):
+    """The copyright file in DEP-5 form: every file under the MIT (Expat)
+    licence of the Clock developers, with the text of LICENSE."""
+    header, *rest = dep5(path)
+    check_equal(header.get("Format"), "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/",
+                "Format of %s" % path)
+    files = [p for p in rest if "Files" in p]
+    check(files and all(p.get("Copyright") and p.get("License") for p in files),
+          "%s: each Files paragraph needs Copyright and License: %r" % (path, files))
+    check_equal([p["Files"] for p in files], ["*"], "Files paragraphs of %s" % path)
+    check_equal(files[0]["Copyright"], "2026 Clock developers", "Copyright of %s" % path)
+    check_equal(files[0]["License"], "Expat", "License of %s" % path)
+    texts = {p["License"].split("\n")[0]: p["License"] for p in rest if "Files" not in p and "License" in p}
+    check("Expat" in texts, "%s has no stand-alone Expat licence paragraph" % path)
+    licence = open(licence_file, encoding="utf-8").read()
+    check("Copyright (c) 2026 Clock developers" in licence, "%s should name the copyright holder" % licence_file)
+    permission = licence[licence.index("Permission is hereby granted"):]
+    check_equal(words(texts["Expat"].split("\n", 1)[1]), words(permission),
+                "the licence text of %s, word for word that of %s" % (path, licence_file))
+
+
 # ---------------------------------------------------------------- icons
 
 def png_size(path):
@@ -352,6 +416,7 @@ def install_cases(ctx):
         link = os.path.join(prefix, "share/clock/setam.ttf")
         check_equal(os.readlink(link), a.font, "target of share/clock/setam.ttf (outside the prefix: absolute)")
         check(same_bytes(link, a.font), "share/clock/setam.ttf should read as the font")
+        check_copyright(os.path.join(prefix, "share/doc/clock/copyright"), os.path.join(a.source, "LICENSE"))
 
     def desktop_and_icons():
         check(state.get("installed"), "not installed (see the first case)")
@@ -363,14 +428,20 @@ def install_cases(ctx):
         check(state.get("installed"), "not installed (see the first case)")
         pages = ["clock"] + (["clock-galeria"] if a.galeria else [])
         for page in pages:
-            source = os.path.join(a.source, "packaging", page + ".1")
-            status, out, err = run(["groff", "-man", "-ww", "-z", source])
-            check(status == 0 and not (out + err).strip(),
-                  "groff -man -ww -z %s should be quiet, exited %d:\n%s%s" % (source, status, out, err))
             installed = os.path.join(prefix, "share/man/man1", page + ".1.gz")
-            with gzip.open(installed, "rt") as f, open(source) as g:
-                check(f.read() == g.read(), "%s should be %s compressed" % (installed, source))
+            with gzip.open(installed, "rt") as f:
+                status, out, err = run(["groff", "-man", "-ww", "-z"], input=f.read())
+            check(status == 0 and not (out + err).strip(),
+                  "groff -man -ww -z on %s should be quiet, exited %d:\n%s%s" % (installed, status, out, err))
             check_man_page(installed, page, "installed page " + page)
+        # The gallery's page is installed as it is written; the clock's gets
+        # the installed paths written in.
+        if a.galeria:
+            source = os.path.join(a.source, "packaging/clock-galeria.1")
+            with gzip.open(os.path.join(prefix, "share/man/man1/clock-galeria.1.gz"), "rt") as f, \
+                    open(source) as g:
+                check(f.read() == g.read(), "clock-galeria.1.gz should be %s compressed" % source)
+        check_man_paths(os.path.join(prefix, "share/man/man1/clock.1.gz"), prefix, a.font, "installed clock.1")
 
     def starts_from_desktop_entry():
         entry = state.get("entry")
@@ -406,7 +477,7 @@ def install_cases(ctx):
                     "the font setam.ttf names, seen from /usr/share/clock")
 
     return [("installs under a prefix with a space, $ and %, every file in the manifest", installs),
-            ("programs of this build, picture and font link", programs_and_assets),
+            ("programs of this build, picture, font link, copyright", programs_and_assets),
             ("desktop entry valid and naming the installation, icons", desktop_and_icons),
             ("manual pages render without warnings", man_pages),
             ("starts from the desktop entry's Path with its Exec, ends with 0 on Escape",
@@ -430,6 +501,43 @@ def icon_cases(ctx):
               "(run the script and commit its output)" % stale)
 
     return [("the committed icon is what scripts/draw_icon.py draws", same_as_committed)]
+
+
+def uninstall_cases(ctx):
+    a = ctx.args
+    # Files of other programs in the folders we share with them.
+    others = ("bin/other", "share/applications/other.desktop", "share/icons/hicolor/48x48/apps/other.png",
+              "share/man/man1/other.1.gz", "share/doc/other/copyright")
+
+    def installed_then_uninstalled(root, install_prefix, env, what):
+        """Installs for install_prefix into root (the prefix itself, or the
+        prefix under DESTDIR), uninstalls, and checks what is left in root."""
+        for rel in others:
+            os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
+            open(os.path.join(root, rel), "w").close()
+        run_ok(["cmake", "--install", a.tree, "--prefix", install_prefix], "cmake --install " + what, env=env)
+        missing = sorted(set(layout(a.galeria)) - set(walk(root)[0]))
+        check(not missing, "%s: the install left out %s" % (what, missing))
+        run_ok(["cmake", "--build", a.tree, "--target", "uninstall"], "the uninstall target " + what, env=env)
+        files, folders = walk(root)
+        check_equal(sorted(files), sorted(others), "%s: files left after uninstall" % what)
+        ours = sorted(rel for rel in folders if os.path.basename(rel) == "clock")
+        check(not ours, "%s: our folders are left after uninstall: %s" % (what, ours))
+
+    def under_a_prefix():
+        prefix = os.path.join(ctx.folder, "pre fix")
+        installed_then_uninstalled(prefix, prefix, None, "under --prefix")
+
+    def under_destdir():
+        # The manifest lists the paths without DESTDIR, as CMake writes them. The
+        # prefix is one that does not exist, so an uninstall that forgot DESTDIR
+        # finds nothing to remove, on this machine or in the stage.
+        stage = os.path.join(ctx.folder, "stage")
+        prefix = os.path.join(ctx.folder, "not here")
+        installed_then_uninstalled(stage + prefix, prefix, dict(os.environ, DESTDIR=stage), "under DESTDIR")
+
+    return [("uninstall takes an install under a prefix away, other programs' files stay", under_a_prefix),
+            ("uninstall takes an install under DESTDIR away, given the same DESTDIR", under_destdir)]
 
 
 def build_deb(ctx):
@@ -464,6 +572,7 @@ def deb_cases(ctx):
         check_equal(field("Architecture"), a.arch, "Architecture")
         check(re.fullmatch(r"[^<>]+ <[^@<>\s]+@[^@<>\s]+>", field("Maintainer")),
               "Maintainer should be a name and an address, is %r" % field("Maintainer"))
+        check_equal(field("Maintainer"), a.maintainer, "Maintainer (CLOCK_DEB_MAINTAINER of the tree)")
         check_equal(field("Section"), "x11", "Section")
         check_equal(field("Priority"), "optional", "Priority")
         description = field("Description").split("\n")
@@ -532,6 +641,7 @@ def deb_cases(ctx):
             check(".symtab" not in out, "the packaged %s should be stripped, has a symbol table" % real)
         for page in ["clock"] + (["clock-galeria"] if a.galeria else []):
             check_man_page(os.path.join(root, "usr/share/man/man1", page + ".1.gz"), page, "packaged " + page)
+        check_man_paths(os.path.join(root, "usr/share/man/man1/clock.1.gz"), "/usr", a.font, "packaged clock.1")
         sums = {}
         for line in open(os.path.join(control, "md5sums")):
             digest, path = line.rstrip("\n").split(None, 1)
@@ -611,7 +721,8 @@ def deb_install_cases(ctx):
             ("apt-get removes it and its files", removes)]
 
 
-COMMANDS = {"install": install_cases, "icon": icon_cases, "deb": deb_cases, "deb-install": deb_install_cases}
+COMMANDS = {"install": install_cases, "icon": icon_cases, "uninstall": uninstall_cases, "deb": deb_cases,
+            "deb-install": deb_install_cases}
 
 # The tools each command runs, with the Debian package of each. `file` is
 # CPack's: without it CPack skips dpkg-shlibdeps, and Depends lacks the libraries.
@@ -622,6 +733,7 @@ TOOLS = {"cmake": "cmake", "desktop-file-validate": "desktop-file-utils", "man":
 NEEDS = {
     "install": ("cmake", "desktop-file-validate", "man", "lexgrog", "groff", "Xvfb", "xdotool", "xprop"),
     "icon": (),
+    "uninstall": ("cmake",),
     "deb": ("cpack", "dpkg-deb", "dpkg-shlibdeps", "file", "readelf", "desktop-file-validate", "man",
             "lexgrog"),
     "deb-install": ("cpack", "dpkg-shlibdeps", "file", "apt-get", "desktop-file-validate", "man", "Xvfb",
@@ -638,6 +750,7 @@ def main():
     parser.add_argument("--font-package", default="fonts-liberation2")
     parser.add_argument("--bits", type=int, choices=(32, 64), help="the ELF class of this build")
     parser.add_argument("--arch", help="the package's Debian architecture")
+    parser.add_argument("--maintainer", help="the package's Maintainer field")
     parser.add_argument("--version", help="the package's version")
     parser.add_argument("--galeria", action="store_true", help="the tree builds the gallery")
     args = parser.parse_args()

@@ -132,6 +132,8 @@ TEST(Arranque, OpensTheWindowAndPrintsItsDepthOnce) {
   EXPECT_EQ(screen->h, 180);
   EXPECT_EQ(screen->format->BitsPerPixel, 32);
   EXPECT_NE(TTF_WasInit(), 0) << "the font engine must be running";
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), static_cast<Uint32>(SDL_INIT_VIDEO))
+      << "only the video subsystem stays up";
 }
 
 struct ArranqueFallido {
@@ -172,11 +174,29 @@ TEST_P(ArranqueQueFalla, ReturnsZeroAndPrintsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, ArranqueQueFalla,
     ::testing::Values(ArranqueFallido{"NegativeWidth", -1, 180, 32, nullptr, true},
-                      ArranqueFallido{"ZeroHeight", 480, 0, 32, nullptr, true},
                       ArranqueFallido{"Depth64", 480, 180, 64, nullptr, true},
                       ArranqueFallido{"Depth7", 480, 180, 7, nullptr, true},
                       ArranqueFallido{"NoVideoDriver", 480, 180, 32, "ninguno", false}),
     [](const ::testing::TestParamInfo<ArranqueFallido> &i) { return i.param.nombre; });
+
+// SDL 1.2 promises nothing for a zero height: classic SDL's dummy driver
+// refuses it, and on X11 both SDLs, like sdl12-compat's dummy driver, give a
+// window of a height of their own choosing. Whichever it is, init's answer,
+// the screen and the output agree.
+TEST(Arranque, ZeroHeightOpensAWindowOrNone) {
+  int resultado = -1;
+  const std::string salida = Salida([&] { resultado = init(480, 0); });
+  if (resultado == 0) {
+    EXPECT_EQ(screen, nullptr) << "refused: no screen";
+    EXPECT_EQ(salida, "") << "refused: nothing, not even the depth line";
+    return;
+  }
+  ASSERT_EQ(resultado, 1);
+  ASSERT_NE(screen, nullptr) << "opened: a screen";
+  EXPECT_EQ(screen->w, 480);
+  EXPECT_GT(screen->h, 0);
+  EXPECT_EQ(salida, "Profundidad bit=32  byte=4\n");
+}
 
 // ------------------------------------------------------------- load_files
 

@@ -342,24 +342,32 @@ TEST_F(EnPantalla, LineSetsExactlyItsPixelsInTheCurrentColour) {
 // the ones diagonally down-left, so the bytes they share keep the later write.
 // Replaying the expected order over untouched memory must give the same image.
 // A case whose image is the same in either order has no overlap to show it.
+// SDL 1.2 promises no surface with rows closer than a row of pixels (classic
+// SDL makes one, sdl12-compat refuses it): SDL makes the surface with whole
+// rows, and putpixel, which reads only the surface's fields, draws through a
+// copy of them whose rows are 1 byte apart, over the same memory.
 TEST_F(EnPantalla, LinePlotsFromTheUpperEndWhereMemoryShowsTheOrder) {
+  constexpr int kFilaSolapada = 1;
   int mostrados = 0;
   for (const CasoLinea &c : Lineas()) {
-    Lienzo lienzo(480, 180, 32, 1, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+    Lienzo lienzo(480, 180, 32, 480 * 4, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
     ASSERT_NE(lienzo.sup(), nullptr) << SDL_GetError();
-    const Uint32 valor = SDL_MapRGB(lienzo.sup()->format, 0x11, 0x22, 0x33);
+    SDL_Surface solapada = *lienzo.sup();
+    solapada.pitch = kFilaSolapada;
+    const Uint32 valor = SDL_MapRGB(solapada.format, 0x11, 0x22, 0x33);
     auto repetir = [&](const Secuencia &q) {
       std::vector<Uint8> m = lienzo.Intacta();
       for (const Punto &p : q)
         for (int i = 0; i < 4; ++i)
-          m[lienzo.Direccion(p.first, p.second) + i] = static_cast<Uint8>(valor >> (8 * i));
+          m[lienzo.Direccion(0, 0) + p.second * kFilaSolapada + p.first * 4 + i] =
+              static_cast<Uint8>(valor >> (8 * i));
       return m;
     };
     const std::vector<Uint8> enOrden = repetir(c.orden);
     if (enOrden == repetir(Secuencia(c.orden.rbegin(), c.orden.rend()))) continue;
     ++mostrados;
     {
-      PantallaPrestada prestada(lienzo.sup());
+      PantallaPrestada prestada(&solapada);
       setcolor(0x11, 0x22, 0x33);
       line(c.x1, c.y1, c.x2, c.y2);
     }

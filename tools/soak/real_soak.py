@@ -9,7 +9,7 @@ server, which /proc/PID/io counts.
 
 Run by scripts/soak.sh --real; by hand:
 
-    python3 tools/soak/real_soak.py --clock build/soak/src/clock --assets build/soak/assets
+    python3 tools/soak/real_soak.py --clock build/tools/src/clock --assets build/tools/assets
 """
 
 import argparse
