@@ -5,7 +5,9 @@
 # CMake writes it: without DESTDIR, which an uninstall from a staging folder
 # must therefore be given again. They are removed, then the folders of our
 # own that the removal leaves empty (libexec/clock, share/clock,
-# share/doc/clock); shared folders such as bin or share/applications stay.
+# share/doc/clock, include/objetos, libexec/objetos, lib/<multiarch>/cmake/objetos,
+# share/doc/libobjetos-dev with its examples); shared folders such as bin,
+# lib/<multiarch>/pkgconfig or share/applications stay.
 if(NOT EXISTS "${CLOCK_MANIFEST}")
   message(FATAL_ERROR "${CLOCK_MANIFEST} is missing: nothing was installed from this tree")
 endif()
@@ -22,13 +24,19 @@ foreach(installed IN LISTS files)
   else()
     message(STATUS "Already gone: ${path}")
   endif()
+  # Our folders, from the file's up: the examples lie inside the dev package's.
   get_filename_component(folder "${path}" DIRECTORY)
   get_filename_component(name "${folder}" NAME)
-  if(name STREQUAL "clock")
+  while(name MATCHES "^(clock|objetos|libobjetos-dev|examples|galeria)$")
     list(APPEND folders "${folder}")
-  endif()
+    get_filename_component(folder "${folder}" DIRECTORY)
+    get_filename_component(name "${folder}" NAME)
+  endwhile()
 endforeach()
 list(REMOVE_DUPLICATES folders)
+# The deepest first, so that a folder emptied by its child's removal goes too.
+list(SORT folders)
+list(REVERSE folders)
 foreach(folder IN LISTS folders)
   file(GLOB left "${folder}/*")
   if(IS_DIRECTORY "${folder}" AND NOT left)
