@@ -495,6 +495,17 @@ def install_cases(ctx):
         check(same_bytes(link, a.font), "share/clock/setam.ttf should read as the font")
         check_copyright(os.path.join(prefix, "share/doc/clock/copyright"), os.path.join(a.source, "LICENSE"))
 
+    def exports():
+        check(state.get("installed"), "not installed (see the first case)")
+        wanted, classes = header_names(os.path.join(prefix, "include/objetos"))
+        exported = exported_names(os.path.join(prefix, "lib", a.multiarch, "libobjetos.so.1"))
+        check(len(wanted) > 20 and {"Boton", "SpinBoxD"} <= classes,
+              "the headers' names were not all read: %s, classes %s" % (sorted(wanted), sorted(classes)))
+        missing = sorted((wanted | classes) - exported)
+        check(not missing, "the library does not export these names of its headers: %s" % missing)
+        leaked = sorted(exported - wanted - classes)
+        check(not leaked, "the library exports names its headers do not declare: %s" % leaked)
+
     def desktop_and_icons():
         check(state.get("installed"), "not installed (see the first case)")
         state["entry"] = check_desktop_entry(os.path.join(prefix, "share/applications/clock.desktop"), prefix,
@@ -552,6 +563,7 @@ def install_cases(ctx):
 
     return [("installs under a prefix with a space, $ and %, every file in the manifest", installs),
             ("programs of this build, picture, font link, copyright", programs_and_assets),
+            ("the library exports its headers' names and no other", exports),
             ("desktop entry valid and naming the installation, icons", desktop_and_icons),
             ("manual pages render without warnings", man_pages),
             ("starts from the desktop entry's Path with its Exec, ends with 0 on Escape",
@@ -560,6 +572,35 @@ def install_cases(ctx):
             ("installs under DESTDIR for /usr with a relative font link", destdir_for_usr),
             ("in a fresh prefix, a window the designer wrote builds with pkg-config and find_package "
              "and runs from /, as the designer shows it", lambda: window_of_the_designer(ctx))]
+
+
+HEADERS = ("xgrafi.h", "objetos.h", "bucle.h")
+
+
+def header_names(include):
+    """The names a program can use from the installed headers: the globals
+    and functions declared at the top, and the classes that have members."""
+    globals_and_functions, classes = set(), set()
+    for header in HEADERS:
+        with open(os.path.join(include, header)) as f:
+            text = f.read()
+        for line in text.splitlines():
+            declared = re.match(r"extern [^;(]*?(\w+)(\[\d+\])?;", line) or re.match(r"[A-Za-z][\w *&]* \**(\w+)\(.*\);", line)
+            if declared:
+                globals_and_functions.add(declared.group(1))
+        classes.update(re.findall(r"^class (\w+)(?: : public \w+)? \{\n", text, re.M))
+    return globals_and_functions, classes
+
+
+def exported_names(library):
+    """The outermost name of each symbol the library defines for others:
+    Boton for Boton::Dibujar(bool), init for init(int, int)."""
+    out, _ = run_ok(["nm", "-D", "--defined-only", "-C", library], "nm -D")
+    names = set()
+    for line in out.splitlines():
+        symbol = line.split(None, 2)[2]
+        names.add(re.split(r"::|\(", symbol.split(" for ")[-1])[0])
+    return names
 
 
 FIND_PACKAGE_PROJECT = """cmake_minimum_required(VERSION 3.16)
@@ -905,10 +946,11 @@ COMMANDS = {"install": install_cases, "icon": icon_cases, "uninstall": uninstall
 TOOLS = {"cmake": "cmake", "desktop-file-validate": "desktop-file-utils", "man": "man-db",
          "lexgrog": "man-db", "groff": "groff-base", "Xvfb": "xvfb", "xdotool": "xdotool",
          "xprop": "x11-utils", "cpack": "cmake", "dpkg-deb": "dpkg", "dpkg-shlibdeps": "dpkg-dev",
-         "file": "file", "readelf": "binutils", "apt-get": "apt", "pkg-config": "pkg-config", "c++": "g++"}
+         "file": "file", "readelf": "binutils", "apt-get": "apt", "pkg-config": "pkg-config", "c++": "g++",
+         "nm": "binutils"}
 NEEDS = {
     "install": ("cmake", "desktop-file-validate", "man", "lexgrog", "groff", "Xvfb", "xdotool", "xprop",
-                "pkg-config", "c++"),
+                "pkg-config", "c++", "nm"),
     "icon": (),
     "uninstall": ("cmake",),
     "deb": ("cpack", "dpkg-deb", "dpkg-shlibdeps", "file", "readelf", "desktop-file-validate", "man",
