@@ -34,9 +34,8 @@ foreach(installed IN LISTS files)
   endwhile()
 endforeach()
 list(REMOVE_DUPLICATES folders)
-# The deepest first, so that a folder emptied by its child's removal goes too.
-list(SORT folders)
-list(REVERSE folders)
+# Inner folders first, so that their emptied parents go too.
+list(SORT folders ORDER DESCENDING)
 foreach(folder IN LISTS folders)
   file(GLOB left "${folder}/*")
   if(IS_DIRECTORY "${folder}" AND NOT left)

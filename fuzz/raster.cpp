@@ -108,7 +108,8 @@ class Superficie {
       std::abort();
     }
     if (Trazar())
-      std::fprintf(stderr, "surface %dx%d, %d bits, pitch %d, masks %08x %08x %08x %08x, %s pixels\n", w, h,
+      std::fprintf(stderr,
+                   "surface %dx%d, %d bits, pitch %d, masks %08x %08x %08x %08x, %s pixels\n", w, h,
                    f.depth, surface_->pitch, f.r, f.g, f.b, f.a, buffer_ ? "own" : "SDL's");
     // Every byte starts different from its neighbours, padding included.
     Uint8 *p = Pixeles();
@@ -250,14 +251,20 @@ class Comprobador {
   }
 
  private:
-  Uint8 Ahora(int y, int i) const { return s_.Pixeles()[static_cast<std::size_t>(y) * s_.get()->pitch + i]; }
-  Uint8 Antes(int y, int i) const { return antes_[static_cast<std::size_t>(y) * s_.get()->pitch + i]; }
+  Uint8 Ahora(int y, int i) const {
+    return s_.Pixeles()[static_cast<std::size_t>(y) * s_.get()->pitch + i];
+  }
+  Uint8 Antes(int y, int i) const {
+    return antes_[static_cast<std::size_t>(y) * s_.get()->pitch + i];
+  }
 
   const Superficie &s_;
   std::vector<Uint8> antes_;
 };
 
-bool EnSuperficie(const SDL_Surface *s, int x, int y) { return x >= 0 && x < s->w && y >= 0 && y < s->h; }
+bool EnSuperficie(const SDL_Surface *s, int x, int y) {
+  return x >= 0 && x < s->w && y >= 0 && y < s->h;
+}
 
 Color Actual() { return {ColorDefault.r, ColorDefault.g, ColorDefault.b}; }
 
@@ -302,7 +309,8 @@ void Operacion(FuzzedDataProvider &in, std::unique_ptr<Superficie> &sup, bool &a
   static const char *const kNombres[] = {"putpixel", "plot", "line", "line", "box", "box", "bar"};
   const char *name = kNombres[op];
   if (Trazar())
-    std::fprintf(stderr, "%s(%d, %d, %d, %d) in (%d, %d, %d)\n", name, x1, y1, x2, y2, pen.r, pen.g, pen.b);
+    std::fprintf(stderr, "%s(%d, %d, %d, %d) in (%d, %d, %d)\n", name, x1, y1, x2, y2, pen.r, pen.g,
+                 pen.b);
   switch (op) {
     case 0:
       putpixel(x1, y1, SDL_Color{pen.r, pen.g, pen.b, 0});
@@ -322,7 +330,8 @@ void Operacion(FuzzedDataProvider &in, std::unique_ptr<Superficie> &sup, bool &a
       bar(x1, y1, x2, y2);
       break;
   }
-  if (std::memcmp(&before, &ColorDefault, sizeof before) != 0) Falla("colour changed by", op, 0, 0, 0);
+  if (std::memcmp(&before, &ColorDefault, sizeof before) != 0)
+    Falla("colour changed by", op, 0, 0, 0);
   check.Relleno(name, x1, y1, x2, y2);
 
   if (!attached) {  // no display: nothing may change at all
@@ -340,7 +349,8 @@ void Operacion(FuzzedDataProvider &in, std::unique_ptr<Superficie> &sup, bool &a
   switch (op) {
     case 2:
     case 3:
-      if (!check.Coloreado(x1, y1, pen) || !check.Coloreado(x2, y2, pen)) Falla("line end", x1, y1, x2, y2);
+      if (!check.Coloreado(x1, y1, pen) || !check.Coloreado(x2, y2, pen))
+        Falla("line end", x1, y1, x2, y2);
       for (int y = 0; y < s->h; ++y)
         for (int x = 0; x < s->w; ++x)
           if ((x < left || x > right || y < top || y > bottom) && check.Cambiado(x, y))
@@ -354,8 +364,9 @@ void Operacion(FuzzedDataProvider &in, std::unique_ptr<Superficie> &sup, bool &a
       });
       break;
     default:
-      check.Exactos(name, x1, y1, x2, y2, pen,
-                    [&](int x, int y) { return x >= left && x <= right && y >= top && y < bottom; });
+      check.Exactos(name, x1, y1, x2, y2, pen, [&](int x, int y) {
+        return x >= left && x <= right && y >= top && y < bottom;
+      });
       break;
   }
 }

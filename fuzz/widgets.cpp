@@ -8,13 +8,17 @@
 // the slow part, hence the bounds on operations and drawings.
 //
 // Besides the sanitizers, each call is checked against what objetos.h says
-// of it: texts keep their first 19 bytes and a zero, a move keeps the size,
-// a hit test is strictly inside the widget's area, stepping clamps as
-// described, and a statement starts with its class and corner and fits in
-// cadena.
+// of it, in terms of its own rather than the toolkit's arithmetic: texts
+// keep their first 19 bytes and a zero, corners wrap modulo 2^32 and a move
+// keeps the size, a hit test is strictly inside the widget's area, numbers
+// written into a field read back as themselves, a step never passes the
+// bound it heads for and is undone by the step back, and a statement starts
+// with its class and corner and fits in cadena.
 #include <SDL.h>
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -49,9 +53,12 @@ int dibujos = 0;
 
 bool Dibujo() { return dibujos++ < kDibujos; }
 
-// Wrapping 32-bit sums, as the widgets keep their far corners.
-int Mas(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); }
-int Menos(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b)); }
+// Whether a far corner is the corner plus the size modulo 2^32, as
+// objetos.h says the corners wrap: told in exact 64-bit arithmetic, not by
+// the toolkit's own unsigned sums.
+bool Envuelve(int far, int corner, long long size) {
+  return (static_cast<long long>(far) - corner - size) % (1LL << 32) == 0;
+}
 
 int Entero(FuzzedDataProvider &in) {
   switch (in.ConsumeIntegralInRange(0, 7)) {
@@ -74,10 +81,10 @@ int Entero(FuzzedDataProvider &in) {
 }
 
 float Real(FuzzedDataProvider &in) {
-  static constexpr float kReales[] = {0.0f, -0.0f, 0.005f, -0.005f, 0.015f, 1.0f, -1.0f,
-                                      123456.78f, 1e10f, -1e10f, 1e18f, 1e38f, -1e38f,
-                                      FLT_MAX, -FLT_MAX, FLT_MIN, -FLT_MIN, 1e-45f,
-                                      INFINITY, -INFINITY, NAN, -NAN};
+  static constexpr float kReales[] = {0.0f,     -0.0f,      0.005f,   -0.005f, 0.015f,   1.0f,
+                                      -1.0f,    123456.78f, 1e10f,    -1e10f,  1e18f,    1e38f,
+                                      -1e38f,   FLT_MAX,    -FLT_MAX, FLT_MIN, -FLT_MIN, 1e-45f,
+                                      INFINITY, -INFINITY,  NAN,      -NAN};
   if (in.ConsumeBool()) return in.PickValueInArray(kReales);
   const std::uint32_t bits = in.ConsumeIntegral<std::uint32_t>();
   float v;
@@ -114,13 +121,41 @@ bool Dentro(int px, int py, long long left, long long top, long long right, long
   return left < px && px < right && top < py && py < bottom;
 }
 
+// An int written in decimal reads back as itself, every digit kept.
+void Decimal(const char (&field)[TEXT_SIZE], int n) {
+  char *end = nullptr;
+  errno = 0;
+  const long long back = std::strtoll(field, &end, 10);
+  CHECK(errno == 0 && *end == '\0' && back == n);
+}
+
+// A float with two decimals: the text ends in a point and two digits and
+// reads back within half a hundredth, when it fits in the field (a finite
+// value below 10^15 in size); NaN and the infinities come out as words;
+// nothing else may show but digits, a sign and the point.
+void DosDecimales(const char (&field)[TEXT_SIZE], float v) {
+  const double d = static_cast<double>(v);
+  const std::size_t n = strnlen(field, TEXT_SIZE);
+  CHECK(n < TEXT_SIZE);
+  if (std::isnan(d) || std::isinf(d)) {
+    CHECK(std::strstr(field, std::isnan(d) ? "nan" : "inf") != nullptr);
+    return;
+  }
+  CHECK(std::strspn(field, "-0123456789.") == n);
+  if (std::fabs(d) >= 1e15) return;
+  CHECK(n >= 4 && field[n - 3] == '.' && std::isdigit(static_cast<unsigned char>(field[n - 2])) &&
+        std::isdigit(static_cast<unsigned char>(field[n - 1])));
+  CHECK(std::fabs(std::strtod(field, nullptr) - d) <= 0.005 + std::fabs(d) * 1e-15);
+}
+
 // A rectangle widget moved to (nx, ny) keeps its wrapped width and height.
 template <class W>
 void Mover(W &w, int nx, int ny) {
-  const int width = Menos(w.x2, w.x), height = Menos(w.y2, w.y);
+  const long long width = static_cast<long long>(w.x2) - w.x;
+  const long long height = static_cast<long long>(w.y2) - w.y;
   w.Move(nx, ny);
   CHECK(w.x == nx && w.y == ny);
-  CHECK(Menos(w.x2, w.x) == width && Menos(w.y2, w.y) == height);
+  CHECK(Envuelve(w.x2, nx, width) && Envuelve(w.y2, ny, height));
 }
 
 // A spin box's arrows lie in the 20-pixel column left, inside its height.
@@ -130,8 +165,6 @@ void Flechas(const W &w, int px, int py) {
   CHECK(hit >= 0 && hit <= 2);
   if (hit != 0) CHECK(Dentro(px, py, w.x, w.y, static_cast<long long>(w.x) + 20, w.y2));
 }
-
-int Saturado(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
 
 struct Widgets {
   // Texts the list spin box points at; a deque keeps them in place as it grows.
@@ -153,10 +186,10 @@ void NuevoBoton(FuzzedDataProvider &in, std::optional<B> &b) {
   if (in.ConsumeBool()) {
     const int w = Entero(in), h = Entero(in);
     b.emplace(x, y, w, h, label.c_str());
-    CHECK(b->x2 == Mas(x, w) && b->y2 == Mas(y, h));
+    CHECK(Envuelve(b->x2, x, w) && Envuelve(b->y2, y, h));
   } else {
     b.emplace(x, y, label.c_str());
-    CHECK(b->x2 == Mas(x, 100) && b->y2 == Mas(y, 24));
+    CHECK(Envuelve(b->x2, x, 100) && Envuelve(b->y2, y, 24));
   }
   CHECK(b->x == x && b->y == y && b->ValorX() == x && b->ValorY() == y);
   CHECK(!b->value && b->visible);
@@ -235,7 +268,7 @@ void OpChequeo(FuzzedDataProvider &in, std::optional<Chequeo> &c) {
       } else {
         c.emplace(x, y, t.c_str());
       }
-      CHECK(c->x == x && c->y == y && c->x2 == Mas(x, 16) && c->y2 == Mas(y, 16));
+      CHECK(c->x == x && c->y == y && Envuelve(c->x2, x, 16) && Envuelve(c->y2, y, 16));
       CHECK(c->value() == marked);
       Copiado(c->text, t.c_str());
       break;
@@ -263,7 +296,7 @@ void OpChequeo(FuzzedDataProvider &in, std::optional<Chequeo> &c) {
     case 5: {
       const int nx = Entero(in), ny = Entero(in);
       c->Move(nx, ny);
-      CHECK(c->x == nx && c->y == ny && c->x2 == Mas(nx, 16) && c->y2 == Mas(ny, 16));
+      CHECK(c->x == nx && c->y == ny && Envuelve(c->x2, nx, 16) && Envuelve(c->y2, ny, 16));
       break;
     }
     default:
@@ -281,10 +314,10 @@ void OpTextoE(FuzzedDataProvider &in, std::optional<TextoE> &t) {
       if (in.ConsumeBool()) {
         const int w = Entero(in), h = Entero(in);
         t.emplace(x, y, w, h, s.c_str());
-        CHECK(t->x2 == Mas(x, w) && t->y2 == Mas(y, h));
+        CHECK(Envuelve(t->x2, x, w) && Envuelve(t->y2, y, h));
       } else {
         t.emplace(x, y, s.c_str());
-        CHECK(t->x2 == Mas(x, 100) && t->y2 == Mas(y, 24));
+        CHECK(Envuelve(t->x2, x, 100) && Envuelve(t->y2, y, 24));
       }
       CHECK(t->x == x && t->y == y);
       Copiado(t->text, s.c_str());
@@ -293,17 +326,13 @@ void OpTextoE(FuzzedDataProvider &in, std::optional<TextoE> &t) {
     case 1: {
       const int n = Entero(in);
       t->Value(n);
-      char expected[TEXT_SIZE];
-      std::snprintf(expected, sizeof expected, "%d", n);
-      Copiado(t->text, expected);
+      Decimal(t->text, n);
       break;
     }
     case 2: {
       const float v = Real(in);
       t->Value(v);
-      char expected[64];
-      std::snprintf(expected, sizeof expected, "%.2f", static_cast<double>(v));
-      Copiado(t->text, expected);
+      DosDecimales(t->text, v);
       break;
     }
     case 3: {
@@ -320,8 +349,8 @@ void OpTextoE(FuzzedDataProvider &in, std::optional<TextoE> &t) {
       break;
     case 5: {
       const int px = Entero(in), py = Entero(in);
-      CHECK(t->get(px, py) ==
-            Dentro(px, py, t->x, t->y, static_cast<long long>(t->x) + 100, static_cast<long long>(t->y) + 24));
+      CHECK(t->get(px, py) == Dentro(px, py, t->x, t->y, static_cast<long long>(t->x) + 100,
+                                     static_cast<long long>(t->y) + 24));
       break;
     }
     case 6: {
@@ -349,8 +378,7 @@ void OpTextoS(FuzzedDataProvider &in, std::optional<TextoS> &t) {
     case 1:
       if (Dibujo()) t->Dibujar();
       break;
-    case 2:
-    {
+    case 2: {
       const Uint8 r = in.ConsumeIntegral<Uint8>(), g = in.ConsumeIntegral<Uint8>(),
                   b = in.ConsumeIntegral<Uint8>();
       setcolor(r, g, b);
@@ -359,8 +387,8 @@ void OpTextoS(FuzzedDataProvider &in, std::optional<TextoS> &t) {
       break;
     case 3: {
       const int px = Entero(in), py = Entero(in);
-      CHECK(t->get(px, py) ==
-            Dentro(px, py, t->x, t->y, static_cast<long long>(t->x) + 24, static_cast<long long>(t->y) + 24));
+      CHECK(t->get(px, py) == Dentro(px, py, t->x, t->y, static_cast<long long>(t->x) + 24,
+                                     static_cast<long long>(t->y) + 24));
       break;
     }
     case 4: {
@@ -382,6 +410,36 @@ void OpTextoS(FuzzedDataProvider &in, std::optional<TextoS> &t) {
   }
 }
 
+// One step up (Increm) or down (Decrem), checked by what a step must do
+// rather than by its arithmetic: it never passes the bound it heads for;
+// with a step of zero or more, it never moves against its direction and,
+// away from the bound, moves; and a step that lands between the bounds is
+// undone by the step back.
+void Paso(SpinBox &s, bool up) {
+  const int before = s.GetValue();
+  const long long sign = up ? 1 : -1;
+  if (up)
+    s.Increm();
+  else
+    s.Decrem();
+  const int after = s.GetValue();
+  const long long moved = (static_cast<long long>(after) - before) * sign;
+  CHECK(up ? after <= s.max : after >= s.min);
+  if (s.step >= 0) {
+    CHECK(moved >= 0 || (up ? before > s.max : before < s.min));
+    if (s.step > 0 && (up ? before < s.max : before > s.min)) CHECK(moved > 0);
+  }
+  const long long exact = before + sign * s.step;
+  if (s.min <= exact && exact <= s.max && s.min <= before && before <= s.max) {
+    CHECK(after == exact);
+    if (up)
+      s.Decrem();
+    else
+      s.Increm();
+    CHECK(s.GetValue() == before);
+  }
+}
+
 void OpSpin(FuzzedDataProvider &in, std::optional<SpinBox> &s) {
   switch (in.ConsumeIntegralInRange(0, 7)) {
     case 0: {
@@ -390,11 +448,11 @@ void OpSpin(FuzzedDataProvider &in, std::optional<SpinBox> &s) {
         const int w = Entero(in), h = Entero(in);
         const int min = Entero(in), max = Entero(in), step = Entero(in);
         s.emplace(x, y, w, h, min, max, step);
-        CHECK(s->x2 == Mas(x, w) && s->y2 == Mas(y, h));
+        CHECK(Envuelve(s->x2, x, w) && Envuelve(s->y2, y, h));
         CHECK(s->min == min && s->max == max && s->step == step && s->GetValue() == min);
       } else {
         s.emplace(x, y);
-        CHECK(s->x2 == Mas(x, 50) && s->y2 == Mas(y, 24));
+        CHECK(Envuelve(s->x2, x, 50) && Envuelve(s->y2, y, 24));
         CHECK(s->min == 0 && s->max == 10 && s->step == 1 && s->GetValue() == 0);
       }
       CHECK(s->x == x && s->y == y && s->ValorX() == x && s->ValorY() == y);
@@ -407,20 +465,12 @@ void OpSpin(FuzzedDataProvider &in, std::optional<SpinBox> &s) {
       if (in.ConsumeBool() && Dibujo()) s->Dibujar();
       break;
     }
-    case 2: {
-      const int before = s->GetValue();
-      s->Increm();
-      const int up = Saturado(static_cast<long long>(before) + s->step);
-      CHECK(s->GetValue() == (up > s->max ? s->max : up));
+    case 2:
+      Paso(*s, true);
       break;
-    }
-    case 3: {
-      const int before = s->GetValue();
-      s->Decrem();
-      const int down = Saturado(static_cast<long long>(before) - s->step);
-      CHECK(s->GetValue() == (down < s->min ? s->min : down));
+    case 3:
+      Paso(*s, false);
       break;
-    }
     case 4:
       if (Dibujo()) s->Dibujar();
       break;
@@ -461,10 +511,10 @@ bool Lop(FuzzedDataProvider &in, std::optional<L> &s, const char *clase, int op)
       if (in.ConsumeBool()) {
         const int w = Entero(in), h = Entero(in);
         s.emplace(x, y, w, h);
-        CHECK(s->x2 == Mas(x, w) && s->y2 == Mas(y, h));
+        CHECK(Envuelve(s->x2, x, w) && Envuelve(s->y2, y, h));
       } else {
         s.emplace(x, y);
-        CHECK(s->x2 == Mas(x, 100) && s->y2 == Mas(y, 24));
+        CHECK(Envuelve(s->x2, x, 100) && Envuelve(s->y2, y, 24));
       }
       CHECK(s->x == x && s->y == y && s->ValorX() == x && s->ValorY() == y);
       CHECK(s->GetValue() == 0 && Llenas(*s) == 0);

@@ -1,30 +1,39 @@
 #!/usr/bin/env python3
 """What the clock costs while it sits idle, beside two references.
 
-One private Xvfb runs three programs side by side for the same window of
-time, after a warm-up:
+For each build and each SDL 1.2 asked for (by default the 64-bit and the
+32-bit build, each on classic SDL and on sdl12-compat, the SDL 1.2 API over
+SDL2 that a library path selects), one private Xvfb runs three programs side
+by side for the same window of time, after a warm-up:
 
-  clock   the clock, from <build>/src/clock, in <build>/assets
-  floor   tools/floor/floor.cpp: the clock's bare tick loop (SDL_Delay(19)
-          and SDL_PollEvent on a 480 x 180, 32 bpp window, video only)
+  clock   the clock of the build's tools tree (build/tools, build/tools-i386)
+  floor   tools/floor from the same tree: the clock's own start-up and tick
+          loop on its 480 x 180 window with nothing drawn, so on the same
+          word size and the same SDL as the clock
   xclock  `xclock -update 1`, an X clock that repaints once a second
 
-For each it prints CPU seconds over the window (utime + stime from
+Which libSDL the clock and the floor mapped is read from /proc/PID/maps and
+shown; a run that did not load the SDL it asked for stops with an error.
+
+For each program it prints CPU seconds over the window (utime + stime from
 /proc/PID/stat, all threads, in clock ticks), the same from the scheduler's
 nanosecond run time (/proc/PID/task/*/schedstat, live threads) since ticks
 are coarse for programs this quiet, CPU as % of one core, voluntary and
 non-voluntary context switches per second (summed over /proc/PID/task/*),
 peak RSS (VmHWM) and thread count; then the clock's ratios to the other two.
+At the end, one line a build and SDL: the clock's and the floor's run time
+in ms of CPU a second, and each build's sdl12-compat cost over its classic.
 
-Usage: python3 scripts/idle_cost.py [--seconds 60] [--warmup 5] [--build build/x86_64] [--runs 1]
+Usage: python3 scripts/idle_cost.py [--seconds 60] [--warmup 5] [--runs 1]
+           [--tree tools] [--tree tools-i386] [--sdl classic] [--sdl sdl12-compat]
 
-The clock's surplus over the floor is a fraction of a millisecond a second,
-about the run-to-run spread of the floor itself; --runs N repeats the whole
-measurement with fresh processes and summarises the clock/floor ratios.
+--runs N repeats each measurement with fresh processes and summarises the
+clock/floor ratios. SDL's own settings in the environment (SDL_VIDEODRIVER,
+SDL_RENDER_DRIVER, ...) reach the clock and the floor alike.
 
-The floor is compiled with g++ into build/idle/floor when missing or older
-than its source. Every process started here is ended (SIGTERM, then SIGKILL)
-on the way out, Ctrl+C included.
+The trees are configured and built (the clock, the floor and the assets)
+through CMakePresets.json. Every process started here is ended (SIGTERM,
+then SIGKILL) on the way out, Ctrl+C included.
 """
 
 import argparse
@@ -39,9 +48,13 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-FLOOR_SRC = os.path.join(ROOT, "tools", "floor", "floor.cpp")
-FLOOR_BIN = os.path.join(ROOT, "build", "idle", "floor")
 CLK_TCK = os.sysconf("SC_CLK_TCK")
+TREES = ("tools", "tools-i386")
+
+# The library path that selects each SDL, and which one a process mapped,
+# are the end-to-end harness's.
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+from harness import SDL12_COMPAT, Failure, elf_bits, loaded_sdl  # noqa: E402
 
 # The clock needs no sound; the dummy driver keeps SDL from probing for one.
 CLOCK_ENV = {"SDL_AUDIODRIVER": "dummy"}
@@ -55,15 +68,33 @@ def on_signal(signum, _frame):
     raise Interrupted(signal.Signals(signum).name)
 
 
-def build_floor():
-    if os.path.exists(FLOOR_BIN) and os.path.getmtime(FLOOR_BIN) >= os.path.getmtime(FLOOR_SRC):
-        return
-    os.makedirs(os.path.dirname(FLOOR_BIN), exist_ok=True)
-    sdl = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl"],
-                         check=True, capture_output=True, text=True).stdout.split()
-    cmd = ["g++", "-std=c++17", "-O2", "-Wall", "-Wextra", FLOOR_SRC, "-o", FLOOR_BIN] + sdl
-    print("building floor:", " ".join(cmd))
-    subprocess.run(cmd, check=True)
+def build_tree(tree):
+    """Configures and builds the clock, the floor and the assets of a tools
+    preset; returns the paths of the clock, its asset folder and the floor."""
+    folder = os.path.join(ROOT, "build", tree)
+    log_path = folder + ".log"
+    os.makedirs(os.path.dirname(log_path), exist_ok=True)
+    print(f"building {tree} (log in {os.path.relpath(log_path, ROOT)})", flush=True)
+    with open(log_path, "w") as log:
+        for cmd in (["cmake", "--preset", tree],
+                    ["cmake", "--build", "--preset", tree, "-j", str(len(os.sched_getaffinity(0))),
+                     "--target", "clock", "floor", "assets"]):
+            if subprocess.run(cmd, cwd=ROOT, stdout=log, stderr=subprocess.STDOUT).returncode != 0:
+                raise RuntimeError(f"{' '.join(cmd)} failed: see {log_path}")
+    return (os.path.join(folder, "src", "clock"), os.path.join(folder, "assets"),
+            os.path.join(folder, "tools", "floor", "floor"))
+
+
+def sdl_env(sdl, program):
+    """The library path that makes the program load the given SDL 1.2: the
+    user's own, with sdl12-compat's folder put first or taken out."""
+    rest = [d for d in os.environ.get("LD_LIBRARY_PATH", "").split(":") if d and d not in SDL12_COMPAT.values()]
+    if sdl == "sdl12-compat":
+        compat = SDL12_COMPAT[elf_bits(program)]
+        if not os.path.exists(os.path.join(compat, "libSDL-1.2.so.0")):
+            raise RuntimeError(f"sdl12-compat is missing in {compat}: run scripts/setup.sh")
+        rest.insert(0, compat)
+    return {"LD_LIBRARY_PATH": ":".join(rest)}
 
 
 def start_xvfb(log):
@@ -158,8 +189,24 @@ def fmt(r):
     return "n/a" if r is None else f"{r:.2f}"
 
 
-def measure(args, clock_bin, assets):
-    """One set of fresh processes, one window; returns (rows, Xvfb CPU s)."""
+def check_sdl(procs, sdl):
+    """The clock and the floor mapped the SDL 1.2 asked for; returns its path."""
+    seen = {}
+    for name in ("clock", "floor"):
+        try:
+            seen[name] = loaded_sdl(procs[name].pid)
+        except Failure as e:
+            raise RuntimeError(f"{name}: {e}") from None
+        if seen[name][0] != sdl:
+            raise RuntimeError(f"{name} loaded {seen[name][0]} SDL ({seen[name][1]}), not {sdl}")
+    return seen["clock"][1]
+
+
+def measure(args, build, sdl):
+    """One set of fresh processes on the given SDL, one window; returns
+    (rows, Xvfb CPU s, path of the libSDL the clock and the floor mapped)."""
+    clock_bin, assets, floor_bin = build
+    sdl_extra = dict(CLOCK_ENV, **sdl_env(sdl, clock_bin))
     logdir = tempfile.mkdtemp(prefix="idle_cost.")
     xvfb = None
     procs = {}  # name -> Popen, in start order
@@ -169,8 +216,8 @@ def measure(args, clock_bin, assets):
         base = dict(os.environ, DISPLAY=display)
         base.pop("XAUTHORITY", None)
         runs = [
-            ("clock", [clock_bin], assets, CLOCK_ENV),
-            ("floor", [FLOOR_BIN], logdir, CLOCK_ENV),
+            ("clock", [clock_bin], assets, sdl_extra),
+            ("floor", [floor_bin], logdir, sdl_extra),
             ("xclock", ["xclock", "-update", "1"], logdir, {}),
         ]
         for name, cmd, cwd, extra in runs:
@@ -190,6 +237,7 @@ def measure(args, clock_bin, assets):
         print(f"Xvfb on {display}; warm-up {args.warmup:g} s, window {args.seconds:g} s", flush=True)
         time.sleep(args.warmup)
         check_alive()
+        library = check_sdl(procs, sdl)
         x0 = cpu_ticks(xvfb.pid)
         first = {name: sample(p.pid) for name, p in procs.items()}
         last = dict(first)
@@ -230,16 +278,17 @@ def measure(args, clock_bin, assets):
             "vol": (b["vol"] - a["vol"]) / secs, "nonvol": (b["nonvol"] - a["nonvol"]) / secs,
             "hwm": b["hwm_kb"] / 1024, "threads": b["threads"], "max_threads": max_threads[name],
         }
-    return rows, (x1 - x0) / CLK_TCK
+    return rows, (x1 - x0) / CLK_TCK, library
 
 
-def report(rows, xvfb_cpu, warmup):
+def report(rows, xvfb_cpu, warmup, library):
     window = rows["clock"]["secs"]
     print()
     print(f"Idle cost over {window:.1f} s (after {warmup:g} s warm-up), Xvfb 1024x768x24, "
           f"clock tick {CLK_TCK} Hz")
-    print(f"clock env: {' '.join(f'{k}={v}' for k, v in CLOCK_ENV.items())} (floor the same); "
-          f"xclock: default env")
+    print(f"clock and floor loaded {library}")
+    print(f"clock env: {' '.join(f'{k}={v}' for k, v in CLOCK_ENV.items())}, the library path "
+          f"selecting that SDL (floor the same); xclock: default env")
     head = (f"{'program':<8} {'CPU s':>7} {'CPU %':>7} {'run s':>8} {'run %':>7} "
             f"{'vol/s':>8} {'nonvol/s':>9} {'VmHWM MiB':>10} {'threads':>8}")
     print(head)
@@ -275,52 +324,83 @@ def summary(results):
                 f"max {max(values):.2f}   [{listed}]")
     print()
     print(f"clock/floor over {len(results)} runs")
-    print(line("CPU (ticks)", [ratio(r["clock"]["cpu"], r["floor"]["cpu"]) for r, _ in results]))
-    print(line("CPU (run)", [ratio(r["clock"]["run"], r["floor"]["run"]) for r, _ in results]))
-    print(line("wake-ups", [ratio(r["clock"]["vol"], r["floor"]["vol"]) for r, _ in results]))
-    extra = [1000 * (r["clock"]["run"] - r["floor"]["run"]) / r["clock"]["secs"] for r, _ in results]
+    print(line("CPU (ticks)", [ratio(r["clock"]["cpu"], r["floor"]["cpu"]) for r in results]))
+    print(line("CPU (run)", [ratio(r["clock"]["run"], r["floor"]["run"]) for r in results]))
+    print(line("wake-ups", [ratio(r["clock"]["vol"], r["floor"]["vol"]) for r in results]))
+    extra = [1000 * (r["clock"]["run"] - r["floor"]["run"]) / r["clock"]["secs"] for r in results]
     print(line("extra run ms/s", extra))
+
+
+def ms_per_s(rows, name):
+    return 1000 * rows[name]["run"] / rows[name]["secs"]
+
+
+def overview(measured):
+    """One line a build and SDL (medians over the runs), then each build's
+    sdl12-compat cost over its classic one."""
+    print()
+    print("Idle cost, run time in ms of CPU a second (median over the runs)")
+    head = (f"{'tree':<11} {'SDL':<13} {'clock':>7} {'floor':>7} {'clock/floor':>12} "
+            f"{'clock threads':>14} {'clock VmHWM MiB':>16}")
+    print(head)
+    print("-" * len(head))
+    clock_cost = {}
+    for (tree, sdl), results in measured.items():
+        clock = statistics.median(ms_per_s(r, "clock") for r in results)
+        floor = statistics.median(ms_per_s(r, "floor") for r in results)
+        threads = max(r["clock"]["max_threads"] for r in results)
+        hwm = max(r["clock"]["hwm"] for r in results)
+        clock_cost[tree, sdl] = clock
+        print(f"{tree:<11} {sdl:<13} {clock:>7.2f} {floor:>7.2f} {fmt(ratio(clock, floor)):>12} "
+              f"{threads:>14} {hwm:>16.1f}")
+    for tree in dict.fromkeys(tree for tree, _ in measured):
+        if (tree, "classic") in clock_cost and (tree, "sdl12-compat") in clock_cost:
+            print(f"{tree}: the clock on sdl12-compat costs "
+                  f"{fmt(ratio(clock_cost[tree, 'sdl12-compat'], clock_cost[tree, 'classic']))} "
+                  f"times its cost on classic SDL")
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--seconds", type=float, default=60.0, help="measured window (default 60)")
     ap.add_argument("--warmup", type=float, default=5.0, help="seconds before the window (default 5)")
-    ap.add_argument("--build", default="build/x86_64", help="clock build tree (default build/x86_64)")
+    ap.add_argument("--tree", action="append", choices=TREES,
+                    help="tools preset to build and measure, repeatable (default both)")
+    ap.add_argument("--sdl", action="append", choices=("classic", "sdl12-compat"),
+                    help="SDL 1.2 to run the clock and the floor on, repeatable (default both)")
     ap.add_argument("--runs", type=int, default=1,
                     help="fresh sets of processes, one after another, with a summary (default 1)")
     args = ap.parse_args()
+    trees = args.tree or list(TREES)
+    sdls = args.sdl or ["classic", "sdl12-compat"]
 
-    build = os.path.join(ROOT, args.build) if not os.path.isabs(args.build) else args.build
-    clock_bin = os.path.join(build, "src", "clock")
-    assets = os.path.join(build, "assets")
-    for path in (clock_bin, os.path.join(assets, "reloj.jpg"), os.path.join(assets, "setam.ttf")):
-        if not os.path.exists(path):
-            sys.exit(f"missing {path}: build it with scripts/build.sh x86_64")
-    for tool in ("Xvfb", "xclock", "g++", "pkg-config"):
+    for tool in ("Xvfb", "xclock", "cmake"):
         if shutil.which(tool) is None:
             hint = " (Debian package x11-apps)" if tool == "xclock" else ""
             sys.exit(f"{tool} not found{hint}")
-    build_floor()
 
     signal.signal(signal.SIGINT, on_signal)
     signal.signal(signal.SIGTERM, on_signal)
-    results = []
+    measured = {}  # (tree, sdl) -> rows of every run
     try:
-        for n in range(args.runs):
-            if args.runs > 1:
-                print(f"\n=== run {n + 1} of {args.runs}")
-            rows, xvfb_cpu = measure(args, clock_bin, assets)
-            report(rows, xvfb_cpu, args.warmup)
-            results.append((rows, xvfb_cpu))
+        builds = {tree: build_tree(tree) for tree in trees}
+        for tree in trees:
+            for sdl in sdls:
+                results = measured.setdefault((tree, sdl), [])
+                for n in range(args.runs):
+                    print(f"\n=== {tree} on {sdl}" + (f", run {n + 1} of {args.runs}" if args.runs > 1 else ""))
+                    rows, xvfb_cpu, library = measure(args, builds[tree], sdl)
+                    report(rows, xvfb_cpu, args.warmup, library)
+                    results.append(rows)
+                if args.runs > 1:
+                    summary(results)
     except Interrupted as e:
         print(f"\ninterrupted by {e}: stopped", file=sys.stderr)
         return 130
     except RuntimeError as e:
         print(f"error: {e}", file=sys.stderr)
         return 1
-    if len(results) > 1:
-        summary(results)
+    overview(measured)
     return 0
 
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Makes the README's screenshot: runs the real clock of a build tree under a
 private Xvfb at a frozen time (faketime, TZ=UTC) and writes its window's
-480x180 pixels as a PNG. With --designer, the developer docs' picture of the
-window designer instead: clock-disenador on the example window of
-tests/data/disenador, its EXIT button selected, 600x300 pixels. Needs Xvfb,
-xdotool and faketime (scripts/setup.sh).
+480x180 pixels as a PNG. Needs Xvfb, xdotool and faketime (scripts/setup.sh);
+a 32-bit tree's time is pinned by its own tools/timepin library.
+With --designer, the developer docs' picture of the window designer instead:
+clock-disenador on the example window of tests/data/disenador, its EXIT
+button selected, 600x300 pixels.
 
 From the repository root:
 
@@ -29,8 +30,9 @@ DESIGNER_SIZE = (600, 300)
 EXIT_ON_CANVAS = (115 + 400, 5 + 208)
 
 
-def screenshot(clock, assets, when, out):
-    ctx = types.SimpleNamespace(clock=os.path.abspath(clock), assets=os.path.abspath(assets))
+def screenshot(clock, assets, timepin, when, out):
+    ctx = types.SimpleNamespace(clock=os.path.abspath(clock), assets=os.path.abspath(assets),
+                                timepin=os.path.abspath(timepin))
     with Session(ctx) as s:
         run = s.launch(faketime=when)
         frame = run.wait_frame()
@@ -74,6 +76,8 @@ def main():
     p.add_argument("--designer", action="store_true", help="the window designer instead of the clock")
     p.add_argument("--clock", help="the program, if not <build>/src/clock")
     p.add_argument("--assets", help="the asset folder, if not <build>/assets")
+    p.add_argument("--timepin", help="a 32-bit program's time-pinning library, if not "
+                   "<build>/tools/timepin/libtimepin.so")
     args = p.parse_args()
     if args.designer:
         designer = os.path.join(args.build, "src", "clock-disenador")
@@ -89,11 +93,12 @@ def main():
     args.out = args.out or os.path.join(ROOT, "docs", "screenshot.png")
     clock = args.clock or os.path.join(args.build, "src", "clock")
     assets = args.assets or os.path.join(args.build, "assets")
+    timepin = args.timepin or os.path.join(args.build, "tools", "timepin", "libtimepin.so")
     for path in (clock, assets):
         if not os.path.exists(path):
             sys.exit("%s is missing: configure and build the tree first" % path)
     try:
-        screenshot(clock, assets, args.time, args.out)
+        screenshot(clock, assets, timepin, args.time, args.out)
     except Failure as e:
         sys.exit("screenshot failed: %s" % e)
     print("wrote %s" % args.out)

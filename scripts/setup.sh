@@ -23,8 +23,7 @@ native=(build-essential cmake pkg-config g++-multilib clang-format-14
         fonts-liberation2 python3 libgtest-dev googletest libbenchmark-dev libx11-dev
         xvfb xdotool x11-utils x11-apps faketime imagemagick
         desktop-file-utils lintian man-db file clang libclang-rt-14-dev libsdl1.2-compat)
-foreign=(libsdl1.2debian:i386 libsdl-image1.2:i386 libsdl-ttf2.0-0:i386 libfaketime:i386
-         libsdl1.2-compat:i386)
+foreign=(libsdl1.2debian:i386 libsdl-image1.2:i386 libsdl-ttf2.0-0:i386 libsdl1.2-compat:i386)
 
 mode=${1:-test}
 case "$mode" in

@@ -10,8 +10,8 @@ namespace {
 
 constexpr int pantaX = 480;
 constexpr int pantaY = 240;
-// The clock's start colour, behind every control.
-constexpr SDL_Color kFondo = {21, 170, 48, 0};
+// A quiet blue-grey behind every control, from the first flip on.
+constexpr SDL_Color kFondo = {214, 220, 226, 0};
 
 void PintarFondo() {
   SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, kFondo.r, kFondo.g, kFondo.b));
@@ -32,13 +32,15 @@ void Anunciar() {
   std::fflush(stdout);
 }
 
+// The field takes the keys it edits while the pointer is over it.
 void Teclado(const SDL_keysym &keysym) {
+  if (EscribirTextoE4(keysym)) return;
   if (keysym.sym == SDLK_ESCAPE) Fquit = 1;
   if (keysym.sym == SDLK_r) Repaint();
 }
 
 // No timer: nothing in the gallery changes by itself.
-const Ventana Galeria = {Repaint, Eventos, nullptr, Teclado, nullptr};
+const Ventana Galeria = {Repaint, Eventos, nullptr, Teclado, Movimiento};
 
 }  // namespace
 
@@ -50,6 +52,8 @@ void Repaint() {
 
 int main(int, char **) {
   if (const int fallo = Abrir(pantaX, pantaY, kFondo, nullptr, "setam.ttf")) return fallo;
+  // Typed characters reach the field's routine in keysym.unicode.
+  SDL_EnableUNICODE(1);
   Creacion();
   Anunciar();
   Repaint();

@@ -17,7 +17,7 @@ extern SpinBox *SpinBox6;    // a number from 0 to 100
 extern SpinBoxS *SpinBoxS7;  // week days that the window owns
 extern SpinBoxD *SpinBoxD8;  // percentages copied into the widget
 
-// Fills the background, draws the controls and flips.
+// Fills the background, draws the controls with their class names and flips.
 void Repaint();
 
 // The window's creation, event and redraw routines and one handler per control.
@@ -32,5 +32,12 @@ void FunTextoS5();
 void FunSpinBox6();
 void FunSpinBoxS7();
 void FunSpinBoxD8();
+
+// Keeps the pointer's position from its motion.
+void Movimiento(const SDL_MouseMotionEvent &motion);
+// While the pointer is over the field, a printable character is added to its
+// text (up to 19) and Backspace takes the last one off; true when the key
+// was the field's, even if the text could not change.
+bool EscribirTextoE4(const SDL_keysym &keysym);
 
 #endif

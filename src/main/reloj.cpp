@@ -1,12 +1,15 @@
 // The clock face: background, time and date readouts, three hands.
+#include <cinttypes>
 #include <climits>
 #include <cmath>
 #include <cstdarg>
-#include <cstdint>
 #include <cstdio>
 
+#include "comun.h"
 #include "reloj.h"
 #include "xgrafi.h"
+
+using objetos::Amplio;
 
 int relojX = 370;
 int relojY = 90;
@@ -31,10 +34,10 @@ int Truncar(float product) {
 }
 
 // The point at the given radius from the centre: 0 degrees points left,
-// 90 down, 180 right, 270 up.
+// 90 down, 180 right, 270 up. It is a point to draw at, so it wraps.
 void Extremo(int x, int y, float coseno, float seno, float radio, int &ex, int &ey) {
-  ex = static_cast<int>(std::int64_t{x} - Truncar(coseno * radio));
-  ey = static_cast<int>(std::int64_t{y} + Truncar(seno * radio));
+  ex = objetos::resta(x, Truncar(coseno * radio));
+  ey = objetos::suma(y, Truncar(seno * radio));
 }
 
 // Writes one readout into cadenaTmp; whatever does not fit is cut.
@@ -54,8 +57,9 @@ void LecturaHora(const struct tm &t) {
 }
 
 void LecturaFecha(const struct tm &t) {
-  // The year is widened: tm_year + 1900 can pass the int range.
-  Lectura("%02d/%02d/%02lld\n", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900LL);
+  // The year is a sum kept only to be printed, so it is printed wide:
+  // tm_year + 1900 can pass the int range.
+  Lectura("%02d/%02d/%02" PRId64 "\n", t.tm_mday, t.tm_mon + 1, Amplio{t.tm_year} + 1900);
   setcolor(0, 0, 200);
   PrintTexto(30, 45, cadenaTmp, font2);
 }

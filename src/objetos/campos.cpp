@@ -11,6 +11,9 @@ namespace {
 constexpr SDL_Color kGrisCaja = {230, 230, 230, 0};
 constexpr SDL_Color kAzulCampo = {200, 200, 255, 0};
 
+// A check box's text starts 4 pixels right of the box, level with its top.
+int TextoX(const Chequeo &c) { return suma(c.x2, 4); }
+
 }  // namespace
 
 Chequeo::Chequeo(int x, int y, const char *text) : Chequeo(x, y, text, false) {}
@@ -27,10 +30,18 @@ void Chequeo::Dibujar() {
     const Rectangulo r = Encoger(*this, 4);
     bar(r.x, r.y, r.x2, r.y2);
   }
-  PrintTexto(suma(x2, 4), y, text, font, textColor);
+  PrintTexto(TextoX(*this), y, text, font, textColor);
 }
 
 bool Chequeo::get(int px, int py) const { return Dentro(*this, px, py); }
+
+// The text takes the size the font gives it; unmeasured, it takes none.
+bool Chequeo::getTexto(int px, int py) const {
+  int w = 0, h = 0;
+  if (font == nullptr || TTF_SizeText(font, text, &w, &h) != 0) return false;
+  const int left = TextoX(*this);
+  return Dentro({left, y, Amplio{left} + w, Amplio{y} + h}, px, py);
+}
 void Chequeo::set(bool mark) { marked = mark; }
 bool Chequeo::value() const { return marked; }
 void Chequeo::Text(const char *newText) { CopiarTexto(text, newText); }

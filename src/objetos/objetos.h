@@ -63,7 +63,8 @@ class Chequeo : public Objetos {
   Chequeo(int x, int y, const char *text);  // unmarked
   Chequeo(int x, int y, const char *text, bool marked);
   void Dibujar();
-  bool get(int px, int py) const;  // strictly inside the box only
+  bool get(int px, int py) const;       // strictly inside the box only
+  bool getTexto(int px, int py) const;  // strictly inside its text as it is drawn
   void set(bool mark);
   bool value() const;
   void Text(const char *newText);

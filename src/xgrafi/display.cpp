@@ -1,10 +1,10 @@
 // The display, the assets and text output.
 #include <SDL_image.h>
 
+#include <strings.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "xgrafi.h"
 
@@ -28,6 +28,11 @@ namespace {
 // SDL's video drivers that show nothing on a desktop: the text-terminal ones
 // and the invisible ones. SDL falls back to them when no display opens.
 const char *const sinPantalla[] = {"aalib", "caca", "offscreen", "dummy"};
+
+// The window's title and icon (a picture file's bytes) as Presentacion gave them.
+const char *titulo = nullptr;
+const void *icono = nullptr;
+int largoIcono = 0;
 
 // Whether SDL_VIDEODRIVER names the driver, alone or in a comma-separated list.
 bool Pedido(const char *driver) {
@@ -67,7 +72,24 @@ int HayPantalla() {
   return 0;
 }
 
+// SDL 1.2 takes a window's icon only before the video mode is first set.
+// An icon that does not decode leaves the window without one: no error.
+void Presentar() {
+  if (titulo != nullptr) SDL_WM_SetCaption(titulo, titulo);
+  if (icono == nullptr) return;
+  SDL_Surface *imagen = IMG_Load_RW(SDL_RWFromConstMem(icono, largoIcono), 1);
+  if (imagen == nullptr) return;
+  SDL_WM_SetIcon(imagen, nullptr);
+  SDL_FreeSurface(imagen);
+}
+
 }  // namespace
+
+void Presentacion(const char *title, const void *icon, int size) {
+  titulo = title;
+  icono = icon;
+  largoIcono = size;
+}
 
 int init(int width, int height) {
   CallarTerminal();
@@ -80,6 +102,7 @@ int init(int width, int height) {
   SDL_QuitSubSystem(SDL_INIT_TIMER | SDL_INIT_JOYSTICK | SDL_INIT_AUDIO | SDL_INIT_CDROM);
   SCREEN_WIDTH = width;
   SCREEN_HEIGHT = height;
+  Presentar();
   screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, 0);
   if (screen == nullptr) return 0;
   std::printf("Profundidad bit=%d  byte=%d\n", screen->format->BitsPerPixel,

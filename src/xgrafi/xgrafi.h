@@ -11,7 +11,7 @@ extern SDL_Surface *screen;      // display surface; belongs to SDL
 extern SDL_Surface *background;  // background picture, released by clean_up
 extern SDL_Surface *dots;        // optional second picture, released by clean_up
 extern TTF_Font *font;           // SIZEfont points: every widget text
-extern TTF_Font *font1;          // SIZEfont1 points: opened, not drawn with
+extern TTF_Font *font1;          // SIZEfont1 points: small print, such as labels
 extern TTF_Font *font2;          // SIZEfont2 points: the clock's readouts
 extern int SIZEfont;
 extern int SIZEfont1;
@@ -22,6 +22,9 @@ extern int SCREEN_BPP;          // bits per pixel asked of every video mode
 extern SDL_Color textColor;     // the widgets' text colour, never changed
 extern SDL_Color ColorDefault;  // the current drawing colour
 
+// The title and the icon (the bytes of a picture file) that init gives the
+// window; both are kept, not copied. Without it the window has neither.
+void Presentacion(const char *title, const void *icon, int size);
 // Starts SDL, opens the window and the font engine; 1 on success, 0 on failure,
 // also when SDL found only a driver that shows nothing and was not asked for it.
 int init(int width, int height);

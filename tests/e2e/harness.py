@@ -29,16 +29,21 @@ import zlib
 
 START_COLOUR = (21, 170, 48)
 WIDTH, HEIGHT = 480, 180
-FAKETIME_LIB = {
-    32: "/usr/lib/i386-linux-gnu/faketime/libfaketime.so.1",
-    64: "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-}
+# The wall clock of a 64-bit program is pinned by libfaketime. A 32-bit one is
+# built with 64-bit time, which Debian's i386 libfaketime does not answer: the
+# tree's tools/timepin library (--timepin) pins it, from the same FAKETIME.
+FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 # sdl12-compat: SDL 1.2 over SDL 2, from Debian's libsdl1.2-compat, beside the classic library.
 SDL12_COMPAT = {
     32: "/usr/lib/i386-linux-gnu/sdl12-compat",
     64: "/usr/lib/x86_64-linux-gnu/sdl12-compat",
 }
 TOOLS = ("Xvfb", "xdotool")
+# The SDL 1.2 a run must load: classic SDL, or sdl12-compat (the SDL 1.2 API
+# over SDL2), which a library path selects; CLOCK_SDL names it.
+SDL_EXPECTED = os.environ.get("CLOCK_SDL", "classic")
+# Passed through to the programs, so that a run under sdl12-compat loads it.
+PASSED_ENV = ("LD_LIBRARY_PATH",)
 LSAN_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lsan.supp")
 
 
@@ -68,9 +73,11 @@ def wait_until(predicate, timeout, what, interval=0.01):
 class Image:
     """An RGB picture: width, height and 3 bytes per pixel, row by row."""
 
-    def __init__(self, width, height, rgb):
+    def __init__(self, width, height, rgb, alpha=None):
         self.width, self.height, self.rgb = width, height, bytes(rgb)
         check(len(self.rgb) == width * height * 3, "image data does not match its size")
+        # One byte a pixel when the picture came from an RGBA PNG, else None.
+        self.alpha = alpha
 
     def pixel(self, x, y):
         i = (y * self.width + x) * 3
@@ -98,7 +105,7 @@ class Image:
 
     @staticmethod
     def load(path):
-        """Reads an 8-bit RGB or RGBA PNG without interlacing (alpha is dropped)."""
+        """Reads an 8-bit RGB or RGBA PNG without interlacing (alpha is kept apart)."""
         with open(path, "rb") as f:
             data = f.read()
         check(data[:8] == b"\x89PNG\r\n\x1a\n", "%s is not a PNG" % path)
@@ -116,7 +123,7 @@ class Image:
                 idat += body
         check(width is not None, "%s has no IHDR" % path)
         raw, stride = zlib.decompress(idat), width * bpp
-        rows, prev = [], bytearray(stride)
+        rows, alpha, prev = [], [], bytearray(stride)
         for y in range(height):
             ftype, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
             for i in range(stride):
@@ -133,8 +140,9 @@ class Image:
                     pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                     line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
             rows.append(bytes(line) if bpp == 3 else bytes(v for i, v in enumerate(line) if i % 4 != 3))
+            alpha.append(bytes(line[3::4]))
             prev = line
-        return Image(width, height, b"".join(rows))
+        return Image(width, height, b"".join(rows), b"".join(alpha) if bpp == 4 else None)
 
 
 def diff_image(expected, actual):
@@ -277,19 +285,29 @@ class Display:
     def parent(self, window):
         return self._tree(window)[0]
 
-    def cardinal(self, window, name):
-        """The first CARDINAL of a window's property, or None."""
+    def property(self, window, name, kind, longest=1 << 20):
+        """A window's property of the given type: bytes for an 8-bit one, a
+        list of numbers for a 32-bit one (Xlib hands those over as longs); None
+        when the window has no such property."""
         atype, afmt = ctypes.c_ulong(), ctypes.c_int()
         nitems, after, prop = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
-        status, ok = self._call_ok(self.x.XGetWindowProperty, window, self.atom(name), 0, 1, 0,
-                                   self.atom("CARDINAL"), ctypes.byref(atype), ctypes.byref(afmt),
+        status, ok = self._call_ok(self.x.XGetWindowProperty, window, self.atom(name), 0, longest, 0,
+                                   self.atom(kind), ctypes.byref(atype), ctypes.byref(afmt),
                                    ctypes.byref(nitems), ctypes.byref(after), ctypes.byref(prop))
         value = None
-        if status == 0 and ok and prop.value and nitems.value >= 1 and afmt.value == 32:
-            value = ctypes.cast(prop, ctypes.POINTER(ctypes.c_ulong))[0]
+        if status == 0 and ok and prop.value and atype.value == self.atom(kind):
+            if afmt.value == 8:
+                value = ctypes.string_at(prop, nitems.value)
+            elif afmt.value == 32:
+                value = ctypes.cast(prop, ctypes.POINTER(ctypes.c_ulong))[:nitems.value]
         if prop.value:
             self.x.XFree(prop)
         return value
+
+    def cardinal(self, window, name):
+        """The first CARDINAL of a window's property, or None."""
+        values = self.property(window, name, "CARDINAL", 1)
+        return values[0] if values else None
 
     def attributes(self, window):
         """XWindowAttributes of the window, or None when it does not exist."""
@@ -325,8 +343,9 @@ class Display:
         return [w for w in self.children(self.root) if self.cardinal(w, "_NET_WM_PID") == pid]
 
     def grab(self, window, width, height):
-        """Exactly width x height pixels of the window from its origin, or None
-        while it is not viewable or smaller than that."""
+        """Exactly width x height pixels of the window (or pixmap) from its origin,
+        or None while it is not viewable or smaller than that."""
+        masks = self._masks(window) or self._masks(self.root)
         del Display._errors[:]
         img = self.x.XGetImage(self.d, window, 0, 0, width, height, 0xFFFFFFFF, 2)  # ZPixmap
         self.x.XSync(self.d, 0)
@@ -340,9 +359,8 @@ class Display:
                   "unexpected X image format: %d bits per pixel, byte order %d"
                   % (im.bits_per_pixel, im.byte_order))
             data = ctypes.string_at(im.data, im.bytes_per_line * im.height)
-            shifts = [(mask & -mask).bit_length() - 1 for mask in (im.red_mask, im.green_mask, im.blue_mask)]
-            check(all(mask >> s == 0xFF for mask, s in zip((im.red_mask, im.green_mask, im.blue_mask), shifts)),
-                  "unexpected X colour masks")
+            shifts = [(mask & -mask).bit_length() - 1 for mask in masks]
+            check(all(mask >> s == 0xFF for mask, s in zip(masks, shifts)), "unexpected X colour masks %s" % (masks,))
             rgb = bytearray(width * height * 3)
             for y in range(height):
                 row = data[y * im.bytes_per_line:y * im.bytes_per_line + width * 4]
@@ -351,6 +369,19 @@ class Display:
             return Image(width, height, rgb)
         finally:
             self.x.XDestroyImage(img)
+
+    def _masks(self, drawable):
+        """The colour masks of a drawable's pixels; none for a pixmap, which has no
+        visual: its pixels are those of the root window of the same depth."""
+        del Display._errors[:]
+        img = self.x.XGetImage(self.d, drawable, 0, 0, 1, 1, 0xFFFFFFFF, 2)
+        self.x.XSync(self.d, 0)
+        if not img:
+            return None
+        im = img.contents
+        masks = (im.red_mask, im.green_mask, im.blue_mask)
+        self.x.XDestroyImage(img)
+        return masks if all(masks) and not Display._errors else None
 
     def close_box(self, window):
         """What a window manager sends when the close box is clicked."""
@@ -383,13 +414,63 @@ def elf_bits(path):
     return 32 if head[4] == 1 else 64
 
 
+def time_pin(session):
+    """The preload library that pins the wall clock of the session's program."""
+    if elf_bits(session.program) == 64:
+        return FAKETIME_LIB
+    pin = getattr(session.ctx, "timepin", None)
+    check(pin is not None and os.path.exists(pin),
+          "a 32-bit program's time is pinned by the tree's tools/timepin library: pass it with --timepin"
+          " (saw %r)" % pin)
+    return pin
+
+
+def loaded_sdl(pid):
+    """(kind, path) of the SDL 1.2 library that the running process pid has
+    mapped: sdl12-compat when SDL2 is mapped beside it, classic otherwise."""
+    with open("/proc/%d/maps" % pid) as f:
+        mapped = {line.split(None, 5)[5].strip() for line in f if len(line.split(None, 5)) == 6}
+    sdl12 = sorted(p for p in mapped if os.path.basename(p).startswith("libSDL-1.2.so"))
+    check(len(sdl12) == 1, "process %d should map one libSDL-1.2, maps %s" % (pid, sdl12 or "none"))
+    over_sdl2 = any(os.path.basename(p).startswith("libSDL2-2.0.so") for p in mapped)
+    return ("sdl12-compat" if over_sdl2 else "classic"), sdl12[0]
+
+
+# What the runs of this script loaded: (kind, path, asked for by the case) -> number of runs.
+SDL_SEEN = {}
+
+
+def check_sdl(pid, what, expected=None):
+    """The running process pid loaded the SDL 1.2 that this run of the tests
+    asks for, or the one that a case asks for by its library path."""
+    kind, path = loaded_sdl(pid)
+    key = (kind, path, expected is not None)
+    SDL_SEEN[key] = SDL_SEEN.get(key, 0) + 1
+    expected = expected or SDL_EXPECTED
+    check(kind == expected, "%s loaded %s SDL (%s), expected %s" % (what, kind, path, expected))
+
+
+def report_sdl():
+    """One line for each SDL 1.2 library that the runs were seen to load;
+    those that a case chose itself apart from those of the run."""
+    for (kind, path, chosen), runs in sorted(SDL_SEEN.items()):
+        print("libSDL%s: %s SDL %s, in %d runs" % (" chosen by a case" if chosen else "", kind, path, runs))
+
+
+def passed_env():
+    return {k: os.environ[k] for k in PASSED_ENV if k in os.environ}
+
+
 def sdl_libraries(program):
-    """The SDL 1.2 libraries the program can run on here, as (name, environment):
-    the classic one, and sdl12-compat where it is installed for the program's ELF class."""
-    found = [("classic SDL", {})]
+    """The SDL 1.2 libraries the program can run on here, as (kind, environment):
+    classic SDL, and sdl12-compat where it is installed for the program's ELF
+    class. Each environment sets the library path whole, so that a run of the
+    tests under sdl12-compat still gives classic SDL its turn."""
     compat = SDL12_COMPAT[elf_bits(program)]
+    rest = [d for d in os.environ.get("LD_LIBRARY_PATH", "").split(":") if d and d not in SDL12_COMPAT.values()]
+    found = [("classic", {"LD_LIBRARY_PATH": ":".join(rest)})]
     if os.path.exists(os.path.join(compat, "libSDL-1.2.so.0")):
-        found.append(("sdl12-compat", {"LD_LIBRARY_PATH": compat}))
+        found.append(("sdl12-compat", {"LD_LIBRARY_PATH": ":".join([compat] + rest)}))
     else:
         info("sdl12-compat is not installed for this build (%s): only classic SDL is tried" % compat)
     return found
@@ -448,12 +529,12 @@ class Clock:
         # Sanitizer builds: what SDL and the X and font libraries keep until exit is no leak of the clock's.
         run_env["LSAN_OPTIONS"] = "suppressions=" + LSAN_SUPPRESSIONS
         run_env.update((k, v) for k, v in os.environ.items() if k.endswith("SAN_OPTIONS"))
+        run_env.update(passed_env())
         if display:
             run_env["DISPLAY"] = session.display
         if faketime:
             # The tick's sleeps and SDL's ticks keep real monotonic time; only the clock is faked.
-            run_env.update(LD_PRELOAD=FAKETIME_LIB[elf_bits(session.program)], FAKETIME=faketime,
-                           FAKETIME_DONT_FAKE_MONOTONIC="1")
+            run_env.update(LD_PRELOAD=time_pin(session), FAKETIME=faketime, FAKETIME_DONT_FAKE_MONOTONIC="1")
             asan = sanitizer_runtime(session.program)
             if asan:
                 # ASan's runtime must come first; behind libfaketime its pthread
@@ -468,27 +549,40 @@ class Clock:
 
     # --- windows
 
+    def drawing(self, top):
+        """Where SDL draws in a top-level window: classic SDL's one child, or,
+        over SDL2, which makes no child, the top-level window itself."""
+        if not self.x.viewable(top):
+            return None
+        kids = self.x.children(top)
+        if not kids:
+            return top
+        return kids[0] if self.x.viewable(kids[0]) else None
+
     def find_windows(self, timeout=10):
-        """Waits for the top-level window (by _NET_WM_PID) and its one child."""
+        """Waits for the top-level window (by _NET_WM_PID) and the window where
+        SDL draws (child below is that one; the same window over SDL2), and
+        checks which SDL the clock loaded."""
         def found():
             self.check_running("its window appeared")
             for top in self.x.windows_of(self.proc.pid):
-                kids = self.x.children(top)
-                if self.x.viewable(top) and kids and self.x.viewable(kids[0]):
-                    return top, kids[0]
+                win = self.drawing(top)
+                if win is not None:
+                    return top, win
             return None
         self.top, self.child = wait_until(found, timeout, "the clock's window")
+        check_sdl(self.proc.pid, "the clock")
         return self.top, self.child
 
     def drawing_window(self):
-        """SDL's child window, where the picture is, wherever F1 or F2 put it."""
+        """The window SDL draws in, where the picture is, wherever F1 or F2 put it."""
         if self.child is not None and self.x.viewable(self.child):
             return self.child
         for top in self.x.windows_of(self.proc.pid):
-            for kid in self.x.children(top):
-                if self.x.viewable(kid):
-                    self.top, self.child = top, kid
-                    return kid
+            win = self.drawing(top)
+            if win is not None:
+                self.top, self.child = top, win
+                return win
         return None
 
     def screenshot(self, timeout=5, size=(WIDTH, HEIGHT)):
@@ -716,6 +810,7 @@ class Context:
         self.data = os.path.abspath(args.data)
         self.out = os.path.abspath(args.out)
         self.update = args.update
+        self.timepin = os.path.abspath(args.timepin) if getattr(args, "timepin", None) else None
         self.bits = elf_bits(self.clock)
 
 
@@ -730,6 +825,7 @@ def arguments(description=None):
     p.add_argument("--data", required=True, help="the folder of the golden pictures")
     p.add_argument("--out", default=".", help="where to write pictures of failures")
     p.add_argument("--update", action="store_true", help="write the golden pictures anew")
+    p.add_argument("--timepin", help="the tree's time-pinning library, for a 32-bit program")
     p.add_argument("-k", dest="only", default="", help="run only the cases whose name holds this")
     return p
 
@@ -762,4 +858,5 @@ def main(description=None):
             passed += 1
             print("PASS %s (%.1f s)" % (name, time.monotonic() - t0), flush=True)
     print("%d passed, %d failed" % (passed, failed))
+    report_sdl()
     return 0 if failed == 0 and passed > 0 else 1

@@ -103,9 +103,10 @@ def fails(stdout, code=2, launch=None):
 
 # Room for the 10000 x 10000 picture as loaded (300 MB, 24 bits) and not for
 # its copy in the display format (400 MB more): in address space for a plain
-# build, as the largest allocation for an ASan one, whose shadow memory takes
-# terabytes of address space.
-ADDRESS_SPACE_MB, LARGEST_ALLOCATION_MB = 550, 350
+# build, beyond what the clock maps with its own assets (a few hundred MB for
+# classic SDL, gigabytes for SDL2's OpenGL threads), as the largest allocation
+# for an ASan one, whose shadow memory takes terabytes of address space.
+ROOM_MB, LARGEST_ALLOCATION_MB = 400, 350
 
 
 @contextlib.contextmanager
@@ -124,8 +125,18 @@ def launch_short_of_memory(s, ctx, folder):
         options = [o for o in [os.environ.get("ASAN_OPTIONS")] if o]
         options += ["allocator_may_return_null=1", "max_allocation_size_mb=%d" % LARGEST_ALLOCATION_MB]
         return s.launch(cwd=folder, env={"ASAN_OPTIONS": ":".join(options)})
-    with address_space(ADDRESS_SPACE_MB):
+    with address_space(peak_address_space(s) + ROOM_MB):
         return s.launch(cwd=folder)
+
+
+def peak_address_space(s):
+    """VmPeak of the clock showing its first frame with the tree's assets, in MiB."""
+    clock = s.launch()
+    clock.wait_frame()
+    with open("/proc/%d/status" % clock.proc.pid) as f:
+        peak = next(int(line.split()[1]) for line in f if line.startswith("VmPeak:")) // 1024
+    clock.kill()
+    return peak
 
 
 def runs(*looks):

@@ -1,11 +1,13 @@
 """The clock face at pinned times (faketime, TZ=UTC): where each hand ends,
-the colours of the two readouts, the raised EXIT button, and a second hand
-that moves while time runs."""
+the colours of the two readouts, the raised EXIT button, a second hand
+that moves while time runs, and how often the face is repainted."""
 
+import os
+import statistics
 import sys
 import time
 
-from harness import (SECOND, Session, case, check, check_button, check_clock, hand_end,
+from harness import (SECOND, Image, Session, case, check, check_button, check_clock, hand_end,
                      hand_ends, info, main)
 
 TIME_REGION = (50, 1, 260, 46)    # the time readout's text starts at (50, 1)
@@ -60,23 +62,80 @@ def shown_second(img, h, m):
             if all(img.pixel(*end) == colour for _, end, colour in hand_ends(h, m, sec))]
 
 
-@case("running time from 10:09:30: the second hand moves between two pictures 2 s apart")
-def second_hand_moves(ctx):
+def date_as_golden(ctx, img, day, where):
+    """The date readout as in the golden frame of that day at 10:09:30 (test_golden.py)."""
+    golden = Image.load(os.path.join(ctx.data, "clock-%s-10-09-30.png" % day))
+    x1, y1, x2, y2 = DATE_REGION
+    differ = sum(1 for y in range(y1, y2) for x in range(x1, x2) if img.pixel(x, y) != golden.pixel(x, y))
+    check(differ == 0, "%sthe date readout's region %s differs from the golden of %s in %d pixels"
+          % (where, DATE_REGION, day, differ))
+
+
+# The second day is past 2038-01-19, where a 32-bit time_t ends.
+RUNNING_DAYS = ["2026-12-22", "2040-06-01"]
+
+for _day in RUNNING_DAYS:
+    def running_case(day=_day):
+        @case("running time from %s 10:09:30: the second hand moves between two pictures 2 s apart, "
+              "the date stays" % day)
+        def second_hand_moves(ctx):
+            with Session(ctx) as s:
+                clock = s.launch(faketime="@%s 10:09:30" % day)
+                first = clock.wait_frame()
+                time.sleep(2.0)
+                second = clock.screenshot()
+                s1, s2 = shown_second(first, 10, 9), shown_second(second, 10, 9)
+                check(len(s1) == 1 and len(s2) == 1, "cannot tell the second from the hands: %s, then %s" % (s1, s2))
+                s1, s2 = s1[0], s2[0]
+                info("the hands showed 10:09:%02d, then 10:09:%02d" % (s1, s2))
+                check(30 <= s1 <= 31 and 1 <= s2 - s1 <= 3,
+                      "seconds %d then %d, expected about 30 and 2 later" % (s1, s2))
+                end = hand_end(270 - 6 * s1, 80)
+                check(second.pixel(*end) != SECOND, "the second hand's old end %s is still %s" % (end, SECOND))
+                check(first.rgb != second.rgb, "the two pictures are the same")
+                check_button(second, "second picture: ")
+                readouts(second, "second picture: ")
+                for img, where in ((first, "first picture: "), (second, "second picture: ")):
+                    date_as_golden(ctx, img, day, where)
+                clock.key("Escape")
+                check(clock.wait_exit() == 0, "exit code %s after Escape" % clock.proc.returncode)
+    running_case()
+
+
+# Without input the face is repainted every 51 ticks of 19 ms, about once a
+# second. libfaketime's "i" form steps the clock's time 2 s at every reading,
+# so every repaint shows a new second and the face changes at each one: the
+# interval between two changes is the repaint period, in real time (its rate
+# form, "x", would also shorten the tick's sleeps). The median of several
+# intervals stands a few late repaints on a loaded machine; the bounds take
+# a tick of 19 ms with room, and neither one of 38 ms nor 51 of 9 ms.
+REPAINT_PERIOD = (0.8, 1.5)
+REPAINTS = 9
+
+
+@case("repaint period: with the time stepping 2 s a reading, the face changes about once a second")
+def repaint_period(ctx):
     with Session(ctx) as s:
-        clock = s.launch(faketime="@2026-12-22 10:09:30")
-        first = clock.wait_frame()
-        time.sleep(2.0)
-        second = clock.screenshot()
-        s1, s2 = shown_second(first, 10, 9), shown_second(second, 10, 9)
-        check(len(s1) == 1 and len(s2) == 1, "cannot tell the second from the hands: %s, then %s" % (s1, s2))
-        s1, s2 = s1[0], s2[0]
-        info("the hands showed 10:09:%02d, then 10:09:%02d" % (s1, s2))
-        check(30 <= s1 <= 31 and 1 <= s2 - s1 <= 3, "seconds %d then %d, expected about 30 and 2 later" % (s1, s2))
-        end = hand_end(270 - 6 * s1, 80)
-        check(second.pixel(*end) != SECOND, "the second hand's old end %s is still %s" % (end, SECOND))
-        check(first.rgb != second.rgb, "the two pictures are the same")
-        check_button(second, "second picture: ")
-        readouts(second, "second picture: ")
+        clock = s.launch(faketime="@2026-12-22 10:09:30 i2,0")
+        last = clock.wait_frame().rgb
+        changes = []
+        deadline = time.monotonic() + REPAINTS * REPAINT_PERIOD[1] * 2 + 5
+        while len(changes) < REPAINTS and time.monotonic() < deadline:
+            img = clock.screenshot()
+            now = time.monotonic()
+            if img.rgb != last:
+                changes.append(now)
+                last = img.rgb
+            time.sleep(0.005)
+        check(len(changes) == REPAINTS, "the face changed %d times in %.0f s, expected %d"
+              % (len(changes), deadline - changes[0] if changes else 0, REPAINTS))
+        intervals = [b - a for a, b in zip(changes, changes[1:])]
+        period = statistics.median(intervals)
+        info("intervals between face changes: %s s; median %.3f s"
+             % (" ".join("%.3f" % i for i in intervals), period))
+        check(REPAINT_PERIOD[0] <= period <= REPAINT_PERIOD[1],
+              "the face changed every %.3f s (median of %d intervals), expected %.1f to %.1f s"
+              % (period, len(intervals), REPAINT_PERIOD[0], REPAINT_PERIOD[1]))
         clock.key("Escape")
         check(clock.wait_exit() == 0, "exit code %s after Escape" % clock.proc.returncode)
 

@@ -1,6 +1,7 @@
 """The gallery program under real pointer and key input: its start-up lines,
-each control's answer to a left click as the window shows it, clicks that hit
-nothing, and its ways out.
+the class name under each control, each control's answer to a left click as
+the window shows it, typing into the text field, clicks that hit nothing, and
+its ways out.
 
 Text is never read back: a click's effect is seen as a region of the window
 that changes, or that shows again the very pixels it showed before. Every
@@ -14,7 +15,7 @@ not: every handler writes it. The watch is what catches a stray write of it.)"""
 import sys
 import time
 
-from harness import START_COLOUR, Failure, Session, case, check, main, wait_until
+from harness import Failure, Session, case, check, main, wait_until
 
 SIZE = (480, 240)
 DEPTH_LINE = "Profundidad bit=32  byte=4\n"
@@ -32,15 +33,19 @@ STDOUT = DEPTH_LINE + "".join(line + "\n" for line in STATEMENTS)
 
 GREY = {g: (g, g, g) for g in (0, 100, 150, 200, 230, 250)}
 RED = (255, 0, 0)
+BACKGROUND = (214, 220, 226)
+LABEL_INK = (70, 80, 90)
 
 # Regions are (x1, y1, x2, y2): columns x1..x2-1, rows y1..y2-1.
 FIELD = (321, 121, 420, 144)        # inside the text field's frame (320,120)-(420,144)
+TYPED = (321, 121, 480, 144)        # the field, and its text where it runs past the frame
 CHECK_BOX = (20, 124, 37, 141)      # the box (20,124)-(36,140) with its outline
 RED_SQUARE = (24, 128, 33, 136)     # bar (24,128)-(32,136): its row 136 is left to the outline
 TOGGLE = (170, 120, 271, 145)       # the toggle button (170,120)-(270,144) with its outline
 TOGGLE_FACE = (173, 123, 268, 142)  # inside the bevel, label included
 
 CHECK_POINT = (28, 132)
+CHECK_TEXT_POINT = (60, 132)        # on "Marcar", drawn from (40, 124)
 TOGGLE_POINT = (220, 132)
 FIELD_POINT = (370, 132)
 TITLE_POINT = (30, 20)
@@ -50,6 +55,19 @@ EXIT_POINT = (410, 208)
 def value_region(x, y, x2, y2):
     """A spin box's value: inside its frame, right of the arrow column's divider."""
     return (x + 19, y + 1, x2, y2)
+
+
+# Each class name, small, 4 pixels under its control: (class, region it is drawn in).
+LABELS = [
+    ("TextoS", (20, 39, 90, 52)),
+    ("SpinBox", (20, 88, 90, 101)),
+    ("SpinBoxS", (170, 88, 240, 101)),
+    ("SpinBoxD", (320, 88, 390, 101)),
+    ("Chequeo", (20, 144, 90, 157)),
+    ("CBoton", (170, 148, 240, 161)),
+    ("TextoE", (320, 148, 390, 161)),
+    ("Boton", (360, 224, 430, 237)),
+]
 
 
 # name, frame, upper and lower arrow points, entries (None: a number, too many to walk)
@@ -139,16 +157,31 @@ class Gallery:
 
     def click(self, x, y, what, timeout=3):
         """A left click that must change the picture; the picture once it has."""
+        return self.changed(lambda: self.press(x, y), "%s at (%d, %d)" % (what, x, y), timeout)
+
+    def type(self, keys, what, timeout=3, settle=0.25):
+        """Keys (xdotool key names) typed where the pointer is, that must change the
+        picture; the picture once it has stayed the same for settle seconds (a dozen
+        turns of the loop), so that every key has been handled."""
+        img = self.changed(lambda: self.run.xdotool("key", *keys), what, timeout)
+        steady = time.monotonic()
+        while time.monotonic() - steady < settle:
+            time.sleep(0.01)
+            img = self.shot()
+            if img.rgb != self.picture.rgb:
+                self.picture, steady = img, time.monotonic()
+        return img
+
+    def changed(self, act, what, timeout):
         before = self.picture
-        self.press(x, y)
+        act()
         deadline = time.monotonic() + timeout
         while True:
             img = self.shot()
             if img.rgb != before.rgb:
                 self.picture = img
                 return img
-            check(time.monotonic() < deadline,
-                  "%s at (%d, %d) did not change the picture within %.0f s" % (what, x, y, timeout))
+            check(time.monotonic() < deadline, "%s did not change the picture within %.0f s" % (what, timeout))
             time.sleep(0.01)
 
     def still(self, what, seconds=0.2):
@@ -171,7 +204,7 @@ class Gallery:
 # ---------------------------------------------------------------- start-up and exits
 
 @case("start-up: the depth line and eight statements, flushed while the window is up; "
-      "a 480x240 window on the background colour; Escape ends it with 0")
+      "a 480x240 window on its background colour, each control's class name under it; Escape ends it with 0")
 def start_up(ctx):
     with Session(ctx) as s:
         g = Gallery(s)
@@ -180,8 +213,18 @@ def start_up(ctx):
             check(size == SIZE, "the %s window is %s, expected %s" % (name, size, SIZE))
         img = g.picture
         for x, y in ((0, 0), (479, 0), (0, 239), (479, 239), (240, 100), (300, 200), (100, 160)):
-            check(img.pixel(x, y) == START_COLOUR,
-                  "background pixel (%d, %d) should be %s, saw %s" % (x, y, START_COLOUR, img.pixel(x, y)))
+            check(img.pixel(x, y) == BACKGROUND,
+                  "background pixel (%d, %d) should be %s, saw %s" % (x, y, BACKGROUND, img.pixel(x, y)))
+        inks = []
+        for name, region in LABELS:
+            ink = img.count(LABEL_INK, *region)
+            others = sum(1 for p in (img.pixel(x, y) for y in range(region[1], region[3])
+                                     for x in range(region[0], region[2])) if p not in (BACKGROUND, LABEL_INK))
+            check(ink > 0 and others == 0, "the label %s in region %s: %d pixels of its ink %s and %d of other "
+                  "colours, expected ink on the background alone" % (name, region, ink, LABEL_INK, others))
+            inks.append(crop(img, region))
+        check(len(set(inks)) == len(LABELS), "two of the labels show the same pixels: %s"
+              % [name for (name, _), ink in zip(LABELS, inks) if inks.count(ink) > 1])
         # The statements are written before the controls are first drawn.
         out = g.run.stdout()
         check(out == STDOUT, "stdout once the window is drawn: %r, expected %r" % (out, STDOUT))
@@ -264,7 +307,8 @@ for _spin in SPIN_BOXES:
 
 # ---------------------------------------------------------------- check box, toggle, field
 
-@case("check box: a click marks it with a red square and the field changes; another clears it")
+@case("check box: a click on the box or on its text marks it with a red square and the field changes; "
+      "another clears it")
 def check_box(ctx):
     x1, y1, x2, y2 = RED_SQUARE
     with Session(ctx) as s:
@@ -288,6 +332,10 @@ def check_box(ctx):
         check_changed("the field after clearing", start, cleared, FIELD, "at start")
         again = g.click(*CHECK_POINT, "a third click on the check box")
         check_same("the check box marked a second time", marked, again, before="when first marked")
+        cleared = g.click(*CHECK_TEXT_POINT, "a click on the check box's text")
+        check_same("the check box cleared by its text", start, cleared, CHECK_BOX, before="at start")
+        again = g.click(*CHECK_TEXT_POINT, "a second click on the check box's text")
+        check_same("the check box marked by its text", marked, again, before="when first marked")
         g.run.key("Escape")
         g.finish("Escape")
 
@@ -353,6 +401,47 @@ def field(ctx):
         g.finish("Escape")
 
 
+@case("text field: with the pointer over it keys add characters, up to 19, and Backspace takes them off; "
+      "off the field or outside the window they do not")
+def typing(ctx):
+    with Session(ctx) as s:
+        g = Gallery(s)
+        start = g.picture
+        g.run.point(*FIELD_POINT)
+        typed = g.type(["a", "r"], "a and r typed over the field")
+        check_same("typing: all but the field", start, typed, skip=(TYPED,), before="at start")
+        img = g.type(["BackSpace", "BackSpace"], "two Backspaces")
+        check_same("the field after two characters and two Backspaces", start, img, before="at start")
+        # Down to an empty field: a Backspace more changes nothing.
+        empty = g.type(["BackSpace"] * 3, "three Backspaces on the start text")
+        g.run.xdotool("key", "BackSpace")
+        g.still("a Backspace on the empty field")
+        # Then narrow characters, all inside the window: the 19th is taken, a 20th refused.
+        short = g.type(["l"] * 18, "18 characters typed into the empty field")
+        full = g.type(["l"], "a 19th character")
+        g.run.xdotool("key", "l")
+        g.still("a 20th character")
+        img = g.type(["BackSpace"], "a Backspace on the full field")
+        check_same("the 19th character taken off", short, img, before="with 18 characters")
+        # Off the field the keys do nothing, nor once the pointer has left the
+        # window straight from the field, even while the window holds the keys;
+        # back on the field, they edit again.
+        g.run.point(240, 180)
+        g.run.xdotool("key", "BackSpace", "x")
+        g.still("keys typed with the pointer off the field")
+        g.run.point(*FIELD_POINT)
+        g.run.point(600, 132)
+        g.run.xdotool("windowfocus", g.run.top)
+        g.run.xdotool("key", "BackSpace")
+        g.still("a key typed with the pointer outside the focused window")
+        g.run.point(*FIELD_POINT)
+        g.type(["BackSpace"] * 19, "19 Backspaces back over the field")
+        check_same("the field emptied again", empty, g.picture, before="when first empty")
+        # Escape is no character: over the field it still ends the gallery.
+        g.run.xdotool("key", "Escape")
+        g.finish("Escape over the field")
+
+
 # ---------------------------------------------------------------- misses
 
 # (what, point, button). Hits are strictly inside: edges and the arrow column's
@@ -363,9 +452,9 @@ MISSES = [
     ("SpinBoxS7's left edge", (170, 66), 1),
     ("SpinBox6's row between the arrows", (39, 72), 1),
     ("right of SpinBox6's arrow column", (40, 66), 1),
-    ("between the check box and the toggle button", (100, 132), 1),
+    ("between the check box's text and the toggle button", (140, 132), 1),
     ("the title's text right of its square", (60, 20), 1),
-    ("the check box's text", (60, 132), 1),
+    ("the check box text's top edge", (60, 124), 1),
     ("EXIT's left outline", (360, 208), 1),
     ("the field's left outline", (320, 132), 1),
     ("the toggle button with the right button", TOGGLE_POINT, 3),

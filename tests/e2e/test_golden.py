@@ -1,6 +1,7 @@
-"""One whole frame of the real clock at a frozen time, compared pixel for
-pixel with the stored picture tests/data/e2e/clock-2026-12-22-10-09-30.png.
-Both builds, 32-bit and 64-bit, must give this same frame.
+"""Whole frames of the real clock at frozen times, compared pixel for pixel
+with the stored pictures tests/data/e2e/clock-<date>-<time>.png: the time of
+the README's screenshot, and two past 2038-01-19, where a 32-bit time_t ends.
+Both builds, 32-bit and 64-bit, must give these same frames.
 
 On a mismatch the actual frame and a diff (differing pixels in magenta over
 a dimmed copy of the golden) are written to the --out folder, and the
@@ -21,27 +22,35 @@ from harness import Image, Session, case, check, diff_image, info, main
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "screenshot.py")
 
 FROZEN = "2026-12-22 10:09:30"
-GOLDEN = "clock-2026-12-22-10-09-30.png"
+# The dates of the 32-bit build's time_t: a date two years past its end, and a far one.
+FROZEN_TIMES = [FROZEN, "2040-06-01 10:09:30", "2100-02-28 23:59:59"]
 
 
-@case("golden frame at 10:09:30 (frozen), pixel for pixel")
-def golden(ctx):
-    with Session(ctx) as s:
-        clock = s.launch(faketime=FROZEN)
-        clock.wait_frame()
-        frame = clock.screenshot()
-        clock.key("Escape")
-        check(clock.wait_exit() == 0, "exit code %s after Escape" % clock.proc.returncode)
-    path = os.path.join(ctx.data, GOLDEN)
-    if ctx.update:
-        frame.save(path)
-        info("wrote %s" % path)
-        return
-    compare(ctx, frame, "")
+def golden_name(when):
+    return "clock-%s.png" % when.replace(" ", "-").replace(":", "-")
 
 
-def compare(ctx, frame, tag):
-    path = os.path.join(ctx.data, GOLDEN)
+for _when in FROZEN_TIMES:
+    def golden_case(when=_when):
+        @case("golden frame at %s (frozen), pixel for pixel" % when)
+        def golden(ctx):
+            with Session(ctx) as s:
+                clock = s.launch(faketime=when)
+                clock.wait_frame()
+                frame = clock.screenshot()
+                clock.key("Escape")
+                check(clock.wait_exit() == 0, "exit code %s after Escape" % clock.proc.returncode)
+            path = os.path.join(ctx.data, golden_name(when))
+            if ctx.update:
+                frame.save(path)
+                info("wrote %s" % path)
+                return
+            compare(ctx, frame, golden_name(when), "")
+    golden_case()
+
+
+def compare(ctx, frame, golden, tag):
+    path = os.path.join(ctx.data, golden)
     check(os.path.exists(path), "no golden %s: write it with --update" % path)
     expected = Image.load(path)
     check((expected.width, expected.height) == (frame.width, frame.height),
@@ -50,7 +59,7 @@ def compare(ctx, frame, tag):
         return
     differ = [(i // 3 % frame.width, i // 3 // frame.width) for i in range(0, len(frame.rgb), 3)
               if frame.rgb[i:i + 3] != expected.rgb[i:i + 3]]
-    stem = os.path.join(ctx.out, GOLDEN[:-4] + tag)
+    stem = os.path.join(ctx.out, golden[:-4] + tag)
     frame.save(stem + ".actual.png")
     diff_image(expected, frame).save(stem + ".diff.png")
     x, y = differ[0]
@@ -66,10 +75,11 @@ def screenshot_script(ctx):
     out = os.path.join(ctx.out, "screenshot.png")
     if os.path.exists(out):
         os.remove(out)
-    run = subprocess.run([sys.executable, SCRIPT, "--clock", ctx.clock, "--assets", ctx.assets,
+    pin = ["--timepin", ctx.timepin] if ctx.timepin else []
+    run = subprocess.run([sys.executable, SCRIPT, "--clock", ctx.clock, "--assets", ctx.assets, *pin,
                           "--time", FROZEN, "-o", out], capture_output=True, text=True, timeout=30)
     check(run.returncode == 0, "the script ended with %d: %s" % (run.returncode, run.stderr.strip()))
-    compare(ctx, Image.load(out), ".script")
+    compare(ctx, Image.load(out), golden_name(FROZEN), ".script")
 
 
 if __name__ == "__main__":

@@ -1,11 +1,13 @@
 """The ways to end the clock (Escape, the close box, SIGTERM, SIGINT) and what the
-other keys do: R, F1 and F2 redraw and keep it running, all others nothing."""
+other keys do: R, F1 and F2 redraw and keep it running, all others nothing; F2
+when SDL cannot give the window back ends the clock with exit code 4."""
 
+import os
 import signal
 import sys
 import time
 
-from harness import HEIGHT, WIDTH, Session, case, check, check_clock, info, main
+from harness import HEIGHT, SDL_EXPECTED, WIDTH, Session, case, check, check_clock, info, main, sanitizer_runtime
 
 # Frozen time: every frame of the clock is the same, whenever it is drawn.
 FROZEN = "2026-12-22 10:09:30"
@@ -70,6 +72,13 @@ def redraw_keys(ctx):
         for key in ("r", "F1", "F2", "F1", "F2", "R"):
             clock.key(key)
             time.sleep(0.3)  # F1 and F2 remake the window
+            if key == "F1" and SDL_EXPECTED == "sdl12-compat":
+                # SDL2 asks the window manager for full screen and scales the
+                # picture to it; with none, as here, the window stays black until F2.
+                clock.check_alive("key F1")
+                info("after F1 the window is %s, %s" % (s.x.size(clock.top), "black" if clock.screenshot().uniform(
+                    (0, 0, 0)) else "not black"))
+                continue
             still_showing(clock, "key %s" % key)
             if key == "F1":
                 # Xvfb lets SDL go full screen: the picture moves into a window of the screen's size.
@@ -80,11 +89,34 @@ def redraw_keys(ctx):
                 win = clock.drawing_window()
                 sizes = (s.x.size(clock.top), s.x.size(win))
                 check(sizes == ((WIDTH, HEIGHT),) * 2, "after F2 the window and its child are %s, %s" % sizes)
-                check(s.x.position(win) == (0, 0), "after F2 the picture is at %s, not in the window at (0, 0)"
-                      % (s.x.position(win),))
+                check(s.x.position(win) == s.x.position(clock.top), "after F2 the picture is at %s, not at the "
+                      "window's corner %s" % (s.x.position(win), s.x.position(clock.top)))
         clock.key("Escape")
         check(clock.wait_exit() == 0, "exit code %s after Escape" % clock.proc.returncode)
         check(clock.stdout() == "Profundidad bit=32  byte=4\n", "stdout %r" % clock.stdout())
+
+
+# The README's troubleshooting table: after F2 the window could not be had
+# back, even at a second try, and the clock ends with this code.
+EXIT_F2_NO_WINDOW = 4
+
+
+@case("F2 when SDL gives no window back: one line with SDL's reason, the window goes, exit code 4")
+def f2_without_a_window(ctx):
+    shim = os.environ.get("CLOCK_E2E_SIN_VENTANA")
+    check(shim and os.path.exists(shim), "CLOCK_E2E_SIN_VENTANA names no preload: %r" % shim)
+    with Session(ctx) as s:
+        asan = sanitizer_runtime(ctx.clock)
+        clock = s.launch(faketime=None, env={"LD_PRELOAD": (asan + " " if asan else "") + shim})
+        clock.wait_frame()
+        clock.key("F2")
+        code, _ = clock.quit_timing()
+        out = clock.stdout()
+        check(code == EXIT_F2_NO_WINDOW, "exit code %s after F2, expected %d; stdout %r"
+              % (code, EXIT_F2_NO_WINDOW, out))
+        check(out == "Profundidad bit=32  byte=4\n"
+              "Error al restablecer la ventana: the test refuses every video mode after the first\n",
+              "stdout %r" % out)
 
 
 if __name__ == "__main__":

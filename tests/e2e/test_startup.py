@@ -7,10 +7,13 @@ import signal
 import sys
 import time
 
-from harness import (HEIGHT, START_COLOUR, WIDTH, Session, case, check, info, main, sdl_libraries,
-                     wait_until)
+from harness import (HEIGHT, START_COLOUR, WIDTH, Image, Session, case, check, check_sdl, info, main,
+                     sdl_libraries, wait_until)
 
 DEPTH_LINE = "Profundidad bit=32  byte=4\n"
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+LAUNCHER = os.path.join(SOURCE, "packaging", "clock.desktop.in")
+ICON = os.path.join(SOURCE, "assets", "icons", "clock-64.png")
 
 
 @case("start-up: depth line, a 480x180 window, a first frame; Escape then ends it with 0")
@@ -57,9 +60,9 @@ def missing_picture(ctx):
         # The window lives for milliseconds: check whatever pictures of it we catch.
         watch = StartColourWatch()
         while clock.running():
-            for top in s.x.windows_of(clock.proc.pid):
-                for kid in s.x.children(top):
-                    watch.see(s.x.grab(kid, WIDTH, HEIGHT))
+            win = clock.drawing_window()
+            if win is not None:
+                watch.see(s.x.grab(win, WIDTH, HEIGHT))
         check(clock.wait_exit() == 2, "exit code %s, expected 2" % clock.proc.returncode)
         expected = DEPTH_LINE + "Error al cargar reloj.jpg\n"
         check(clock.stdout() == expected, "stdout %r, expected %r" % (clock.stdout(), expected))
@@ -120,9 +123,65 @@ def no_display(ctx):
         check(clock.stdout() == "", "stdout %r, expected nothing" % clock.stdout())
 
 
+def launcher_name():
+    """The program's name as its desktop launcher gives it (Name=)."""
+    with open(LAUNCHER, encoding="utf-8") as f:
+        return next(line[5:].strip() for line in f if line.startswith("Name="))
+
+
+def icon_mismatch(icon, picture):
+    """The first of the icon's opaque pixels that the picture does not show, or None."""
+    for i, a in enumerate(icon.alpha):
+        x, y = i % icon.width, i // icon.width
+        if a == 255 and picture.pixel(x, y) != icon.pixel(x, y):
+            return "(%d, %d): %s, not %s" % (x, y, picture.pixel(x, y), icon.pixel(x, y))
+    return None
+
+
+def window_icons(x, window, size):
+    """The icons the window offers the window manager, as (where, picture): the
+    pixmap of WM_HINTS (classic SDL) and the ARGB pictures of _NET_WM_ICON (SDL 2)."""
+    found = []
+    hints = x.property(window, "WM_HINTS", "WM_HINTS")
+    if hints and hints[0] & 4:  # IconPixmapHint
+        found.append(("WM_HINTS icon pixmap", x.grab(hints[3], *size)))
+    argb = x.property(window, "_NET_WM_ICON", "CARDINAL") or []
+    while len(argb) >= 2:
+        w, h = argb[0], argb[1]
+        pixels = argb[2:2 + w * h]
+        rgb = b"".join(bytes(((p >> 16) & 255, (p >> 8) & 255, p & 255)) for p in pixels)
+        found.append(("_NET_WM_ICON %dx%d" % (w, h), Image(w, h, rgb) if len(pixels) == w * h else None))
+        argb = argb[2 + w * h:]
+    return found
+
+
+@case("the window's title is the launcher's name, its icon the clock's icon")
+def title_and_icon(ctx):
+    name, icon = launcher_name(), Image.load(ICON)
+    size = (icon.width, icon.height)
+    for sdl, sdl_env in sdl_libraries(ctx.clock):
+        with Session(ctx) as s:
+            clock = s.launch(env=sdl_env)
+            # SDL 2 draws in its top-level window itself, classic SDL in a child of it.
+            top = wait_until(lambda: [w for w in s.x.windows_of(clock.proc.pid) if s.x.viewable(w)],
+                             10, "%s: the clock's window" % sdl)[0]
+            title = s.x.property(top, "WM_NAME", "STRING")
+            check(title == name.encode(), "%s: WM_NAME %r, expected %r" % (sdl, title, name))
+            icons = window_icons(s.x, top, size)
+            check(icons, "%s: the window offers no icon (neither WM_HINTS nor _NET_WM_ICON)" % sdl)
+            for where, picture in icons:
+                check(picture is not None and (picture.width, picture.height) == size,
+                      "%s: %s is not a %dx%d picture" % (sdl, where, *size))
+                wrong = icon_mismatch(icon, picture)
+                check(wrong is None, "%s: %s differs from %s at %s" % (sdl, where, ICON, wrong))
+                info("%s: %s shows %s" % (sdl, where, os.path.basename(ICON)))
+            clock.key("Escape")
+            check(clock.wait_exit() == 0, "%s: exit code %s after Escape" % (sdl, clock.proc.returncode))
+
+
 # The drivers each SDL falls back to when no display opens: classic SDL's
 # text-terminal ones, SDL 2's invisible one under sdl12-compat.
-FALLBACKS = {"classic SDL": ("caca", "aalib"), "sdl12-compat": ("offscreen",)}
+FALLBACKS = {"classic": ("caca", "aalib"), "sdl12-compat": ("offscreen",)}
 NO_DISPLAY = re.compile(r"No hay pantalla que abrir \(SDL: (\w+)\)\n")
 
 
@@ -147,7 +206,7 @@ def no_display_fallback(ctx):
 
 @case("a driver that shows nothing, asked for in SDL_VIDEODRIVER: the clock runs; SIGTERM ends it with 0")
 def named_invisible_driver(ctx):
-    drivers = {"classic SDL": ("dummy", "caca"), "sdl12-compat": ("dummy", "offscreen")}
+    drivers = {"classic": ("dummy", "caca"), "sdl12-compat": ("dummy", "offscreen")}
     with Session(ctx, xserver=False) as s:
         for sdl, sdl_env in sdl_libraries(ctx.clock):
             for driver in drivers[sdl]:
@@ -158,6 +217,7 @@ def named_invisible_driver(ctx):
                 time.sleep(1)
                 check(clock.running(), "%s, %s: ended with %s, stdout %r"
                       % (sdl, driver, clock.proc.returncode, clock.stdout()))
+                check_sdl(clock.proc.pid, "the clock on %s" % driver, sdl)
                 clock.proc.send_signal(signal.SIGTERM)
                 code = clock.wait_exit(10)
                 check(code == 0 and clock.stdout() == DEPTH_LINE,

@@ -1,34 +1,6 @@
 // The tick's counters and the dispatch of each kind of event.
+#include "eventos.h"
 #include "reloj_fixture.h"
-
-namespace {
-
-SDL_Event Tecla(SDLKey key, Uint8 type = SDL_KEYDOWN, SDLMod mod = KMOD_NONE) {
-  SDL_Event e = {};
-  e.type = type;
-  e.key.type = type;
-  e.key.keysym.sym = key;
-  e.key.keysym.mod = mod;
-  return e;
-}
-
-SDL_Event Raton(Uint8 type, Uint8 button, Uint16 x, Uint16 y) {
-  SDL_Event e = {};
-  e.type = type;
-  e.button.type = type;
-  e.button.button = button;
-  e.button.x = x;
-  e.button.y = y;
-  return e;
-}
-
-SDL_Event DeTipo(Uint8 type) {
-  SDL_Event e = {};
-  e.type = type;
-  return e;
-}
-
-}  // namespace
 
 // With no input the first timed redraw comes on tick 51, then every 51 ticks.
 TEST_F(EnReloj, TimedRedrawEvery51Ticks) {
@@ -113,7 +85,7 @@ TEST_F(EnReloj, F2SetsTheSameWindowAgain) {
 // the clock says so, asks to end, and ends with its own exit code. The reason
 // after our prefix is SDL_GetError's, whose words differ between SDLs.
 TEST_F(EnReloj, F2WithoutAWindowEnds) {
-  SCREEN_BPP = 7;  // a depth no video mode accepts
+  Cambio<int> bpp(SCREEN_BPP, 7);  // a depth no video mode accepts
   const std::string out = Salida([] {
     Despachar(Reloj, Tecla(SDLK_F2));
     Despachar(Reloj, Tecla(SDLK_r));
@@ -128,7 +100,7 @@ TEST_F(EnReloj, F2WithoutAWindowEnds) {
   EXPECT_GT(out.size(), prefijo.size() + 1) << "SDL's reason follows: " << out;
   EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
   EXPECT_EQ(Fquit, 1);
-  EXPECT_EQ(exitCode, EXIT_NO_WINDOW);
+  EXPECT_EQ(exitCode, 4) << "the exit code the README gives for a window F2 cannot have back";
 }
 
 // A press and its release pending in one drain: the press ends the program

@@ -90,8 +90,8 @@ TEST_F(EnPantalla, Readouts) {
   LecturaFecha(t);
   EXPECT_STREQ(cadenaTmp, "05/03/2027\n");
   for (const Punto &p : DeColor(screen, {0, 0, 200})) {
-    EXPECT_GE(p.first, 30) << "date ink left of its corner at " << Donde(p);
-    EXPECT_GE(p.second, 45) << "date ink above its corner at " << Donde(p);
+    EXPECT_GE(p.first, 30) << "date ink left of its corner at " << p;
+    EXPECT_GE(p.second, 45) << "date ink above its corner at " << p;
   }
   EXPECT_FALSE(DeColor(screen, {0, 0, 200}).empty()) << "the date is drawn in blue";
 }
@@ -117,7 +117,7 @@ TEST_F(EnPantalla, DialMarks) {
   for (const Punto &p : marks) {
     const int dx = p.first - 370, dy = p.second - 90;
     const int r2 = dx * dx + dy * dy;
-    EXPECT_TRUE(r2 >= 68 * 68 && r2 <= 81 * 81) << "mark pixel " << Donde(p) << " off the ring";
+    EXPECT_TRUE(r2 >= 68 * 68 && r2 <= 81 * 81) << "mark pixel " << p << " off the ring";
   }
   // Twelve marks of 11 pixels at most each.
   EXPECT_LE(marks.size(), 12u * 11u);
@@ -155,6 +155,6 @@ TEST_F(EnReloj, DISABLED_RepaintWithoutLocalTime) {
   EXPECT_TRUE(Repintado()) << "background";
   EXPECT_TRUE(DeColor(screen, {255, 7, 7}).empty()) << "no time readout";
   EXPECT_TRUE(DeColor(screen, {0, 0, 200}).empty()) << "no date, no second hand";
-  EXPECT_EQ(Pixel(370, 90), kFondo) << "no hands";
+  EXPECT_EQ(Pixel(370, 90), kFondoReloj) << "no hands";
   EXPECT_EQ(Pixel(105, 150), (Rgb{230, 230, 230})) << "EXIT's raised face";
 }

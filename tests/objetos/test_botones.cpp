@@ -162,7 +162,7 @@ TEST_F(Caras, ElevadaYHundida) {
       {"hidden CBoton off", true, false, true, {}, false},
   };
   for (const Caso &c : casos) {
-    Limpiar(kFondo);
+    Llenar(screen, kFondo);
     Poner(kPrevio);
     const std::string out = Salida([&] {
       if (c.toggle) {
@@ -226,7 +226,7 @@ TEST_F(Etiquetas, DesplazamientoCentrado) {
     ASSERT_FALSE(label.empty()) << c.name << ": no short text measures " << c.textWidth << " px";
     const Puntos shape = Tinta(label.c_str());
     ASSERT_FALSE(shape.empty()) << c.name << ": label \"" << label << "\" renders no ink";
-    Limpiar(kFondo);
+    Llenar(screen, kFondo);
     const std::string out = Salida([&] {
       if (c.toggle)
         CBoton(x, y, c.w, c.h, label.c_str()).Dibujar();

@@ -86,7 +86,7 @@ using DibujoChequeo = Widgets;
 // bar leaves out, and the text at (x2 + 4, y).
 TEST_F(DibujoChequeo, CajaMarcaYTexto) {
   for (bool marked : {false, true}) {
-    Limpiar(kFondo);
+    Llenar(screen, kFondo);
     Poner(kPrevio);
     Chequeo(10, 10, "Si", marked).Dibujar();
     Imagen want;
@@ -97,6 +97,30 @@ TEST_F(DibujoChequeo, CajaMarcaYTexto) {
     EXPECT_EQ(Actual(), marked ? kRojo : kNegro)
         << (marked ? "marked" : "unmarked") << ": colour left current";
   }
+}
+
+// The text answers where it is drawn: strictly inside the rendered text's
+// surface at (x2 + 4, y). An empty text answers nowhere, nor one that no
+// font measures; the box stays get's alone.
+TEST_F(DibujoChequeo, AciertoEnTexto) {
+  SDL_Surface *rendered = TTF_RenderText_Solid(font, "Si", textColor);
+  ASSERT_NE(rendered, nullptr);
+  const int w = rendered->w, h = rendered->h;
+  SDL_FreeSurface(rendered);
+  const Chequeo c(10, 10, "Si");
+  const Pt puntos[] = {{31, 11, true},      {29 + w, 9 + h, true}, {30 + w / 2, 10 + h / 2, true},
+                       {30, 15, false},     {30 + w, 15, false},   {31, 10, false},
+                       {31, 10 + h, false}, {20, 15, false},       {25, 25, false}};
+  for (const Pt &p : puntos)
+    EXPECT_EQ(c.getTexto(p.px, p.py), p.hit)
+        << "Chequeo (10,10) \"Si\", its text " << w << " x " << h << " at (30,10), getTexto("
+        << p.px << ", " << p.py << "): expected " << (p.hit ? "hit" : "miss");
+  const Chequeo vacio(10, 10, "");
+  EXPECT_FALSE(vacio.getTexto(31, 11)) << "an empty text";
+  TTF_Font *const guardada = font;
+  font = nullptr;
+  EXPECT_FALSE(c.getTexto(31, 11)) << "no font to measure with";
+  font = guardada;
 }
 
 TEST(TextoE, AciertoSolo100x24) {
@@ -227,7 +251,7 @@ TEST_F(DibujoTextos, TextoSColorDelTexto) {
       {"DibujarColor after (7,200,9)", {7, 200, 9}, true, {7, 200, 9}},
   };
   for (const Caso &c : casos) {
-    Limpiar(kFondo);
+    Llenar(screen, kFondo);
     Poner(c.current);
     TextoS t(40, 50, "Texto");
     if (c.inCurrent)

@@ -1,7 +1,9 @@
 // What all widgets share: the truncating text copy of every constructor and
 // setter, the one statement buffer, and rectangle arithmetic that wraps at
-// the ends of the int range instead of overflowing.
+// the ends of the int range instead of overflowing; and the pictures the
+// widget tests leave when one fails.
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -217,6 +219,45 @@ TEST_F(Extremos, RectangulosEnLosExtremos) {
   SpinBox m(INT_MAX - 50, INT_MAX - 24, 50, 24, 0, 10, 1);
   EXPECT_EQ(m.get(INT_MAX - 49, INT_MAX - 23), 1);
   EXPECT_EQ(m.get(INT_MAX - 49, INT_MAX - 1), 2);
+}
+
+// A picture test that fails leaves the expected picture, the screen as it
+// was and a diff, in which exactly the differing pixels are magenta.
+TEST_F(Widgets, FailedPictureLeavesExpectedActualAndDiff) {
+  Imagen want;
+  Rellenar(want, 10, 20, 12, 21, kNegro);  // the screen keeps kFondo there
+  const std::string what = Diferencias(want);
+  ASSERT_EQ(what.compare(0, 15, "6 pixels differ"), 0) << what;
+  const size_t from = what.find("pictures: ") + 10, to = what.find(".{expected");
+  ASSERT_LT(from, to) << what;
+  const std::string stem = what.substr(from, to - from);
+  Puntos differ;
+  for (const auto &p : want) differ.insert(p.first);
+  // Each picture, and the pixels in the given colour there: in the expected
+  // one and the diff the differing pixels alone, on the actual one all.
+  const struct {
+    const char *suffix;
+    Rgb colour;
+    bool everywhere;
+  } pictures[] = {{".expected.bmp", kNegro, false},
+                  {".actual.bmp", kFondo, true},
+                  {".diff.bmp", {255, 0, 255}, false}};
+  for (const auto &pic : pictures) {
+    const std::string path = stem + pic.suffix;
+    SDL_Surface *read = SDL_LoadBMP(path.c_str());
+    ASSERT_NE(read, nullptr) << path << ": " << SDL_GetError();
+    EXPECT_EQ(read->w, 480) << path;
+    EXPECT_EQ(read->h, 180) << path;
+    const Puntos seen = DeColor(read, pic.colour);
+    if (pic.everywhere) {
+      EXPECT_EQ(seen.size(), 480u * 180u) << path << " in " << pic.colour;
+    } else {
+      EXPECT_TRUE(seen == differ) << path << " in " << pic.colour << ": "
+                                  << DescribirDiferencia(differ, seen);
+    }
+    SDL_FreeSurface(read);
+    std::remove(path.c_str());
+  }
 }
 
 }  // namespace

@@ -253,7 +253,7 @@ TEST_F(ListaS, TextoDelLlamador) {
   EXPECT_STREQ(texto, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcd") << "the caller's text must stay";
 
   std::strcpy(texto, "nuevo");
-  Limpiar(kFondo);
+  Llenar(screen, kFondo);
   l.Dibujar();
   want = frame;
   Pintar(want, TintaEn("nuevo", 30, 22), kTinta);

@@ -185,7 +185,7 @@ TEST_F(DibujoSpin, MarcoFlechasYNumero) {
 // the two apexes on the top and bottom edges.
 TEST_F(DibujoSpin, ColumnaDeFlechas) {
   for (int height : {24, 25}) {
-    Limpiar(kFondo);
+    Llenar(screen, kFondo);
     SpinBox(10, 20, 50, height, 0, 10, 1).Dibujar();
     const int c = 20 + height / 2;
     std::string bad;

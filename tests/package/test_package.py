@@ -47,7 +47,8 @@ import xml.etree.ElementTree as ElementTree
 
 # The private X server, the checks and the ELF probe are the end-to-end harness's.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import Display, Failure, Xvfb, check, elf_bits, sanitizer_runtime, wait_until  # noqa: E402
+from harness import (Display, Failure, Xvfb, check, check_sdl, elf_bits, passed_env, report_sdl,  # noqa: E402
+                     sanitizer_runtime, wait_until)
 
 SKIP = 77
 DEPTH_LINE = "Profundidad bit=32  byte=4"
@@ -109,6 +110,7 @@ def program_env(display, path=None):
            "SDL_AUDIODRIVER": "dummy", "HOME": os.environ.get("HOME", "/")}
     # Sanitizer builds: the suppressions of the libraries' own leaks.
     env.update((k, v) for k, v in os.environ.items() if k.endswith("SAN_OPTIONS"))
+    env.update(passed_env())
     return env
 
 
@@ -140,6 +142,7 @@ def run_until_escape(xvfb, argv, cwd, what, folder, path=None):
                 window = found.split()[0]
             else:
                 time.sleep(0.05)
+        check_sdl(proc.pid, what)
         _, wm_class, _ = run(["xprop", "-id", window, "WM_CLASS"], timeout=20, env={"DISPLAY": xvfb.name})
         status, _, err = xdotool(xvfb.name, "mousemove", "--window", window, "10", "10", "key", "Escape")
         check(status == 0, "%s: xdotool could not send Escape: %s" % (what, err))
@@ -185,6 +188,7 @@ def shown(xvfb, argv, cwd, size, what, folder, keys=(), env=None):
                         return kid, img
             return None
         window, img = wait_until(frame, 20, "the first frame of " + what)
+        check_sdl(proc.pid, what)
         time.sleep(0.3)
         again = display.grab(window, *size)
         check(again is not None and again.rgb == img.rgb, "the picture of %s changed after its first frame" % what)
@@ -683,7 +687,7 @@ def uninstall_cases(ctx):
     a = ctx.args
     # Files of other programs in the folders we share with them.
     others = ("bin/other", "share/applications/other.desktop", "share/icons/hicolor/48x48/apps/other.png",
-              "share/man/man1/other.1.gz", "share/doc/other/copyright")
+              "share/man/man1/other.1.gz", "share/doc/other/copyright", "include/other.h")
 
     def installed_then_uninstalled(root, install_prefix, env, what):
         """Installs for install_prefix into root (the prefix itself, or the
@@ -697,7 +701,7 @@ def uninstall_cases(ctx):
         run_ok(["cmake", "--build", a.tree, "--target", "uninstall"], "the uninstall target " + what, env=env)
         files, folders = walk(root)
         check_equal(sorted(files), sorted(others), "%s: files left after uninstall" % what)
-        ours = sorted(rel for rel in folders if os.path.basename(rel) in ("clock", "objetos", "libobjetos-dev"))
+        ours = sorted(rel for rel in folders if set(rel.split(os.sep)) & {"clock", "objetos", "libobjetos-dev"})
         check(not ours, "%s: our folders are left after uninstall: %s" % (what, ours))
 
     def under_a_prefix():
@@ -1007,6 +1011,7 @@ def main():
                 ctx.cleanup()
             ctx.close()
     print("%d passed, %d failed" % (passed, failed))
+    report_sdl()
     return 1 if failed else 0
 
 

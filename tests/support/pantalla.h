@@ -1,12 +1,15 @@
-// Test support: the display started once per test program on SDL's dummy
-// video driver (a real software surface), with the clock's font loaded, and
-// helpers that read pixels back and capture standard output.
+// Test support: the display on SDL's dummy video driver (a real software
+// surface) with the clock's font loaded, opened again by any test that finds
+// it down, so that every test program passes on its own, in any order and
+// repeated; the colours, pixel reads, fills, ink of rendered text and point
+// formatting that every unit test shares; and the capture of standard output.
 #ifndef TEST_PANTALLA_H
 #define TEST_PANTALLA_H
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,7 +17,11 @@
 
 #include "xgrafi.h"
 
-using Punto = std::pair<int, int>;
+// A pixel position, x then y; a type of our own so that failure messages
+// find its operator<< below.
+struct Punto : std::pair<int, int> {
+  using std::pair<int, int>::pair;
+};
 using Puntos = std::set<Punto>;
 
 struct Rgb {
@@ -23,39 +30,104 @@ struct Rgb {
   bool operator!=(const Rgb &o) const { return !(*this == o); }
 };
 
+constexpr Rgb kNegro{0, 0, 0};
+constexpr Rgb kBlanco{255, 255, 255};
+
 inline std::ostream &operator<<(std::ostream &os, const Rgb &c) {
   return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
+// The one way a point is written in failure messages: "(x, y)".
 inline std::ostream &operator<<(std::ostream &os, const Punto &p) {
   return os << "(" << p.first << ", " << p.second << ")";
 }
 
-// Opens the 480 x 180 window once and loads the fonts; every test may rely on it.
-inline void AbrirPantalla() {
-  static bool abierta = false;
-  if (abierta) return;
-  ASSERT_EQ(init(480, 180), 1);
-  ASSERT_EQ(load_files(nullptr, nullptr, CLOCK_ASSETS "/setam.ttf"), 1);
-  std::fflush(stdout);
-  abierta = true;
+inline std::string Texto(const Punto &p) {
+  std::ostringstream os;
+  os << p;
+  return os.str();
 }
 
-inline Rgb Pixel(SDL_Surface *s, int x, int y) {
+// The unit tests are headless whoever starts them: ctest, or a program run by hand.
+inline const bool kSinVentanas = [] {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  return true;
+}();
+
+// Gives a global a value while it lives, then the one it had.
+template <class T>
+class Cambio {
+ public:
+  Cambio(T &global, T valor) : global_(global), antes_(global) { global_ = valor; }
+  ~Cambio() { global_ = antes_; }
+  Cambio(const Cambio &) = delete;
+  Cambio &operator=(const Cambio &) = delete;
+
+ private:
+  T &global_;
+  T antes_;
+};
+
+// Takes the graphics layer down to the state a program starts in: no
+// pictures, no fonts, no font engine, SDL stopped. For tests that start
+// SDL or load the assets themselves.
+inline void Apagar() {
+  SDL_FreeSurface(background);
+  SDL_FreeSurface(dots);
+  for (TTF_Font **f : {&font, &font1, &font2}) {
+    if (*f != nullptr) TTF_CloseFont(*f);
+    *f = nullptr;
+  }
+  background = dots = screen = nullptr;
+  while (TTF_WasInit() != 0) TTF_Quit();
+  SDL_Quit();
+}
+
+// Whether the 480 x 180 window is up with the three faces loaded.
+inline bool PantallaAbierta() {
+  return screen != nullptr && SDL_GetVideoSurface() == screen && screen->w == 480 &&
+         screen->h == 180 && TTF_WasInit() != 0 && font != nullptr && font1 != nullptr &&
+         font2 != nullptr;
+}
+
+// Opens the 480 x 180 window and loads the fonts unless they are up already
+// (a test before may have stopped SDL, failed a start or a load).
+inline void AbrirPantalla() {
+  if (PantallaAbierta()) return;
+  ASSERT_EQ(SCREEN_BPP, 32) << "a test before left another depth";
+  if (screen == nullptr || SDL_GetVideoSurface() != screen || screen->w != 480 ||
+      screen->h != 180 || TTF_WasInit() == 0) {
+    ASSERT_EQ(init(480, 180), 1);
+  }
+  ASSERT_EQ(load_files(nullptr, nullptr, CLOCK_ASSETS "/setam.ttf"), 1);
+  std::fflush(stdout);
+  ASSERT_TRUE(PantallaAbierta());
+}
+
+// The pixel value at (x, y), whatever the surface's bytes per pixel.
+inline Uint32 Valor(SDL_Surface *s, int x, int y) {
   const Uint8 bytes = s->format->BytesPerPixel;
   const Uint8 *at = static_cast<const Uint8 *>(s->pixels) + y * s->pitch + x * bytes;
   Uint32 value = 0;
   for (int i = 0; i < bytes; ++i) value |= static_cast<Uint32>(at[i]) << (8 * i);
+  return value;
+}
+
+inline Rgb Pixel(SDL_Surface *s, int x, int y) {
   Uint8 r, g, b;
-  SDL_GetRGB(value, s->format, &r, &g, &b);
+  SDL_GetRGB(Valor(s, x, y), s->format, &r, &g, &b);
   return {r, g, b};
 }
 
 inline Rgb Pixel(int x, int y) { return Pixel(screen, x, y); }
 
-inline void Llenar(SDL_Surface *s, Rgb c) {
-  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, c.r, c.g, c.b));
+inline Uint32 Mapear(SDL_Surface *s, Rgb c) {
+  return SDL_MapRGB(s->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
+                    static_cast<Uint8>(c.b));
 }
+
+inline void Llenar(SDL_Surface *s, Rgb c) { SDL_FillRect(s, nullptr, Mapear(s, c)); }
 
 // Every pixel of the surface that differs from the given colour.
 inline Puntos Distintos(SDL_Surface *s, Rgb fondo) {
@@ -73,6 +145,27 @@ inline Puntos DeColor(SDL_Surface *s, Rgb c) {
     for (int x = 0; x < s->w; ++x)
       if (Pixel(s, x, y) == c) set.insert({x, y});
   return set;
+}
+
+// The ink of a text rendered on its own in the face, relative to its
+// top-left corner: the pixels of the rendered surface that are not its
+// transparent colour key. Empty when nothing renders.
+inline Puntos Tinta(TTF_Font *face, const char *text) {
+  Puntos ink;
+  SDL_Surface *s = TTF_RenderText_Solid(face, text, textColor);
+  if (s == nullptr) return ink;
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x)
+      if ((s->flags & SDL_SRCCOLORKEY) == 0 || Valor(s, x, y) != s->format->colorkey)
+        ink.insert({x, y});
+  SDL_FreeSurface(s);
+  return ink;
+}
+
+inline Puntos Trasladar(const Puntos &ps, int dx, int dy) {
+  Puntos out;
+  for (const Punto &p : ps) out.insert({p.first + dx, p.second + dy});
+  return out;
 }
 
 // Standard output written while f runs, through stdio's buffer included.
@@ -123,7 +216,7 @@ class EnPantalla : public ::testing::Test {
  protected:
   void SetUp() override {
     AbrirPantalla();
-    Llenar(screen, {0, 0, 0});
+    Llenar(screen, kNegro);
   }
 };
 

@@ -22,7 +22,6 @@ namespace widgets {
 
 // The background the widget tests clear to: no widget draws in this colour.
 constexpr Rgb kFondo{10, 20, 30};
-constexpr Rgb kNegro{0, 0, 0};
 constexpr Rgb kTinta{25, 25, 25};  // textColor
 // The colour set before each drawing, so that "leaves the colour" can fail.
 constexpr Rgb kPrevio{1, 2, 3};
@@ -32,12 +31,6 @@ inline Rgb Actual() { return {ColorDefault.r, ColorDefault.g, ColorDefault.b}; }
 inline void Poner(Rgb c) {
   setcolor(static_cast<Uint8>(c.r), static_cast<Uint8>(c.g), static_cast<Uint8>(c.b));
 }
-inline void Limpiar(Rgb c) {
-  SDL_FillRect(screen, nullptr,
-               SDL_MapRGB(screen->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
-                          static_cast<Uint8>(c.b)));
-}
-
 // The pixels that differ from the background, each with its colour.
 using Imagen = std::map<Punto, Rgb>;
 
@@ -63,29 +56,8 @@ inline void Marco(Imagen &im, int x, int y, int x2, int y2, Rgb relleno) {
   Contorno(im, x, y, x2, y2, kNegro);
 }
 
-inline Puntos Trasladar(const Puntos &ps, int dx, int dy) {
-  Puntos out;
-  for (const Punto &p : ps) out.insert({p.first + dx, p.second + dy});
-  return out;
-}
-
-// The ink of a text rendered in the widget font, relative to its top-left
-// corner: the pixels of the rendered surface that are not its colour key.
-inline Puntos Tinta(const char *text) {
-  Puntos ink;
-  SDL_Surface *s = TTF_RenderText_Solid(font, text, textColor);
-  if (s == nullptr) return ink;
-  const Uint8 bytes = s->format->BytesPerPixel;
-  for (int y = 0; y < s->h; ++y)
-    for (int x = 0; x < s->w; ++x) {
-      const Uint8 *at = static_cast<const Uint8 *>(s->pixels) + y * s->pitch + x * bytes;
-      Uint32 v = 0;
-      for (int i = 0; i < bytes; ++i) v |= static_cast<Uint32>(at[i]) << (8 * i);
-      if (!(s->flags & SDL_SRCCOLORKEY) || v != s->format->colorkey) ink.insert({x, y});
-    }
-  SDL_FreeSurface(s);
-  return ink;
-}
+// The ink of a text in the widget font, relative to its top-left corner.
+inline Puntos Tinta(const char *text) { return ::Tinta(font, text); }
 
 // The ink of text with its corner at (x, y).
 inline Puntos TintaEn(const char *text, int x, int y) { return Trasladar(Tinta(text), x, y); }
@@ -94,7 +66,7 @@ inline Puntos TintaEn(const char *text, int x, int y) { return Trasladar(Tinta(t
 // cleared screen and read back; the screen and the colour are restored.
 inline Puntos Flechas(int x, int y, int y2) {
   const SDL_Color antes = ColorDefault;
-  Limpiar(kNegro);
+  Llenar(screen, kNegro);
   setcolor(255, 255, 255);
   const int c = y + (y2 - y) / 2;
   line(x + 18, y, x + 18, y2);
@@ -103,15 +75,64 @@ inline Puntos Flechas(int x, int y, int y2) {
   line(x + 9, y, x + 18, c);
   line(x, c, x + 9, y2);
   line(x + 9, y2, x + 18, c);
-  Puntos ps = DeColor(screen, {255, 255, 255});
+  Puntos ps = DeColor(screen, kBlanco);
   ColorDefault = antes;
-  Limpiar(kFondo);
+  Llenar(screen, kFondo);
   return ps;
 }
 
+// A picture of the screen's size and format: the expected image over kFondo
+// (diff false), or a diff of it against the screen, as the golden frame's
+// test draws one: differing pixels in magenta over a dim grey copy of the
+// expected picture (diff true).
+inline SDL_Surface *Cuadro(const Imagen &esperada, bool diff) {
+  SDL_Surface *out =
+      SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+  if (out == nullptr) return nullptr;
+  for (int y = 0; y < screen->h; ++y)
+    for (int x = 0; x < screen->w; ++x) {
+      const auto it = esperada.find({x, y});
+      Rgb c = it == esperada.end() ? kFondo : it->second;
+      if (diff) {
+        const int gris = (c.r + c.g + c.b) / 12;
+        c = Pixel(x, y) == c ? Rgb{gris, gris, gris} : Rgb{255, 0, 255};
+      }
+      SDL_Rect punto = {static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
+      SDL_FillRect(out, &punto, Mapear(out, c));
+    }
+  return out;
+}
+
+// The current test's name as a file name: its suite and name, '/' made '-'.
+inline std::string NombreDeLaPrueba() {
+  const testing::TestInfo *t = testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = t == nullptr ? "fuera" : std::string(t->test_suite_name()) + "." + t->name();
+  for (char &c : name)
+    if (c == '/') c = '-';
+  return name;
+}
+
+// Writes <stem>.expected.bmp, .actual.bmp and .diff.bmp into CLOCK_TEST_OUT
+// for a failure to be looked at; returns the stem, or why nothing was written.
+inline std::string GuardarFallo(const Imagen &esperada) {
+  static int vez = 0;
+  const std::string stem =
+      std::string(CLOCK_TEST_OUT) + "/" + NombreDeLaPrueba() + "." + std::to_string(++vez);
+  SDL_Surface *expected = Cuadro(esperada, false);
+  SDL_Surface *diff = Cuadro(esperada, true);
+  const bool written = expected != nullptr && diff != nullptr &&
+                       SDL_SaveBMP(expected, (stem + ".expected.bmp").c_str()) == 0 &&
+                       SDL_SaveBMP(screen, (stem + ".actual.bmp").c_str()) == 0 &&
+                       SDL_SaveBMP(diff, (stem + ".diff.bmp").c_str()) == 0;
+  SDL_FreeSurface(expected);
+  SDL_FreeSurface(diff);
+  return written ? stem : "nothing written to " CLOCK_TEST_OUT ": " + std::string(SDL_GetError());
+}
+
 // How the screen differs from the image over kFondo: the count and the first
-// few pixels, each with the colour expected and the colour seen; empty when
-// they agree. Pixels of the image off the screen are not compared.
+// few pixels, each with the colour expected and the colour seen, and where
+// the pictures of the failure went; empty when they agree. Pixels of the
+// image off the screen are not compared.
 inline std::string Diferencias(const Imagen &esperada) {
   std::ostringstream out;
   int n = 0;
@@ -121,21 +142,20 @@ inline std::string Diferencias(const Imagen &esperada) {
       const Rgb want = it == esperada.end() ? kFondo : it->second;
       const Rgb seen = Pixel(x, y);
       if (want == seen) continue;
-      if (n < 6) out << " (" << x << ", " << y << ") expected " << want << " seen " << seen << ";";
+      if (n < 6) out << " " << Punto{x, y} << " expected " << want << " seen " << seen << ";";
       ++n;
     }
   if (n == 0) return "";
-  return std::to_string(n) + " pixels differ:" + out.str();
+  return std::to_string(n) + " pixels differ:" + out.str() +
+         " pictures: " + GuardarFallo(esperada) + ".{expected,actual,diff}.bmp";
 }
 
 // Where the first point of `seen` lies relative to the first point of
 // `shape`, to report where a text landed; "none" when nothing was drawn.
 inline std::string Posicion(const Puntos &seen, const Puntos &shape) {
   if (seen.empty() || shape.empty()) return "none";
-  std::ostringstream out;
-  out << "(" << seen.begin()->first - shape.begin()->first << ", "
-      << seen.begin()->second - shape.begin()->second << ")";
-  return out.str();
+  return Texto(
+      {seen.begin()->first - shape.begin()->first, seen.begin()->second - shape.begin()->second});
 }
 
 // A short text whose width in the widget font is w pixels, or "" if none of
@@ -191,7 +211,7 @@ class Widgets : public EnPantalla {
  protected:
   void SetUp() override {
     EnPantalla::SetUp();
-    Limpiar(kFondo);
+    Llenar(screen, kFondo);
     Poner(kPrevio);
   }
 };

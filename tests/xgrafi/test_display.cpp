@@ -1,7 +1,9 @@
 // The display, the assets and text output: what init, load_files,
 // load_image and clean_up return and print, the cyan colour key, blits at
 // any offset, text in the current colour, and the readouts' line end.
-// Every test runs in a process of its own, so a test may start SDL itself.
+// A test that starts SDL or loads assets itself first takes the graphics
+// layer down to a program's start (Apagar); the tests on the open window
+// find it opened again.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,14 +15,13 @@
 namespace {
 
 const char kFuente[] = CLOCK_ASSETS "/setam.ttf";
-const Rgb kNegro{0, 0, 0};
 const Rgb kCian{0, 255, 255};
 
-std::string Pos(int x, int y) {
-  char texto[40];
-  std::snprintf(texto, sizeof texto, "(%d, %d)", x, y);
-  return texto;
-}
+// The graphics layer's settings as the program starts, taken before any test runs.
+const SDL_Color kColorAlArrancar = ColorDefault;
+const SDL_Color kTextoAlArrancar = textColor;
+const int kTamanosAlArrancar[] = {SIZEfont, SIZEfont1, SIZEfont2};
+const int kBppAlArrancar = SCREEN_BPP;
 
 // A fresh temporary folder, removed with its contents at the end of the test.
 class Carpeta {
@@ -71,10 +72,7 @@ bool GuardarFoto(const std::string &ruta, const std::vector<std::vector<Rgb>> &f
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       SDL_Rect punto = {static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
-      const Rgb &c = filas[y][x];
-      SDL_FillRect(foto, &punto,
-                   SDL_MapRGB(foto->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
-                              static_cast<Uint8>(c.b)));
+      SDL_FillRect(foto, &punto, Mapear(foto, filas[y][x]));
     }
   }
   const bool hecho = SDL_SaveBMP(foto, ruta.c_str()) == 0;
@@ -89,38 +87,18 @@ bool GuardarTexto(const std::string &ruta, const char *contenido) {
   return std::fclose(f) == 0;
 }
 
-// The pixels of a rendered text that are not its transparent colour key.
-Puntos Tinta(SDL_Surface *s) {
-  Puntos set;
-  const Uint8 bytes = s->format->BytesPerPixel;
-  for (int y = 0; y < s->h; ++y) {
-    for (int x = 0; x < s->w; ++x) {
-      const Uint8 *at = static_cast<const Uint8 *>(s->pixels) + y * s->pitch + x * bytes;
-      Uint32 valor = 0;
-      for (int i = 0; i < bytes; ++i) valor |= static_cast<Uint32>(at[i]) << (8 * i);
-      if ((s->flags & SDL_SRCCOLORKEY) == 0 || valor != s->format->colorkey) set.insert({x, y});
-    }
-  }
-  return set;
-}
-
 // The ink of the text rendered on its own, moved to (x, y) and cut to the display.
 Puntos TintaEn(TTF_Font *f, const char *texto, int x, int y) {
-  SDL_Color cualquiera = {255, 255, 255, 0};
-  SDL_Surface *s = TTF_RenderText_Solid(f, texto, cualquiera);
   Puntos set;
-  if (s == nullptr) return set;
-  for (const Punto &p : Tinta(s)) {
-    const int px = p.first + x, py = p.second + y;
-    if (px >= 0 && px < screen->w && py >= 0 && py < screen->h) set.insert({px, py});
-  }
-  SDL_FreeSurface(s);
+  for (const Punto &p : Trasladar(Tinta(f, texto), x, y))
+    if (p.first >= 0 && p.first < screen->w && p.second >= 0 && p.second < screen->h) set.insert(p);
   return set;
 }
 
 // ------------------------------------------------------------------- init
 
 TEST(Arranque, OpensTheWindowAndPrintsItsDepthOnce) {
+  Apagar();
   int resultado = -1;
   const std::string salida = Salida([&] { resultado = init(480, 180); });
   EXPECT_EQ(resultado, 1);
@@ -152,14 +130,17 @@ class ArranqueQueFalla : public ::testing::TestWithParam<ArranqueFallido> {};
 // driver at all SDL itself does not start.
 TEST_P(ArranqueQueFalla, ReturnsZeroAndPrintsNothing) {
   const ArranqueFallido &c = GetParam();
-  const int bppAntes = SCREEN_BPP;
+  Apagar();
   const int anchoAntes = SCREEN_WIDTH, altoAntes = SCREEN_HEIGHT;
-  SCREEN_BPP = c.bpp;
-  if (c.driver != nullptr) setenv("SDL_VIDEODRIVER", c.driver, 1);
+  const std::string driverAntes = std::getenv("SDL_VIDEODRIVER");
   int resultado = -1;
-  const std::string salida = Salida([&] { resultado = init(c.w, c.h); });
-  if (c.driver != nullptr) setenv("SDL_VIDEODRIVER", "dummy", 1);
-  SCREEN_BPP = bppAntes;
+  std::string salida;
+  {
+    Cambio<int> bpp(SCREEN_BPP, c.bpp);
+    if (c.driver != nullptr) setenv("SDL_VIDEODRIVER", c.driver, 1);
+    salida = Salida([&] { resultado = init(c.w, c.h); });
+    setenv("SDL_VIDEODRIVER", driverAntes.c_str(), 1);
+  }
   EXPECT_EQ(resultado, 0) << c.nombre;
   EXPECT_EQ(salida, "") << c.nombre << ": nothing, not even the depth line";
   EXPECT_EQ(screen, nullptr) << c.nombre;
@@ -179,11 +160,54 @@ INSTANTIATE_TEST_SUITE_P(
                       ArranqueFallido{"NoVideoDriver", 480, 180, 32, "ninguno", false}),
     [](const ::testing::TestParamInfo<ArranqueFallido> &i) { return i.param.nombre; });
 
+// The window's title and icon: the title reaches SDL whatever the icon is, and
+// an icon whose bytes are no picture leaves the window without one, silently.
+enum class Icono { Foto, Roto, Ninguno };
+
+class Presentado : public ::testing::TestWithParam<Icono> {};
+
+TEST_P(Presentado, InitGivesTheTitleAndPrintsOnlyTheDepthLine) {
+  std::vector<char> bytes;
+  if (GetParam() == Icono::Foto) {
+    Carpeta carpeta;
+    ASSERT_TRUE(carpeta.Creada());
+    const std::string ruta = carpeta.Ruta("icono.bmp");
+    ASSERT_TRUE(GuardarFoto(ruta, {{kNegro, kCian}, {kCian, kNegro}}));
+    std::FILE *f = std::fopen(ruta.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<char>(c));
+    std::fclose(f);
+  } else if (GetParam() == Icono::Roto) {
+    const char noEsFoto[] = "\x89PNG but nothing after";
+    bytes.assign(noEsFoto, noEsFoto + sizeof noEsFoto);
+  }
+  Presentacion("Reloj de prueba", bytes.empty() ? nullptr : bytes.data(),
+               static_cast<int>(bytes.size()));
+  int resultado = -1;
+  const std::string salida = Salida([&] { resultado = init(480, 180); });
+  EXPECT_EQ(resultado, 1);
+  EXPECT_EQ(salida, "Profundidad bit=32  byte=4\n");
+  char *titulo = nullptr;
+  char *nombreIcono = nullptr;
+  SDL_WM_GetCaption(&titulo, &nombreIcono);
+  EXPECT_STREQ(titulo, "Reloj de prueba");
+}
+
+std::string NombreDelIcono(const ::testing::TestParamInfo<Icono> &i) {
+  const char *const nombres[] = {"Picture", "BrokenBytes", "NoIcon"};
+  return nombres[static_cast<int>(i.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Presentado,
+                         ::testing::Values(Icono::Foto, Icono::Roto, Icono::Ninguno),
+                         NombreDelIcono);
+
 // SDL 1.2 promises nothing for a zero height: classic SDL's dummy driver
 // refuses it, and on X11 both SDLs, like sdl12-compat's dummy driver, give a
 // window of a height of their own choosing. Whichever it is, init's answer,
 // the screen and the output agree.
 TEST(Arranque, ZeroHeightOpensAWindowOrNone) {
+  Apagar();
   int resultado = -1;
   const std::string salida = Salida([&] { resultado = init(480, 0); });
   if (resultado == 0) {
@@ -201,6 +225,7 @@ TEST(Arranque, ZeroHeightOpensAWindowOrNone) {
 // ------------------------------------------------------------- load_files
 
 TEST(Carga, AllNullLoadsNothing) {
+  Apagar();
   int resultado = -1;
   const std::string salida = Salida([&] { resultado = load_files(nullptr, nullptr, nullptr); });
   EXPECT_EQ(resultado, 1);
@@ -228,6 +253,7 @@ class CargaEnCarpeta : public ::testing::TestWithParam<CasoCarga> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(carpeta_.Creada());
+    Apagar();
     int abierta = 0;
     Salida([&] { abierta = init(480, 180); });
     ASSERT_EQ(abierta, 1);
@@ -296,6 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Carga, PictureThatCannotBeConvertedPrintsNothing) {
   Carpeta carpeta;
   ASSERT_TRUE(carpeta.Creada());
+  Apagar();
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   const std::string ruta = carpeta.Ruta("bueno.bmp");
   ASSERT_TRUE(GuardarFoto(ruta, {{{10, 20, 30}}}));
@@ -366,13 +393,14 @@ TEST_F(Foto, ExactlyCyanIsTransparentWhenBlitted) {
   const Puntos cambiados = Distintos(screen, debajo);
   for (const Punto &p : cambiados)
     EXPECT_TRUE(p.second == 3 && p.first >= 7 && p.first < 7 + static_cast<int>(fila.size()))
-        << "pixel " << Pos(p.first, p.second) << " lies outside the picture";
+        << "pixel " << p << " lies outside the picture";
   SDL_FreeSurface(foto);
 }
 
 TEST(Cierre, WithoutASecondPictureReleasesTheBackgroundAndStopsSdl) {
   Carpeta carpeta;
   ASSERT_TRUE(carpeta.Creada());
+  Apagar();
   int abierta = 0;
   Salida([&] { abierta = init(480, 180); });
   ASSERT_EQ(abierta, 1);
@@ -382,6 +410,8 @@ TEST(Cierre, WithoutASecondPictureReleasesTheBackgroundAndStopsSdl) {
   ASSERT_NE(background, nullptr);
   ASSERT_EQ(dots, nullptr);
   const std::string salida = Salida([] { clean_up(); });
+  // clean_up released the picture; the pointer it leaves is not ours to free.
+  background = nullptr;
   EXPECT_EQ(salida, "");
   EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u) << "SDL must be shut down";
 }
@@ -415,10 +445,7 @@ TEST_F(EnPantalla, BlitDrawsThePartOfTheSourceThatFallsInside) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       SDL_Rect p = {static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
-      const Rgb c = ColorFuente(x, y);
-      SDL_FillRect(fuente, &p,
-                   SDL_MapRGB(fuente->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g),
-                              static_cast<Uint8>(c.b)));
+      SDL_FillRect(fuente, &p, Mapear(fuente, ColorFuente(x, y)));
     }
   const CasoBlit casos[] = {
       {5, 7, false, {}},
@@ -449,7 +476,7 @@ TEST_F(EnPantalla, BlitDrawsThePartOfTheSourceThatFallsInside) {
         if (x < 0 || x >= screen->w || y < 0 || y >= screen->h) continue;
         esperado.insert({x, y});
         const Rgb color = ColorFuente(parte.x + i, parte.y + j);
-        EXPECT_EQ(Pixel(x, y), color) << Describir(c) << ": display pixel " << Pos(x, y);
+        EXPECT_EQ(Pixel(x, y), color) << Describir(c) << ": display pixel " << Punto{x, y};
       }
     const Puntos visto = Distintos(screen, kNegro);
     EXPECT_TRUE(visto == esperado) << Describir(c) << ": " << DescribirDiferencia(esperado, visto);
@@ -460,21 +487,22 @@ TEST_F(EnPantalla, BlitDrawsThePartOfTheSourceThatFallsInside) {
 // ------------------------------------------------------------------- text
 
 TEST(Color, StartsAtTheClockDefaults) {
-  EXPECT_EQ(ColorDefault.r, 0);
-  EXPECT_EQ(ColorDefault.g, 100);
-  EXPECT_EQ(ColorDefault.b, 0);
-  EXPECT_EQ(ColorDefault.unused, 0);
-  EXPECT_EQ(textColor.r, 25);
-  EXPECT_EQ(textColor.g, 25);
-  EXPECT_EQ(textColor.b, 25);
-  EXPECT_EQ(SIZEfont, 20);
-  EXPECT_EQ(SIZEfont1, 10);
-  EXPECT_EQ(SIZEfont2, 40);
-  EXPECT_EQ(SCREEN_BPP, 32);
+  EXPECT_EQ(kColorAlArrancar.r, 0);
+  EXPECT_EQ(kColorAlArrancar.g, 100);
+  EXPECT_EQ(kColorAlArrancar.b, 0);
+  EXPECT_EQ(kColorAlArrancar.unused, 0);
+  EXPECT_EQ(kTextoAlArrancar.r, 25);
+  EXPECT_EQ(kTextoAlArrancar.g, 25);
+  EXPECT_EQ(kTextoAlArrancar.b, 25);
+  EXPECT_EQ(kTamanosAlArrancar[0], 20);
+  EXPECT_EQ(kTamanosAlArrancar[1], 10);
+  EXPECT_EQ(kTamanosAlArrancar[2], 40);
+  EXPECT_EQ(kBppAlArrancar, 32);
 }
 
 TEST(Color, SetcolorKeepsTheFourthByte) {
   const Uint8 colores[][3] = {{255, 7, 7}, {0, 0, 0}, {255, 255, 255}, {0, 0, 200}, {1, 2, 3}};
+  Cambio<SDL_Color> color(ColorDefault, ColorDefault);
   for (Uint8 cuarto : {Uint8{0}, Uint8{0xA5}, Uint8{0xFF}}) {
     ColorDefault.unused = cuarto;
     for (const auto &c : colores) {

@@ -16,7 +16,6 @@ namespace {
 
 using Secuencia = std::vector<Punto>;
 
-const Rgb kNegro{0, 0, 0};
 const Rgb kTinta{12, 200, 77};
 
 // Pixel sets built from rows, columns and closed rectangles.
@@ -50,12 +49,6 @@ Puntos Unir(std::initializer_list<Puntos> partes) {
   Puntos s;
   for (const Puntos &p : partes) s.insert(p.begin(), p.end());
   return s;
-}
-
-std::string Pos(const Punto &p) {
-  char texto[40];
-  std::snprintf(texto, sizeof texto, "(%d, %d)", p.first, p.second);
-  return texto;
 }
 
 Puntos ComoConjunto(const Secuencia &q) { return Puntos(q.begin(), q.end()); }
@@ -229,7 +222,7 @@ TEST_F(EnPantalla, PutpixelWritesTheMappedBytesAtTheRowAndColumn) {
       for (size_t i = 0; i < f.bytes.size(); ++i)
         esperada[lienzo.Direccion(p.first, p.second) + i] = f.bytes[i];
       EXPECT_EQ(PrimeraDiferencia(esperada, lienzo.memoria()), "")
-          << f.nombre << ", putpixel at " << Pos(p) << " (pixel at byte "
+          << f.nombre << ", putpixel at " << p << " (pixel at byte "
           << lienzo.Direccion(p.first, p.second) << ")";
     }
   }
@@ -248,7 +241,7 @@ TEST_F(EnPantalla, PutpixelOffTheSurfaceWritesNothing) {
         putpixel(p.first, p.second, f.color);
       }
       EXPECT_EQ(PrimeraDiferencia(lienzo.Intacta(), lienzo.memoria()), "")
-          << f.nombre << ", putpixel at " << Pos(p) << " must write nothing";
+          << f.nombre << ", putpixel at " << p << " must write nothing";
     }
   }
 }
@@ -310,8 +303,7 @@ TEST_F(EnPantalla, PutpixelLeavesPackedSurfacesAlone) {
     SDL_FreeSurface(probe);
     // Exactly the rows' bytes, so that AddressSanitizer sees a write past them.
     std::vector<Uint8> memoria(static_cast<size_t>(pitch) * h, 0x5A);
-    SDL_Surface *packed =
-        SDL_CreateRGBSurfaceFrom(memoria.data(), w, h, bits, pitch, 0, 0, 0, 0);
+    SDL_Surface *packed = SDL_CreateRGBSurfaceFrom(memoria.data(), w, h, bits, pitch, 0, 0, 0, 0);
     ASSERT_NE(packed, nullptr) << bits << " bits";
     {
       PantallaPrestada prestada(packed);

@@ -1,0 +1,110 @@
+// The loop every window shares: which of a window's routines each event
+// reaches, with what, and in which order a tick runs them; a window that
+// leaves a routine out.
+#include <string>
+
+#include "bucle.h"
+#include "eventos.h"
+#include "pantalla.h"
+
+namespace {
+
+// What the window's routines saw, one word each, in order.
+std::string visto;
+
+void Anotar(const std::string &que) { visto += (visto.empty() ? "" : " ") + que; }
+std::string Lugar(int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
+
+void Repaint() { Anotar("Repaint"); }
+void Eventos() { Anotar("Eventos" + Lugar(mouse_x, mouse_y)); }
+void Timer() { Anotar("Timer"); }
+void Teclado(const SDL_keysym &k) {
+  Anotar("Teclado(" + std::to_string(k.sym) + "," + std::to_string(k.unicode) + ")");
+}
+void Movimiento(const SDL_MouseMotionEvent &m) { Anotar("Movimiento" + Lugar(m.x, m.y)); }
+
+const Ventana kCompleta = {Repaint, Eventos, Timer, Teclado, Movimiento};
+const Ventana kVacia = {nullptr, nullptr, nullptr, nullptr, nullptr};
+
+class EnBucle : public EnPantalla {
+ protected:
+  void SetUp() override {
+    EnPantalla::SetUp();
+    visto.clear();
+    Fquit = 0;
+    mouse_x = mouse_y = -1;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+  }
+  void TearDown() override { Fquit = 0; }
+};
+
+TEST_F(EnBucle, CadaEventoASuRutina) {
+  const struct {
+    const char *what;
+    SDL_Event event;
+    const char *seen;  // by a window with every routine
+    bool quits;
+    int mx, my;  // stored position, -1 when untouched
+  } cases[] = {
+      {"a key with its character", Escrita(SDLK_a, 'a'), "Teclado(97,97)", false, -1, -1},
+      {"Backspace", Escrita(SDLK_BACKSPACE, 8), "Teclado(8,8)", false, -1, -1},
+      {"a key released", Tecla(SDLK_a, SDL_KEYUP), "", false, -1, -1},
+      {"pointer motion", Mover(12, 34), "Movimiento(12,34)", false, -1, -1},
+      {"left press", Raton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6), "Eventos(5,6)", false, 5,
+       6},
+      {"right press", Raton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 7, 8), "", false, 7, 8},
+      {"left release", Raton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 9, 10), "Repaint", false, 9, 10},
+      {"middle release", Raton(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 1, 2), "Repaint", false, 1, 2},
+      {"quit request", DeTipo(SDL_QUIT), "", true, -1, -1},
+      {"expose", DeTipo(SDL_VIDEOEXPOSE), "", false, -1, -1},
+  };
+  for (const auto &c : cases) {
+    for (const Ventana *v : {&kCompleta, &kVacia}) {
+      const bool completa = v == &kCompleta;
+      visto.clear();
+      Fquit = 0;
+      mouse_x = mouse_y = -1;
+      Despachar(*v, c.event);
+      const char *window = completa ? "a window with every routine" : "a window without routines";
+      EXPECT_EQ(visto, completa ? c.seen : "") << c.what << ", " << window;
+      EXPECT_EQ(Fquit != 0, c.quits) << c.what << ", " << window;
+      EXPECT_EQ(mouse_x, c.mx) << c.what << ", " << window;
+      EXPECT_EQ(mouse_y, c.my) << c.what << ", " << window;
+    }
+  }
+}
+
+// The timer first, then the whole queue in order: a quit request does not
+// stop the events behind it. Set, Fquit stays set.
+TEST_F(EnBucle, UnTicTimerYLuegoLaCola) {
+  SDL_Event cola[] = {Mover(3, 4), DeTipo(SDL_QUIT), Escrita(SDLK_x, 'x')};
+  for (SDL_Event &e : cola) ASSERT_EQ(SDL_PushEvent(&e), 0);
+  Tic(kCompleta);
+  EXPECT_EQ(visto, "Timer Movimiento(3,4) Teclado(120,120)");
+  EXPECT_EQ(Fquit, 1);
+  visto.clear();
+  Tic(kCompleta);
+  EXPECT_EQ(visto, "Timer") << "an empty queue";
+  EXPECT_EQ(Fquit, 1);
+}
+
+// The loop ticks until a routine sets Fquit, and not at all once it is set.
+int ticsHastaSalir = 0;
+void TimerQueSale() {
+  Anotar("Timer");
+  if (--ticsHastaSalir == 0) Fquit = 1;
+}
+
+TEST_F(EnBucle, BucleHastaFquit) {
+  const Ventana ventana = {nullptr, nullptr, TimerQueSale, nullptr, nullptr};
+  ticsHastaSalir = 3;
+  Bucle(ventana);
+  EXPECT_EQ(visto, "Timer Timer Timer");
+  visto.clear();
+  Bucle(ventana);
+  EXPECT_EQ(visto, "") << "Fquit already set";
+}
+
+}  // namespace

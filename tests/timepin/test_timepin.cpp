@@ -1,0 +1,126 @@
+// The wall clock that tools/timepin pins, as a 32-bit program built with
+// 64-bit time reads it, and as one built with 32-bit time would. Each test
+// runs in a process of its own under the FAKETIME and TZ=UTC that
+// tests/CMakeLists.txt gives it, since the library reads FAKETIME at load.
+#include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <ctime>
+
+static_assert(sizeof(time_t) == 8, "the 32-bit build reads the time with 64-bit calls");
+
+// The C library's 32-bit calls, which the headers of this build redirect to
+// the 64-bit ones: bound here by their own symbol names.
+struct Timespec32 {
+  int32_t tv_sec;
+  int32_t tv_nsec;
+};
+struct Timeval32 {
+  int32_t tv_sec;
+  int32_t tv_usec;
+};
+extern "C" int32_t Time32(int32_t *seconds) __asm__("time");
+extern "C" int ClockGettime32(clockid_t clock, Timespec32 *ts) __asm__("clock_gettime");
+extern "C" int Gettimeofday32(Timeval32 *tv, void *tz) __asm__("gettimeofday");
+
+namespace {
+
+constexpr int64_t kAt2040 = 2222158170;  // 2040-06-01 10:09:30 UTC
+constexpr int64_t kAt2026 = 1797934170;  // 2026-12-22 10:09:30 UTC
+constexpr int64_t kDay = 86400;
+
+// The wall clock's seconds by each of the three 64-bit calls.
+struct Lectura {
+  int64_t time, clock, timeofday;
+};
+
+Lectura Leer() {
+  struct timespec ts {};
+  struct timeval tv {};
+  const int64_t seconds = time(nullptr);
+  EXPECT_EQ(clock_gettime(CLOCK_REALTIME, &ts), 0);
+  EXPECT_EQ(gettimeofday(&tv, nullptr), 0);
+  return {seconds, ts.tv_sec, tv.tv_sec};
+}
+
+// Every call of the reading within [from, from + 1]: a running clock may pass
+// a second between the calls.
+void Entre(const Lectura &read, int64_t from, const char *what) {
+  for (const int64_t seconds : {read.time, read.clock, read.timeofday}) {
+    EXPECT_GE(seconds, from) << what;
+    EXPECT_LE(seconds, from + 1) << what;
+  }
+}
+
+// The real wall clock, from the kernel, which no preloaded library answers.
+int64_t Real() {
+  struct {
+    int64_t tv_sec, tv_nsec;
+  } ts{};
+  EXPECT_EQ(syscall(SYS_clock_gettime64, CLOCK_REALTIME, &ts), 0);
+  return ts.tv_sec;
+}
+
+double Monotonic() {
+  struct timespec ts {};
+  EXPECT_EQ(clock_gettime(CLOCK_MONOTONIC, &ts), 0);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+void Dormir() { usleep(1200 * 1000); }
+
+}  // namespace
+
+// FAKETIME="2040-06-01 10:09:30"
+TEST(TimePin, FrozenPast2038) {
+  const double before = Monotonic();
+  Entre(Leer(), kAt2040, "at the start");
+  Dormir();
+  const Lectura later = Leer();
+  EXPECT_EQ(later.time, kAt2040) << "the frozen time ran";
+  EXPECT_EQ(later.clock, kAt2040) << "the frozen time ran";
+  EXPECT_EQ(later.timeofday, kAt2040) << "the frozen time ran";
+  EXPECT_GE(Monotonic() - before, 1.2) << "the monotonic clock is the C library's, and runs";
+
+  // Past a 32-bit time_t, as the C library's own 32-bit calls answer.
+  int32_t seconds = 7;
+  Timespec32 ts{7, 7};
+  Timeval32 tv{7, 7};
+  errno = 0;
+  EXPECT_EQ(Time32(&seconds), -1);
+  EXPECT_EQ(errno, EOVERFLOW) << "time";
+  errno = 0;
+  EXPECT_EQ(ClockGettime32(CLOCK_REALTIME, &ts), -1);
+  EXPECT_EQ(errno, EOVERFLOW) << "clock_gettime";
+  errno = 0;
+  EXPECT_EQ(Gettimeofday32(&tv, nullptr), -1);
+  EXPECT_EQ(errno, EOVERFLOW) << "gettimeofday";
+  EXPECT_EQ(ClockGettime32(CLOCK_MONOTONIC, &ts), 0) << "the 32-bit monotonic clock still fits";
+}
+
+// FAKETIME="@2026-12-22 10:09:30"
+TEST(TimePin, RunningBefore2038) {
+  Entre(Leer(), kAt2026, "at the start");
+  Dormir();
+  const Lectura later = Leer();
+  Entre(later, kAt2026 + 1, "1.2 s later");
+
+  // Within a 32-bit time_t the 32-bit calls read the same clock.
+  Timespec32 ts{};
+  Timeval32 tv{};
+  const int32_t seconds = Time32(nullptr);
+  ASSERT_EQ(ClockGettime32(CLOCK_REALTIME, &ts), 0);
+  ASSERT_EQ(Gettimeofday32(&tv, nullptr), 0);
+  Entre({seconds, ts.tv_sec, tv.tv_sec}, later.time, "the 32-bit calls");
+}
+
+// FAKETIME="-86400"
+TEST(TimePin, ADayBehindTheRealTime) {
+  Entre(Leer(), Real() - kDay, "at the start");
+  Dormir();
+  Entre(Leer(), Real() - kDay, "1.2 s later");
+}
