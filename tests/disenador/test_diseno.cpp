@@ -172,7 +172,14 @@ INSTANTIATE_TEST_SUITE_P(
         Mala{"NombreRepetido",
              "\nvoid Creacion() {\n  TextoS1 = new TextoS(0,0,(char*)\"a\");\n"
              "  TextoS1 = new TextoS(0,30,(char*)\"b\");\n}\n",
-             "ventana.cpp:4: nombre repetido: TextoS1"}),
+             "ventana.cpp:4: nombre repetido: TextoS1"},
+        // Bboton1's handler is FunBoton1, as a widget named Boton1's is.
+        Mala{"ManejadorRepetido",
+             Fuente("  Bboton1 = new Boton(0,0,100,24,(char*)\"a\");\n"
+                    "  Boton1 = new TextoS(0,30,(char*)\"b\");\n"),
+             "ventana.cpp:3: nombre repetido: FunBoton1"},
+        Mala{"NombreDeRutina", Fuente("  main = new TextoS(0,0,(char*)\"a\");\n"),
+             "ventana.cpp:2: nombre de una rutina de la ventana: main"}),
     [](const auto &info) { return std::string(info.param.caso); });
 
 }  // namespace
