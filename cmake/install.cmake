@@ -70,11 +70,13 @@ foreach(program ${CLOCK_PROGRAMS})
 endforeach()
 
 # A stripped installation (cpack, `cmake --install --strip`) also drops the
-# compiler's notes from the programs, as Debian's own packages do.
-install(CODE "
+# compiler's notes from the programs and the library, as Debian's own
+# packages do: the files are relative to the prefix, in the given component.
+function(clock_strip_notes component)
+  install(CODE "
 if(CMAKE_INSTALL_DO_STRIP)
-  foreach(program ${CLOCK_PROGRAMS})
-    set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CLOCK_INSTALL_LIBEXEC}/\${program}\")
+  foreach(file ${ARGN})
+    set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${file}\")
     execute_process(COMMAND [[${CMAKE_STRIP}]] --remove-section=.comment --remove-section=.note \"\${path}\"
                     RESULT_VARIABLE failed)
     if(failed)
@@ -82,7 +84,12 @@ if(CMAKE_INSTALL_DO_STRIP)
     endif()
   endforeach()
 endif()
-")
+" COMPONENT ${component})
+endfunction()
+list(TRANSFORM CLOCK_PROGRAMS PREPEND ${CLOCK_INSTALL_LIBEXEC}/ OUTPUT_VARIABLE installed_programs)
+clock_strip_notes(clock ${installed_programs})
+clock_strip_notes(dev ${CMAKE_INSTALL_BINDIR}/clock-disenador ${OBJETOS_INSTALL_LIBEXEC}/galeria
+                  ${OBJETOS_LIBDIR}/libobjetos.so.${PROJECT_VERSION})
 
 # --- Compressed manual pages and changelog, as Debian ships them (gzip -9n:
 # no name or time stamp in the header, so the bytes depend on the text only).
