@@ -180,8 +180,9 @@ def shown(xvfb, argv, cwd, size, what, folder, keys=(), env=None):
     try:
         def frame():
             check(proc.poll() is None, "%s ended with %s before its first frame; %s" % (what, proc.returncode, said()))
+            # SDL's drawing window: classic SDL's child, or the top-level window itself.
             for top in display.windows_of(proc.pid):
-                for kid in display.children(top):
+                for kid in display.children(top) + [top]:
                     img = display.grab(kid, *size)
                     # The start colour alone is the window before its first frame.
                     if img is not None and not img.uniform(img.pixel(0, 0)):
