@@ -4,9 +4,10 @@ the frames go from the local time before it to the local time after it from
 one repaint to the next (a repaint comes about once a second), and the first
 frame after it is the whole frame of a clock frozen at that local time. The
 zone is named in TZ, or given as the path of its zone file, read as
-/etc/localtime is. The start is given in seconds since the epoch
-(FAKETIME_FMT=%s), which names the first of the two 02:59:58 of a fall-back
-night."""
+/etc/localtime is. The start is given as an offset in seconds from the real
+time, which names the first of the two 02:59:58 of a fall-back night and
+needs no date read back (libfaketime's FAKETIME_FMT=%s hangs a program
+under AddressSanitizer, whose strptime it then calls)."""
 
 import calendar
 import sys
@@ -71,7 +72,7 @@ for _change in CHANGES:
             candidates = [hms_of(seconds_of(before) - 1), hms_of(seconds_of(before))]
             candidates += [hms_of(seconds_of(after) + k) for k in range(4)]
             with Session(ctx) as s:
-                clock = s.launch(faketime="@%d" % start, env={"TZ": tz, "FAKETIME_FMT": "%s"})
+                clock = s.launch(faketime="%+d" % (start - int(time.time())), env={"TZ": tz})
                 clock.wait_frame()
                 seen = frames_across(clock, candidates)
                 clock.key("Escape")
