@@ -63,6 +63,10 @@ CANVAS = (115, 5, 480, 240)
 # What dpkg-shlibdeps must find for the programs, besides the font package.
 LIBRARY_PACKAGES = ("libc6", "libstdc++6", "libgcc-s1", "libsdl1.2debian", "libsdl-image1.2",
                     "libsdl-ttf2.0-0")
+# Debian's package that makes sdl12-compat the system's SDL 1.2, in classic
+# SDL's place and under its name. Only read from the archive, never installed
+# here: installing it removes classic SDL.
+SDL12_COMPAT_SHIM = "libsdl1.2-compat-shim"
 
 
 class Skip(Exception):
@@ -736,6 +740,29 @@ def build_debs(ctx):
     return {name: os.path.join(out, "%s_%s_%s.deb" % (name, a.version, a.arch)) for name in names}
 
 
+def provides(package, arch):
+    """{name: version, or None when unversioned} that the archive's candidate
+    of the package provides, as apt-cache shows it."""
+    out, _ = run_ok(["apt-cache", "show", "--no-all-versions", "%s:%s" % (package, arch)],
+                    "apt-cache show %s (an apt-get update may be missing)" % package)
+    line = next((entry for entry in out.splitlines() if entry.startswith("Provides:")), "Provides:")
+    provided = {}
+    for item in line.split(":", 1)[1].split(","):
+        match = re.fullmatch(r"\s*([a-z0-9][a-z0-9.+-]+)\s*(?:\(=\s*(\S+)\s*\))?\s*", item)
+        if match:
+            provided[match.group(1)] = match.group(2)
+    return provided
+
+
+def accepts(relation, version):
+    """Whether a Depends relation such as '(>= 1.2.11)', or none, takes a
+    package provided at the version (None: provided without a version)."""
+    if not relation:
+        return True
+    op, wanted = re.fullmatch(r"\(\s*(<<|<=|=|>=|>>)\s*(\S+)\s*\)", relation).groups()
+    return version is not None and run(["dpkg", "--compare-versions", version, op, wanted])[0] == 0
+
+
 def deb_cases(ctx):
     a = ctx.args
     state = {}
@@ -790,14 +817,28 @@ def deb_cases(ctx):
         return depends
 
     def fields():
-        check_common_fields(CLOCK_PACKAGE, "x11")
-        depends = check_common_fields(DEV_PACKAGE, "libdevel")
+        state["depends"] = {CLOCK_PACKAGE: check_common_fields(CLOCK_PACKAGE, "x11"),
+                            DEV_PACKAGE: check_common_fields(DEV_PACKAGE, "libdevel")}
+        depends = state["depends"][DEV_PACKAGE]
         # The 64-bit module names SDL's own pkg-config modules, which their
         # development packages bring; the library is in the package itself.
         wanted = ("pkg-config", "libsdl1.2-dev", "libsdl-image1.2-dev", "libsdl-ttf2.0-dev") if a.bits == 64 else ()
         missing = [p for p in wanted if p not in depends]
         check(not missing, "Depends of %s should name %s" % (DEV_PACKAGE, missing))
         check(CLOCK_PACKAGE not in depends, "%s should not need the clock" % DEV_PACKAGE)
+
+    def on_sdl12_compat():
+        check(state.get("depends"), "no Depends (see the case before)")
+        provided = provides(SDL12_COMPAT_SHIM, a.arch)
+        for name, depends in state["depends"].items():
+            taken = sorted(p for p in depends if p in provided)
+            check(taken, "%s provides %s, none of which the Depends of %s names (%s)"
+                  % (SDL12_COMPAT_SHIM, provided, name, depends))
+            for p in taken:
+                check(accepts(depends[p], provided[p]), "%s: Depends asks %s %s, %s provides it at %s"
+                      % (name, p, depends[p], SDL12_COMPAT_SHIM, provided[p]))
+                print("%s: Depends %s %s: %s provides %s (= %s)"
+                      % (name, p, depends[p], SDL12_COMPAT_SHIM, p, provided[p]))
 
     def contents():
         for name, deb in debs().items():
@@ -872,6 +913,8 @@ def deb_cases(ctx):
 
     return [("cpack makes clock_ and libobjetos-dev_<version>_<arch>.deb", builds),
             ("fields and dependencies of both", fields),
+            ("Depends lets both packages install where sdl12-compat is the system's SDL 1.2 (%s)"
+             % SDL12_COMPAT_SHIM, on_sdl12_compat),
             ("contents, owners, modes and the font link", contents),
             ("unpacked: desktop entry, icons, stripped programs and library, manual pages, md5sums", unpacked),
             ("lintian reports no error", lintian)]
