@@ -5,6 +5,7 @@
 // remove the widget; Ctrl+S writes FILE; Escape or the close box ends.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -136,7 +137,9 @@ void Movimiento(const SDL_MouseMotionEvent &m) {
   Pieza *p = Seleccionada();
   if (!(m.state & SDL_BUTTON(SDL_BUTTON_LEFT))) arrastrando = false;
   if (!arrastrando || p == nullptr) return;
-  const int x = m.x - kLienzoX - agarreX, y = m.y - kLienzoY - agarreY;
+  // The widget's corner stays on the canvas, so that it can be taken again.
+  const int x = std::clamp(m.x - kLienzoX - agarreX, 0, VENTANA_ANCHO - 1);
+  const int y = std::clamp(m.y - kLienzoY - agarreY, 0, VENTANA_ALTO - 1);
   if (PosX(p->control) == x && PosY(p->control) == y) return;
   Mover(p->control, x, y);
   cambios = true;
@@ -185,12 +188,13 @@ void Teclado(const SDL_keysym &k) {
   Repaint();
 }
 
-// A left press on the palette or on the canvas.
+// A left press on the palette or on the canvas; elsewhere it does nothing.
 void Eventos() {
+  const int x = mouse_x - kLienzoX, y = mouse_y - kLienzoY;
   if (mouse_x < kLienzoX)
     Paleta(mouse_x, mouse_y);
-  else
-    Lienzo(mouse_x - kLienzoX, mouse_y - kLienzoY);
+  else if (Dentro({0, 0, VENTANA_ANCHO, VENTANA_ALTO}, x, y))
+    Lienzo(x, y);
   Repaint();
 }
 

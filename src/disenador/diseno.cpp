@@ -211,13 +211,19 @@ bool LeerPieza(const std::string &linea, const std::string &lugar, Diseno &d, st
     error = lugar + "no se entiende la línea: " + Recortar(linea);
     return false;
   }
+  // The source defines each name once: pointers, handlers and the routines.
+  const Pieza pieza{nombre, *control};
+  if (EsRutina(nombre)) {
+    error = lugar + "nombre de una rutina de la ventana: " + nombre;
+    return false;
+  }
   for (const Pieza &p : d.piezas) {
-    if (p.nombre == nombre) {
-      error = lugar + "nombre repetido: " + nombre;
+    if (p.nombre == nombre || Manejador(p) == Manejador(pieza)) {
+      error = lugar + "nombre repetido: " + (p.nombre == nombre ? nombre : Manejador(pieza));
       return false;
     }
   }
-  d.piezas.push_back({nombre, *control});
+  d.piezas.push_back(pieza);
   return true;
 }
 

@@ -527,7 +527,7 @@ class Xvfb:
 class Clock:
     """One run of the clock program on a session's display."""
 
-    def __init__(self, session, cwd, faketime, display, env):
+    def __init__(self, session, cwd, faketime, display, env, args=()):
         self.s, self.x = session, session.x
         self.stdout_path = os.path.join(session.dir, "clock%d.stdout" % len(session.clocks))
         run_env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "SDL_AUDIODRIVER": "dummy", "TZ": "UTC"}
@@ -554,7 +554,7 @@ class Clock:
         self.out = open(self.stdout_path, "wb")
         self.started = time.monotonic()
         # stderr stays the script's, so that a sanitizer's report reaches the test log.
-        self.proc = spawn([session.program], cwd=cwd, env=run_env, stdin=subprocess.DEVNULL, stdout=self.out)
+        self.proc = spawn([session.program, *args], cwd=cwd, env=run_env, stdin=subprocess.DEVNULL, stdout=self.out)
         self.top = self.child = self.origin = None
 
     # --- windows
@@ -736,8 +736,8 @@ class Session:
                     f.write(files[key])
         return folder
 
-    def launch(self, cwd=None, faketime=None, display=True, env=None):
-        clock = Clock(self, cwd or self.ctx.assets, faketime, display, env)
+    def launch(self, cwd=None, faketime=None, display=True, env=None, args=()):
+        clock = Clock(self, cwd or self.ctx.assets, faketime, display, env, args)
         self.clocks.append(clock)
         return clock
 
