@@ -70,11 +70,13 @@ foreach(program ${CLOCK_PROGRAMS})
 endforeach()
 
 # A stripped installation (cpack, `cmake --install --strip`) also drops the
-# compiler's notes from the programs, as Debian's own packages do.
-install(CODE "
+# compiler's notes from the programs and the library, as Debian's own
+# packages do: the files are relative to the prefix, in the given component.
+function(clock_strip_notes component)
+  install(CODE "
 if(CMAKE_INSTALL_DO_STRIP)
-  foreach(program ${CLOCK_PROGRAMS})
-    set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CLOCK_INSTALL_LIBEXEC}/\${program}\")
+  foreach(file ${ARGN})
+    set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${file}\")
     execute_process(COMMAND [[${CMAKE_STRIP}]] --remove-section=.comment --remove-section=.note \"\${path}\"
                     RESULT_VARIABLE failed)
     if(failed)
@@ -82,13 +84,18 @@ if(CMAKE_INSTALL_DO_STRIP)
     endif()
   endforeach()
 endif()
-")
+" COMPONENT ${component})
+endfunction()
+list(TRANSFORM CLOCK_PROGRAMS PREPEND ${CLOCK_INSTALL_LIBEXEC}/ OUTPUT_VARIABLE installed_programs)
+clock_strip_notes(clock ${installed_programs})
+clock_strip_notes(dev ${CMAKE_INSTALL_BINDIR}/clock-disenador ${OBJETOS_INSTALL_LIBEXEC}/galeria
+                  ${OBJETOS_LIBDIR}/libobjetos.so.${PROJECT_VERSION})
 
 # --- Compressed manual pages and changelog, as Debian ships them (gzip -9n:
 # no name or time stamp in the header, so the bytes depend on the text only).
 configure_file(${CLOCK_PACKAGING}/changelog.in ${CLOCK_PACKAGING_OUT}/changelog @ONLY)
 set(compressed)
-foreach(source ${CLOCK_MAN_PAGES} changelog)
+foreach(source ${CLOCK_MAN_PAGES} ${OBJETOS_MAN_PAGES} changelog)
   if(source STREQUAL "changelog")
     set(from ${CLOCK_PACKAGING_OUT}/changelog)
   else()
@@ -110,6 +117,12 @@ foreach(page ${CLOCK_MAN_PAGES})
 endforeach()
 install(FILES ${CLOCK_PACKAGING}/copyright ${CLOCK_PACKAGING_OUT}/gz/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The dev package's pages and its own copy of the same two documents.
+foreach(page ${OBJETOS_MAN_PAGES})
+  install(FILES ${CLOCK_PACKAGING_OUT}/gz/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT dev)
+endforeach()
+install(FILES ${CLOCK_PACKAGING}/copyright ${CLOCK_PACKAGING_OUT}/gz/changelog.gz
+        DESTINATION ${OBJETOS_INSTALL_DOC} COMPONENT dev)
 
 # --- Assets and icons.
 install(FILES ${CLOCK_ROOT}/assets/reloj.jpg DESTINATION ${CLOCK_INSTALL_ASSETS})
@@ -151,7 +164,9 @@ set(CPACK_PACKAGE_NAME clock)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the clock's developers")
 set(CPACK_PACKAGE_CONTACT "${CLOCK_DEB_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small desktop clock with a digital readout and analog hands")
+# Each package's description starts with its own summary line; CPack would
+# put a package-wide summary before every one of them.
+set(CLOCK_DEB_SUMMARY "small desktop clock with a digital readout and analog hands")
 # The extended description, wrapped as dpkg shows it; CPack indents each line.
 set(CPACK_PACKAGE_DESCRIPTION
     "A window of 480 by 180 pixels with a background picture, the local time
@@ -178,9 +193,14 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL clock dev)
 set(CPACK_DEBIAN_CLOCK_PACKAGE_NAME clock)
-set(CPACK_COMPONENT_CLOCK_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_COMPONENT_CLOCK_DESCRIPTION "${CLOCK_DEB_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libobjetos-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+# The library's package says which package provides it (shlibs), and has
+# ldconfig run through the trigger that Debian's own library packages use.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+configure_file(${CLOCK_PACKAGING}/objetos.triggers ${CLOCK_PACKAGING_OUT}/dev/triggers COPYONLY)
+set(CPACK_DEBIAN_DEV_PACKAGE_CONTROL_EXTRA ${CLOCK_PACKAGING_OUT}/dev/triggers)
 # The designer and the gallery link the library of the same package.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CPACK_PACKAGING_INSTALL_PREFIX}/${OBJETOS_LIBDIR})
 # The 64-bit pkg-config module names SDL's modules; the i386 SDL has no

@@ -6,8 +6,10 @@
 #   lib/<multiarch>/cmake/objetos/                     `find_package(objetos)`,
 #                                                      target objetos::objetos
 #   bin/clock-disenador                                the window designer
+#   share/man/man1/clock-disenador.1.gz                its manual page
 #   libexec/objetos/galeria                            the gallery, an example
-#   share/doc/libobjetos-dev/examples/                 the gallery's sources
+#   share/doc/libobjetos-dev/examples/galeria/         the gallery's sources
+#   share/doc/libobjetos-dev/{copyright,changelog.gz}
 # The library folder carries the Debian multiarch name in every build, so
 # the 64- and 32-bit libraries never take each other's place.
 include(GNUInstallDirs)
@@ -23,7 +25,10 @@ else()
 endif()
 set(OBJETOS_LIBDIR lib/${OBJETOS_MULTIARCH})
 set(OBJETOS_INSTALL_LIBEXEC ${CMAKE_INSTALL_LIBEXECDIR}/objetos)
-set(OBJETOS_INSTALL_EXAMPLES ${CMAKE_INSTALL_DATADIR}/doc/libobjetos-dev/examples)
+set(OBJETOS_INSTALL_DOC ${CMAKE_INSTALL_DATADIR}/doc/libobjetos-dev)
+set(OBJETOS_INSTALL_EXAMPLES ${OBJETOS_INSTALL_DOC}/examples)
+# Compressed and installed with the clock's pages (cmake/install.cmake).
+set(OBJETOS_MAN_PAGES clock-disenador.1)
 set(OBJETOS_OUT ${CMAKE_BINARY_DIR}/objetos)
 
 # Installed programs find the library from their own folder.
@@ -32,16 +37,26 @@ file(RELATIVE_PATH libexec_to_lib /prefix/${OBJETOS_INSTALL_LIBEXEC} /prefix/${O
 set_target_properties(disenador PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
 set_target_properties(galeria PROPERTIES INSTALL_RPATH "$ORIGIN/${libexec_to_lib}")
 
+# A shared library is no program: rw-r--r--, as Debian ships them.
 install(TARGETS objetos_compartida EXPORT objetosTargets
-        LIBRARY DESTINATION ${OBJETOS_LIBDIR} COMPONENT dev NAMELINK_COMPONENT dev)
+        LIBRARY DESTINATION ${OBJETOS_LIBDIR} COMPONENT dev NAMELINK_COMPONENT dev
+                PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(FILES ${OBJETOS_ROOT}/src/xgrafi/xgrafi.h ${OBJETOS_ROOT}/src/objetos/objetos.h
               ${OBJETOS_ROOT}/src/objetos/bucle.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/objetos COMPONENT dev)
 install(EXPORT objetosTargets NAMESPACE objetos:: DESTINATION ${OBJETOS_LIBDIR}/cmake/objetos COMPONENT dev)
 configure_file(${OBJETOS_ROOT}/packaging/objetosConfig.cmake.in ${OBJETOS_OUT}/objetosConfig.cmake @ONLY)
 include(CMakePackageConfigHelpers)
-write_basic_package_version_file(${OBJETOS_OUT}/objetosConfigVersion.cmake
-                                 COMPATIBILITY SameMajorVersion)
+# The version file turns away a program of the other pointer size. The
+# 32-bit tree adds -m32 after CMake has looked at the compiler, which it
+# therefore takes for a 64-bit one: the file is told the library's size.
+function(objetos_version_file)
+  if(CLOCK_M32)
+    set(CMAKE_SIZEOF_VOID_P 4)
+  endif()
+  write_basic_package_version_file(${OBJETOS_OUT}/objetosConfigVersion.cmake COMPATIBILITY SameMajorVersion)
+endfunction()
+objetos_version_file()
 install(FILES ${OBJETOS_OUT}/objetosConfig.cmake ${OBJETOS_OUT}/objetosConfigVersion.cmake
         DESTINATION ${OBJETOS_LIBDIR}/cmake/objetos COMPONENT dev)
 

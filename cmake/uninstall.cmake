@@ -6,9 +6,10 @@
 # must therefore be given again. They are removed, then the folders of our
 # own that the removal leaves empty: those named clock, objetos or
 # libobjetos-dev (libexec/clock, share/clock, include/objetos,
-# lib/<multiarch>/cmake/objetos, ...) and the folders right inside them
-# (share/doc/libobjetos-dev/examples). Shared folders such as bin,
+# lib/<multiarch>/cmake/objetos, ...) and every folder inside them
+# (share/doc/libobjetos-dev/examples/galeria). Shared folders such as bin,
 # share/applications or lib/<multiarch>/pkgconfig stay.
+cmake_minimum_required(VERSION 3.20)
 if(NOT EXISTS "${CLOCK_MANIFEST}")
   message(FATAL_ERROR "${CLOCK_MANIFEST} is missing: nothing was installed from this tree")
 endif()
@@ -26,15 +27,21 @@ foreach(installed IN LISTS files)
   else()
     message(STATUS "Already gone: ${path}")
   endif()
+  # The folders from the file's up to the nearest one of ours, if any.
   get_filename_component(folder "${path}" DIRECTORY)
-  get_filename_component(parent "${folder}" DIRECTORY)
-  get_filename_component(name "${folder}" NAME)
-  get_filename_component(parent_name "${parent}" NAME)
-  if(parent_name IN_LIST ours)
-    list(APPEND folders "${folder}" "${parent}")
-  elseif(name IN_LIST ours)
-    list(APPEND folders "${folder}")
-  endif()
+  set(chain)
+  while(TRUE)
+    list(APPEND chain "${folder}")
+    get_filename_component(name "${folder}" NAME)
+    get_filename_component(parent "${folder}" DIRECTORY)
+    if(name IN_LIST ours)
+      list(APPEND folders ${chain})
+      break()
+    elseif(parent STREQUAL folder OR name STREQUAL "")
+      break()
+    endif()
+    set(folder "${parent}")
+  endwhile()
 endforeach()
 list(REMOVE_DUPLICATES folders)
 # Inner folders first, so that their emptied parents go too.

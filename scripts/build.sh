@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds one tree of CMakePresets.json (default x86_64) in
 # build/<preset>: x86_64, i386 and asan with their tests; fuzz, bench, tools,
-# release, deb-amd64, deb-i386 (`cmake --list-presets` lists them).
+# tools-i386, release, deb-amd64, deb-i386 (`cmake --list-presets` lists them).
 # Usage: scripts/build.sh [PRESET]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -5,7 +5,8 @@
 # Usage: scripts/format.sh [--check]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t sources < <(git ls-files -- '*.cpp' '*.h')
+# tests/data holds window sources as the designer writes them, in its own layout.
+mapfile -t sources < <(git ls-files -- '*.cpp' '*.h' ':!tests/data')
 case "${1:-}" in
   --check) exec clang-format-14 --dry-run -Werror "${sources[@]}" ;;
   "") exec clang-format-14 -i "${sources[@]}" ;;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Release clock of both builds and their Debian packages:
+# Builds the Release clock of both builds and their Debian packages, clock
+# and libobjetos-dev (the toolkit, its designer and its example):
 # build/deb-amd64 (64-bit) and build/deb-i386 (32-bit, -m32) into
 # build/packages/, and prints the packages' paths.
 # Usage: scripts/package.sh
@@ -16,11 +17,13 @@ for arch in amd64 i386; do
   tree=build/deb-$arch
   cmake --preset "deb-$arch" > "$tree.log" 2>&1 || { cat "$tree.log"; exit 1; }
   cmake --build --preset "deb-$arch" -j "$(nproc)" >> "$tree.log" 2>&1 || { cat "$tree.log"; exit 1; }
-  # The package directory holds CPack's staging folder too; only the .deb is kept.
+  # The package directory holds CPack's staging folder too; only the .debs are kept.
   rm -rf "$tree/cpack"
   (cd "$tree" && cpack -G DEB -B "$PWD/cpack") >> "$tree.log" 2>&1 || { cat "$tree.log"; exit 1; }
-  deb=$(find "$tree/cpack" -maxdepth 1 -name "clock_*_$arch.deb")
-  [ -n "$deb" ] || { echo "cpack made no $arch package (see $tree.log)" >&2; exit 1; }
-  mv -f "$deb" "$out/"
-  echo "$out/$(basename "$deb")"
+  for package in clock libobjetos-dev; do
+    deb=$(find "$tree/cpack" -maxdepth 1 -name "${package}_*_$arch.deb")
+    [ -n "$deb" ] || { echo "cpack made no $arch $package package (see $tree.log)" >&2; exit 1; }
+    mv -f "$deb" "$out/"
+    echo "$out/$(basename "$deb")"
+  done
 done

@@ -9,7 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tree=${1:?usage: $0 PRESET}
-if grep -q '^CLOCK_M32:BOOL=ON$' "build/$tree/CMakeCache.txt"; then triplet=i386-linux-gnu; else triplet=x86_64-linux-gnu; fi
+triplet=x86_64-linux-gnu
+if grep -q '^CLOCK_M32:BOOL=ON$' "build/$tree/CMakeCache.txt"; then triplet=i386-linux-gnu; fi
 compat=/usr/lib/$triplet/sdl12-compat
 [ -e "$compat/libSDL-1.2.so.0" ] || { echo "$compat/libSDL-1.2.so.0 is missing: run scripts/setup.sh" >&2; exit 1; }
 log=build/$tree/Testing/Temporary/LastTest.log

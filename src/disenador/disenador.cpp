@@ -5,6 +5,7 @@
 // remove the widget; Ctrl+S writes FILE; Escape or the close box ends.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,7 +41,9 @@ int agarreX = 0, agarreY = 0;  // the pointer's place in the dragged widget
 bool cambios = false;          // anything not yet written to the file
 std::string aviso;             // the latest message, under the statement
 
-Pieza *Seleccionada() { return seleccion < 0 ? nullptr : &diseno.piezas[static_cast<size_t>(seleccion)]; }
+Pieza *Seleccionada() {
+  return seleccion < 0 ? nullptr : &diseno.piezas[static_cast<size_t>(seleccion)];
+}
 
 bool Dentro(const Area &a, int x, int y) { return a.x <= x && x < a.x2 && a.y <= y && y < a.y2; }
 
@@ -55,7 +58,8 @@ void Decir(const std::string &texto) {
 void PintarLienzo() {
   SDL_Surface *pantalla = screen;
   screen = lienzo;
-  SDL_FillRect(lienzo, nullptr, SDL_MapRGB(lienzo->format, FONDO_VENTANA.r, FONDO_VENTANA.g, FONDO_VENTANA.b));
+  SDL_FillRect(lienzo, nullptr,
+               SDL_MapRGB(lienzo->format, FONDO_VENTANA.r, FONDO_VENTANA.g, FONDO_VENTANA.b));
   for (Pieza &p : diseno.piezas) Dibujar(p.control);
   screen = pantalla;
   SDL_Rect donde = {kLienzoX, kLienzoY, 0, 0};
@@ -133,7 +137,9 @@ void Movimiento(const SDL_MouseMotionEvent &m) {
   Pieza *p = Seleccionada();
   if (!(m.state & SDL_BUTTON(SDL_BUTTON_LEFT))) arrastrando = false;
   if (!arrastrando || p == nullptr) return;
-  const int x = m.x - kLienzoX - agarreX, y = m.y - kLienzoY - agarreY;
+  // The widget's corner stays on the canvas, so that it can be taken again.
+  const int x = std::clamp(m.x - kLienzoX - agarreX, 0, VENTANA_ANCHO - 1);
+  const int y = std::clamp(m.y - kLienzoY - agarreY, 0, VENTANA_ALTO - 1);
   if (PosX(p->control) == x && PosY(p->control) == y) return;
   Mover(p->control, x, y);
   cambios = true;
@@ -182,12 +188,13 @@ void Teclado(const SDL_keysym &k) {
   Repaint();
 }
 
-// A left press on the palette or on the canvas.
+// A left press on the palette or on the canvas; elsewhere it does nothing.
 void Eventos() {
+  const int x = mouse_x - kLienzoX, y = mouse_y - kLienzoY;
   if (mouse_x < kLienzoX)
     Paleta(mouse_x, mouse_y);
-  else
-    Lienzo(mouse_x - kLienzoX, mouse_y - kLienzoY);
+  else if (Dentro({0, 0, VENTANA_ANCHO, VENTANA_ALTO}, x, y))
+    Lienzo(x, y);
   Repaint();
 }
 
@@ -227,9 +234,9 @@ int main(int argc, char **argv) {
   if (!LeerArchivo()) return 2;
   // The font is the library's own when none lies in the working directory.
   if (const int fallo = Abrir(kAncho, kAlto, kGris, nullptr, "setam.ttf")) return fallo;
-  lienzo = SDL_CreateRGBSurface(SDL_SWSURFACE, VENTANA_ANCHO, VENTANA_ALTO, screen->format->BitsPerPixel,
-                                screen->format->Rmask, screen->format->Gmask, screen->format->Bmask,
-                                screen->format->Amask);
+  lienzo = SDL_CreateRGBSurface(
+      SDL_SWSURFACE, VENTANA_ANCHO, VENTANA_ALTO, screen->format->BitsPerPixel,
+      screen->format->Rmask, screen->format->Gmask, screen->format->Bmask, screen->format->Amask);
   if (lienzo == nullptr) return 1;
   SDL_EnableUNICODE(1);
   SDL_WM_SetCaption(("clock-disenador " + archivo).c_str(), nullptr);

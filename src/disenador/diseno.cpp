@@ -23,9 +23,9 @@ struct Clase {
   const char *prefijoFun;
 };
 constexpr Clase kClases[NUM_CLASES] = {
-    {"Boton", "Bboton", "Boton"},       {"CBoton", "Cboton", "Cboton"},
-    {"Chequeo", "Chequeo", "Chequeo"},  {"TextoE", "TextoE", "TextoE"},
-    {"TextoS", "TextoS", "TextoS"},     {"SpinBox", "SpinBox", "SpinBox"},
+    {"Boton", "Bboton", "Boton"},         {"CBoton", "Cboton", "Cboton"},
+    {"Chequeo", "Chequeo", "Chequeo"},    {"TextoE", "TextoE", "TextoE"},
+    {"TextoS", "TextoS", "TextoS"},       {"SpinBox", "SpinBox", "SpinBox"},
     {"SpinBoxS", "SpinBoxS", "SpinBoxS"}, {"SpinBoxD", "SpinBoxD", "SpinBoxD"},
 };
 
@@ -132,7 +132,8 @@ std::optional<Control> Construir(const Llamada &c) {
   if (c.clase == "Chequeo" && k == 2 && t) return Chequeo(n[0], n[1], t);
   if (c.clase == "TextoE" && k == 2 && t) return TextoE(n[0], n[1], t);
   if (c.clase == "TextoS" && k == 2 && t) return TextoS(n[0], n[1], t);
-  if (c.clase == "SpinBox" && k == 7 && !t) return SpinBox(n[0], n[1], n[2], n[3], n[4], n[5], n[6]);
+  if (c.clase == "SpinBox" && k == 7 && !t)
+    return SpinBox(n[0], n[1], n[2], n[3], n[4], n[5], n[6]);
   if (c.clase == "SpinBoxS" && k == 4 && !t) return SpinBoxS(n[0], n[1], n[2], n[3]);
   if (c.clase == "SpinBoxD" && k == 4 && !t) return SpinBoxD(n[0], n[1], n[2], n[3]);
   return std::nullopt;
@@ -162,7 +163,8 @@ bool EsRutina(const std::string &nombre) {
 std::string Cabecera(const std::string &linea) {
   Lector l{linea};
   std::string nombre;
-  if (!l.Tomar("void") || !l.Identificador(nombre) || !l.Tomar("(") || !l.Tomar(")") || !l.Tomar("{"))
+  if (!l.Tomar("void") || !l.Identificador(nombre) || !l.Tomar("(") || !l.Tomar(")") ||
+      !l.Tomar("{"))
     return "";
   return nombre;
 }
@@ -199,7 +201,8 @@ bool LeerPieza(const std::string &linea, const std::string &lugar, Diseno &d, st
   const std::string sentencia = Recortar(linea.substr(l.i));
   const std::optional<Llamada> llamada = Analizar(sentencia);
   if (llamada && llamada->texto && llamada->texto->size() >= TEXT_SIZE) {
-    error = lugar + "texto de más de " + std::to_string(TEXT_SIZE - 1) + " caracteres: " + Recortar(linea);
+    error = lugar + "texto de más de " + std::to_string(TEXT_SIZE - 1) +
+            " caracteres: " + Recortar(linea);
     return false;
   }
   std::optional<Control> control = llamada ? Construir(*llamada) : std::nullopt;
@@ -208,13 +211,19 @@ bool LeerPieza(const std::string &linea, const std::string &lugar, Diseno &d, st
     error = lugar + "no se entiende la línea: " + Recortar(linea);
     return false;
   }
+  // The source defines each name once: pointers, handlers and the routines.
+  const Pieza pieza{nombre, *control};
+  if (EsRutina(nombre)) {
+    error = lugar + "nombre de una rutina de la ventana: " + nombre;
+    return false;
+  }
   for (const Pieza &p : d.piezas) {
-    if (p.nombre == nombre) {
-      error = lugar + "nombre repetido: " + nombre;
+    if (p.nombre == nombre || Manejador(p) == Manejador(pieza)) {
+      error = lugar + "nombre repetido: " + (p.nombre == nombre ? nombre : Manejador(pieza));
       return false;
     }
   }
-  d.piezas.push_back({nombre, *control});
+  d.piezas.push_back(pieza);
   return true;
 }
 
@@ -250,7 +259,8 @@ std::string NombreNuevo(const Diseno &d, int clase) {
   for (const Pieza &p : d.piezas) {
     size_t i = p.nombre.size();
     while (i > 0 && std::isdigit(static_cast<unsigned char>(p.nombre[i - 1]))) --i;
-    if (i < p.nombre.size() && p.nombre.size() - i < 9) mayor = std::max(mayor, std::atol(p.nombre.c_str() + i));
+    if (i < p.nombre.size() && p.nombre.size() - i < 9)
+      mayor = std::max(mayor, std::atol(p.nombre.c_str() + i));
   }
   return kClases[clase].prefijo + std::to_string(mayor + 1);
 }
@@ -258,7 +268,8 @@ std::string NombreNuevo(const Diseno &d, int clase) {
 std::string Manejador(const Pieza &p) {
   const Clase &c = kClases[p.control.index()];
   const size_t n = std::strlen(c.prefijo);
-  if (p.nombre.compare(0, n, c.prefijo) == 0) return std::string("Fun") + c.prefijoFun + p.nombre.substr(n);
+  if (p.nombre.compare(0, n, c.prefijo) == 0)
+    return std::string("Fun") + c.prefijoFun + p.nombre.substr(n);
   return "Fun" + p.nombre;
 }
 
@@ -278,9 +289,8 @@ char *Texto(Control &c) {
 
 void PonerTexto(Control &c, const char *texto) {
   std::visit(Visitas{[&](Boton &b) { b.SetLabel(texto); }, [&](CBoton &b) { b.SetLabel(texto); },
-                     [&](Chequeo &w) { w.Text(texto); },
-                     [&](TextoE &w) { w.Text(texto); }, [&](TextoS &w) { w.Text(texto); },
-                     [](auto &) {}},
+                     [&](Chequeo &w) { w.Text(texto); }, [&](TextoE &w) { w.Text(texto); },
+                     [&](TextoS &w) { w.Text(texto); }, [](auto &) {}},
              c);
 }
 
@@ -302,9 +312,15 @@ Area AreaDe(Control &c) {
     if (font == nullptr || TTF_SizeText(font, texto, &w, &h) != 0) return 0;
     return w;
   };
-  return std::visit(Visitas{[&](TextoS &w) { return Area{w.x, w.y, w.x + std::max(24, medir(w.text)), w.y + 24}; },
-                            [&](Chequeo &w) { return Area{w.x, w.y, w.x2 + 4 + medir(w.text), w.y2}; },
-                            [](auto &w) { return Area{w.x, w.y, w.x2, w.y2}; }},
+  return std::visit(Visitas{[&](TextoS &w) {
+                              return Area{w.x, w.y, w.x + std::max(24, medir(w.text)), w.y + 24};
+                            },
+                            [&](Chequeo &w) {
+                              return Area{w.x, w.y, w.x2 + 4 + medir(w.text), w.y2};
+                            },
+                            [](auto &w) {
+                              return Area{w.x, w.y, w.x2, w.y2};
+                            }},
                     c);
 }
 
@@ -338,19 +354,23 @@ namespace {
 // How the window starts and runs, on the toolkit's loop: Escape ends it as
 // the close box does.
 std::string Principal() {
-  const std::string fondo = std::to_string(FONDO_VENTANA.r) + ", " + std::to_string(FONDO_VENTANA.g) + ", " +
+  const std::string fondo = std::to_string(FONDO_VENTANA.r) + ", " +
+                            std::to_string(FONDO_VENTANA.g) + ", " +
                             std::to_string(FONDO_VENTANA.b);
   return "void Teclado(const SDL_keysym &keysym) {\n"
          "  if (keysym.sym == SDLK_ESCAPE) Fquit = 1;\n"
          "}\n\n"
          "void Repaint() {\n"
-         "  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, " + fondo + "));\n"
+         "  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, " +
+         fondo +
+         "));\n"
          "  Redibujado();\n"
          "  SDL_Flip(screen);\n"
          "}\n\n"
          "int main() {\n"
-         "  if (const int fallo = Abrir(" + std::to_string(VENTANA_ANCHO) + ", " + std::to_string(VENTANA_ALTO) +
-         ", {" + fondo + ", 0}, nullptr, \"setam.ttf\")) return fallo;\n"
+         "  if (const int fallo = Abrir(" +
+         std::to_string(VENTANA_ANCHO) + ", " + std::to_string(VENTANA_ALTO) + ", {" + fondo +
+         ", 0}, nullptr, \"setam.ttf\")) return fallo;\n"
          "  Creacion();\n"
          "  Repaint();\n"
          "  Bucle({Repaint, Eventos, nullptr, Teclado, nullptr});\n"
@@ -370,13 +390,14 @@ bool EsSpin(const Control &c) {
 
 // The event routine's line: a spin box answers which arrow, the others a bool.
 std::string Prueba(const Pieza &p) {
-  return "  if (" + p.nombre + "->get(mouse_x, mouse_y)" + (EsSpin(p.control) ? " != 0" : "") + ") " +
-         Manejador(p) + "();\n";
+  return "  if (" + p.nombre + "->get(mouse_x, mouse_y)" + (EsSpin(p.control) ? " != 0" : "") +
+         ") " + Manejador(p) + "();\n";
 }
 
 // A push button is drawn raised, as the clock draws its EXIT.
 std::string Redibujo(const Pieza &p) {
-  return "  " + p.nombre + "->Dibujar(" + (std::holds_alternative<Boton>(p.control) ? "false" : "") + ");\n";
+  return "  " + p.nombre + "->Dibujar(" +
+         (std::holds_alternative<Boton>(p.control) ? "false" : "") + ");\n";
 }
 
 }  // namespace

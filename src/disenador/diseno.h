@@ -36,7 +36,7 @@ struct Area {
 };
 
 struct Diseno {
-  std::vector<Pieza> piezas;                         // in the creation routine's order
+  std::vector<Pieza> piezas;                       // in the creation routine's order
   std::map<std::string, std::string> manejadores;  // handler name -> its lines as read
 };
 

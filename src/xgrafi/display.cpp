@@ -72,6 +72,17 @@ int HayPantalla() {
   return 0;
 }
 
+// Over SDL2 (sdl12-compat) SDL presents every frame through OpenGL, which
+// without a graphics card is Mesa's llvmpipe: some thirty threads, 85 MB
+// more, and about 5 ms of CPU a second for a window drawn once a second.
+// SDL2's software renderer on the window's own framebuffer shows the same
+// picture at classic SDL's cost; a window this small never needs more.
+// Classic SDL reads neither setting, and a user's own choice stays.
+void MostrarSinOpenGL() {
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+}
+
 // SDL 1.2 takes a window's icon only before the video mode is first set.
 // An icon that does not decode leaves the window without one: no error.
 void Presentar() {
@@ -93,6 +104,7 @@ void Presentacion(const char *title, const void *icon, int size) {
 
 int init(int width, int height) {
   CallarTerminal();
+  MostrarSinOpenGL();
   if (SDL_Init(SDL_INIT_EVERYTHING) == -1) return 0;
   if (!HayPantalla()) return 0;
   // Nothing here uses an SDL timer (SDL_Delay needs none), and the timer

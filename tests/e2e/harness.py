@@ -476,6 +476,11 @@ def sdl_libraries(program):
     return found
 
 
+def on_sdl12_compat(env):
+    """Whether a run with this environment loads sdl12-compat: its folder is on the library path."""
+    return any(d in SDL12_COMPAT.values() for d in env.get("LD_LIBRARY_PATH", "").split(":"))
+
+
 def sanitizer_runtime(path):
     """The soname of the ASan runtime that the program links, or None."""
     with open(path, "rb") as f:
@@ -522,7 +527,7 @@ class Xvfb:
 class Clock:
     """One run of the clock program on a session's display."""
 
-    def __init__(self, session, cwd, faketime, display, env):
+    def __init__(self, session, cwd, faketime, display, env, args=()):
         self.s, self.x = session, session.x
         self.stdout_path = os.path.join(session.dir, "clock%d.stdout" % len(session.clocks))
         run_env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "SDL_AUDIODRIVER": "dummy", "TZ": "UTC"}
@@ -541,10 +546,15 @@ class Clock:
                 # interceptors break SDL's threads at exit ("The futex facility ...").
                 run_env["LD_PRELOAD"] = asan + " " + run_env["LD_PRELOAD"]
         run_env.update(env or {})
+        if sanitizer_runtime(session.program) and on_sdl12_compat(run_env):
+            # SDL 2 unloads the GL and EGL libraries it opened before exit, and
+            # what they kept can then no longer be told apart from the clock's
+            # own leaks; those are checked on classic SDL.
+            run_env["LSAN_OPTIONS"] += ":detect_leaks=0"
         self.out = open(self.stdout_path, "wb")
         self.started = time.monotonic()
         # stderr stays the script's, so that a sanitizer's report reaches the test log.
-        self.proc = spawn([session.program], cwd=cwd, env=run_env, stdin=subprocess.DEVNULL, stdout=self.out)
+        self.proc = spawn([session.program, *args], cwd=cwd, env=run_env, stdin=subprocess.DEVNULL, stdout=self.out)
         self.top = self.child = self.origin = None
 
     # --- windows
@@ -726,8 +736,8 @@ class Session:
                     f.write(files[key])
         return folder
 
-    def launch(self, cwd=None, faketime=None, display=True, env=None):
-        clock = Clock(self, cwd or self.ctx.assets, faketime, display, env)
+    def launch(self, cwd=None, faketime=None, display=True, env=None, args=()):
+        clock = Clock(self, cwd or self.ctx.assets, faketime, display, env, args)
         self.clocks.append(clock)
         return clock
 

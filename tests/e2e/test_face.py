@@ -119,7 +119,8 @@ def repaint_period(ctx):
         clock = s.launch(faketime="@2026-12-22 10:09:30 i2,0")
         last = clock.wait_frame().rgb
         changes = []
-        deadline = time.monotonic() + REPAINTS * REPAINT_PERIOD[1] * 2 + 5
+        start = time.monotonic()
+        deadline = start + REPAINTS * REPAINT_PERIOD[1] * 2 + 5
         while len(changes) < REPAINTS and time.monotonic() < deadline:
             img = clock.screenshot()
             now = time.monotonic()
@@ -128,7 +129,7 @@ def repaint_period(ctx):
                 last = img.rgb
             time.sleep(0.005)
         check(len(changes) == REPAINTS, "the face changed %d times in %.0f s, expected %d"
-              % (len(changes), deadline - changes[0] if changes else 0, REPAINTS))
+              % (len(changes), time.monotonic() - start, REPAINTS))
         intervals = [b - a for a, b in zip(changes, changes[1:])]
         period = statistics.median(intervals)
         info("intervals between face changes: %s s; median %.3f s"

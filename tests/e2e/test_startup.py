@@ -165,6 +165,7 @@ def title_and_icon(ctx):
             # SDL 2 draws in its top-level window itself, classic SDL in a child of it.
             top = wait_until(lambda: [w for w in s.x.windows_of(clock.proc.pid) if s.x.viewable(w)],
                              10, "%s: the clock's window" % sdl)[0]
+            check_sdl(clock.proc.pid, "the clock", sdl)
             title = s.x.property(top, "WM_NAME", "STRING")
             check(title == name.encode(), "%s: WM_NAME %r, expected %r" % (sdl, title, name))
             icons = window_icons(s.x, top, size)

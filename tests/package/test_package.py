@@ -6,17 +6,21 @@
                checks the layout, the desktop entry, the manual pages and the
                icons, and starts the installed program the ways a user does:
                from the desktop entry's Path with its Exec, and through the
-               launcher from unrelated folders, each ended with Escape.
+               launcher from unrelated folders, each ended with Escape. Into a
+               fresh prefix, a window source the designer wrote builds with
+               pkg-config and with find_package, and runs from / showing what
+               the installed designer's canvas shows.
   icon         draws the icon again and compares it with the committed one.
   uninstall    installs the tree under a temporary prefix, and under DESTDIR,
                among files of other programs, and takes each installation
                away with the tree's uninstall target: none of our files or
                folders is left, every other file is.
-  deb          makes the tree's Debian package with cpack and inspects it:
-               fields, dependencies, contents, checksums, lintian.
-  deb-install  installs that package on this machine with apt-get, runs the
-               clock from the installed desktop entry and removes the package
-               again. Needs root; skips (77) without it or when a clock package
+  deb          makes the tree's Debian packages, clock and libobjetos-dev, with
+               cpack and inspects them: fields, dependencies, contents,
+               checksums, lintian.
+  deb-install  installs both packages on this machine with apt-get, runs the
+               clock from the installed desktop entry, builds a window with
+               the one pkg-config command and removes the packages again. Needs root; skips (77) without it or when a clock package
                is already installed, which it leaves alone.
 
 Standard library only, plus the command line tools each check names. Every
@@ -43,14 +47,26 @@ import xml.etree.ElementTree as ElementTree
 
 # The private X server, the checks and the ELF probe are the end-to-end harness's.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import Failure, Xvfb, check, check_sdl, elf_bits, passed_env, report_sdl  # noqa: E402
+from harness import (Display, Failure, Xvfb, check, check_sdl, elf_bits, passed_env, report_sdl,  # noqa: E402
+                     sanitizer_runtime, wait_until)
 
 SKIP = 77
 DEPTH_LINE = "Profundidad bit=32  byte=4"
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+# The installed programs and the manual pages, of both packages.
+PROGRAMS = ["libexec/clock/clock", "bin/clock-disenador", "libexec/objetos/galeria"]
+MAN_PAGES = ["clock", "clock-disenador"]
+# The designer's window and canvas: the canvas's place in it, and its size,
+# which is that of every window the designer writes.
+DESIGNER_SIZE = (600, 300)
+CANVAS = (115, 5, 480, 240)
 # What dpkg-shlibdeps must find for the programs, besides the font package.
 LIBRARY_PACKAGES = ("libc6", "libstdc++6", "libgcc-s1", "libsdl1.2debian", "libsdl-image1.2",
                     "libsdl-ttf2.0-0")
+# Debian's package that makes sdl12-compat the system's SDL 1.2, in classic
+# SDL's place and under its name. Only read from the archive, never installed
+# here: installing it removes classic SDL.
+SDL12_COMPAT_SHIM = "libsdl1.2-compat-shim"
 
 
 class Skip(Exception):
@@ -153,10 +169,52 @@ def expect_clean_run(xvfb, argv, cwd, what, folder, path=None, window_class="clo
           "%s: expected the window class %r (the program's name), xprop said: %s" % (what, window_class, wm_class))
 
 
+def shown(xvfb, argv, cwd, size, what, folder, keys=(), env=None):
+    """Runs argv in cwd on xvfb until its first whole frame, presses keys and
+    then Escape; the program must end with 0. Returns (the frame, stdout)."""
+    out_path, err_path = os.path.join(folder, "shown.stdout"), os.path.join(folder, "shown.stderr")
+    with open(out_path, "wb") as out, open(err_path, "wb") as err:
+        proc = subprocess.Popen(argv, cwd=cwd, env=dict(program_env(xvfb.name), **(env or {})),
+                                stdin=subprocess.DEVNULL, stdout=out, stderr=err, preexec_fn=_die_with_parent)
+    display = Display(xvfb.name)
+
+    def said():
+        return "stdout:\n%s\nstderr:\n%s" % (open(out_path).read(), open(err_path).read())
+
+    try:
+        def frame():
+            check(proc.poll() is None, "%s ended with %s before its first frame; %s" % (what, proc.returncode, said()))
+            # SDL's drawing window: classic SDL's child, or the top-level window itself.
+            for top in display.windows_of(proc.pid):
+                for kid in display.children(top) + [top]:
+                    img = display.grab(kid, *size)
+                    # The start colour alone is the window before its first frame.
+                    if img is not None and not img.uniform(img.pixel(0, 0)):
+                        return kid, img
+            return None
+        window, img = wait_until(frame, 20, "the first frame of " + what)
+        check_sdl(proc.pid, what)
+        time.sleep(0.3)
+        again = display.grab(window, *size)
+        check(again is not None and again.rgb == img.rgb, "the picture of %s changed after its first frame" % what)
+        for key in list(keys) + ["Escape"]:
+            status, _, err = xdotool(xvfb.name, "mousemove", "--window", str(window), "10", "10", "key", key)
+            check(status == 0, "%s: xdotool could not send %s: %s" % (what, key, err))
+        try:
+            proc.wait(20)
+        except subprocess.TimeoutExpired:
+            raise Failure("%s: still running 20 s after Escape" % what)
+        check(proc.returncode == 0, "%s: exit status %d after Escape, expected 0; %s" % (what, proc.returncode, said()))
+        return img, open(out_path).read()
+    finally:
+        stop(proc)
+        display.close()
+
+
 # ---------------------------------------------------------------- files
 
-def layout(galeria):
-    """The installed files under the prefix, each with its mode (None: a link)."""
+def clock_layout():
+    """The clock package's files under the prefix, each with its mode (None: a link)."""
     files = {
         "bin/clock": 0o755,
         "libexec/clock/clock": 0o755,
@@ -170,10 +228,37 @@ def layout(galeria):
     }
     for size in ICON_SIZES:
         files["share/icons/hicolor/%dx%d/apps/clock.png" % (size, size)] = 0o644
-    if galeria:
-        files.update({"bin/clock-galeria": 0o755, "libexec/clock/galeria": 0o755,
-                      "share/man/man1/clock-galeria.1.gz": 0o644})
     return files
+
+
+def dev_layout(args):
+    """The toolkit's files under the prefix: the library in the multiarch
+    folder, headers, pkg-config module, CMake package, designer, gallery."""
+    lib = "lib/" + args.multiarch
+    files = {
+        lib + "/libobjetos.so.1.0.0": 0o644,
+        lib + "/libobjetos.so.1": None,
+        lib + "/libobjetos.so": None,
+        lib + "/pkgconfig/objetos.pc": 0o644,
+        "bin/clock-disenador": 0o755,
+        "libexec/objetos/galeria": 0o755,
+        "share/man/man1/clock-disenador.1.gz": 0o644,
+        "share/doc/libobjetos-dev/copyright": 0o644,
+        "share/doc/libobjetos-dev/changelog.gz": 0o644,
+    }
+    for header in ("xgrafi.h", "objetos.h", "bucle.h"):
+        files["include/objetos/" + header] = 0o644
+    for name in ("objetosConfig", "objetosConfigVersion", "objetosTargets",
+                 "objetosTargets-" + args.build_type.lower()):
+        files["%s/cmake/objetos/%s.cmake" % (lib, name)] = 0o644
+    for name in ("galeria.cpp", "galeria.h", "ventana.cpp"):
+        files["share/doc/libobjetos-dev/examples/galeria/" + name] = 0o644
+    return files
+
+
+def layout(args):
+    """Every file an installation of the tree makes."""
+    return dict(clock_layout(), **dev_layout(args))
 
 
 def walk(root):
@@ -399,7 +484,7 @@ def install_cases(ctx):
 
     def installs():
         run_ok(["cmake", "--install", a.tree, "--prefix", prefix], "cmake --install")
-        check_layout(prefix, layout(a.galeria), "layout under --prefix")
+        check_layout(prefix, layout(a), "layout under --prefix")
         manifest = set(open(os.path.join(a.tree, "install_manifest.txt")).read().split("\n")) - {""}
         files, _ = walk(prefix)
         unlisted = sorted(set(os.path.join(prefix, rel) for rel in files) - manifest)
@@ -408,9 +493,8 @@ def install_cases(ctx):
 
     def programs_and_assets():
         check(state.get("installed"), "not installed (see the first case)")
-        for real in ["clock"] + (["galeria"] if a.galeria else []):
-            bits = elf_bits(os.path.join(prefix, "libexec/clock", real))
-            check_equal(bits, a.bits, "ELF class of libexec/clock/%s" % real)
+        for real in PROGRAMS + ["lib/%s/libobjetos.so.1.0.0" % a.multiarch]:
+            check_equal(elf_bits(os.path.join(prefix, real)), a.bits, "ELF class of " + real)
         with open(os.path.join(prefix, "bin/clock"), "rb") as f:
             check(f.read(2) == b"#!", "bin/clock should be the launcher script")
         check(same_bytes(os.path.join(prefix, "share/clock/reloj.jpg"), os.path.join(a.source, "assets/reloj.jpg")),
@@ -420,6 +504,17 @@ def install_cases(ctx):
         check(same_bytes(link, a.font), "share/clock/setam.ttf should read as the font")
         check_copyright(os.path.join(prefix, "share/doc/clock/copyright"), os.path.join(a.source, "LICENSE"))
 
+    def exports():
+        check(state.get("installed"), "not installed (see the first case)")
+        wanted, classes = header_names(os.path.join(prefix, "include/objetos"))
+        exported = exported_names(os.path.join(prefix, "lib", a.multiarch, "libobjetos.so.1"))
+        check(len(wanted) > 20 and {"Boton", "SpinBoxD"} <= classes,
+              "the headers' names were not all read: %s, classes %s" % (sorted(wanted), sorted(classes)))
+        missing = sorted((wanted | classes) - exported)
+        check(not missing, "the library does not export these names of its headers: %s" % missing)
+        leaked = sorted(exported - wanted - classes)
+        check(not leaked, "the library exports names its headers do not declare: %s" % leaked)
+
     def desktop_and_icons():
         check(state.get("installed"), "not installed (see the first case)")
         state["entry"] = check_desktop_entry(os.path.join(prefix, "share/applications/clock.desktop"), prefix,
@@ -428,21 +523,18 @@ def install_cases(ctx):
 
     def man_pages():
         check(state.get("installed"), "not installed (see the first case)")
-        pages = ["clock"] + (["clock-galeria"] if a.galeria else [])
-        for page in pages:
+        for page in MAN_PAGES:
             installed = os.path.join(prefix, "share/man/man1", page + ".1.gz")
             with gzip.open(installed, "rt") as f:
                 status, out, err = run(["groff", "-man", "-ww", "-z"], input=f.read())
             check(status == 0 and not (out + err).strip(),
                   "groff -man -ww -z on %s should be quiet, exited %d:\n%s%s" % (installed, status, out, err))
             check_man_page(installed, page, "installed page " + page)
-        # The gallery's page is installed as it is written; the clock's gets
+        # The designer's page is installed as it is written; the clock's gets
         # the installed paths written in.
-        if a.galeria:
-            source = os.path.join(a.source, "packaging/clock-galeria.1")
-            with gzip.open(os.path.join(prefix, "share/man/man1/clock-galeria.1.gz"), "rt") as f, \
-                    open(source) as g:
-                check(f.read() == g.read(), "clock-galeria.1.gz should be %s compressed" % source)
+        source = os.path.join(a.source, "packaging/clock-disenador.1")
+        with gzip.open(os.path.join(prefix, "share/man/man1/clock-disenador.1.gz"), "rt") as f, open(source) as g:
+            check(f.read() == g.read(), "clock-disenador.1.gz should be %s compressed" % source)
         check_man_paths(os.path.join(prefix, "share/man/man1/clock.1.gz"), prefix, a.font, "installed clock.1")
 
     def starts_from_desktop_entry():
@@ -461,16 +553,16 @@ def install_cases(ctx):
         os.symlink(os.path.join(prefix, "bin/clock"), os.path.join(elsewhere, "clock"))
         expect_clean_run(xvfb, ["clock"], ctx.folder, "launcher linked from another folder, run from PATH",
                          ctx.folder, path=elsewhere + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"))
-        if a.galeria:
-            expect_clean_run(xvfb, [os.path.join(prefix, "bin/clock-galeria")], "/", "gallery launcher from /",
-                             ctx.folder, window_class="galeria")
+        # The example needs no asset of its own: the library brings its font.
+        expect_clean_run(xvfb, [os.path.join(prefix, "libexec/objetos/galeria")], "/", "the gallery from /",
+                         ctx.folder, window_class="galeria")
 
     def destdir_for_usr():
         stage = os.path.join(ctx.folder, "stage")
         run_ok(["cmake", "--install", a.tree, "--prefix", "/usr"], "cmake --install with DESTDIR",
                env=dict(os.environ, DESTDIR=stage))
         check_equal(sorted(os.listdir(stage)), ["usr"], "top folders under DESTDIR")
-        check_layout(os.path.join(stage, "usr"), layout(a.galeria), "layout under DESTDIR/usr")
+        check_layout(os.path.join(stage, "usr"), layout(a), "layout under DESTDIR/usr")
         check_desktop_entry(os.path.join(stage, "usr/share/applications/clock.desktop"), "/usr",
                             "desktop entry installed for /usr")
         target = os.readlink(os.path.join(stage, "usr/share/clock/setam.ttf"))
@@ -480,12 +572,103 @@ def install_cases(ctx):
 
     return [("installs under a prefix with a space, $ and %, every file in the manifest", installs),
             ("programs of this build, picture, font link, copyright", programs_and_assets),
+            ("the library exports its headers' names and no other", exports),
             ("desktop entry valid and naming the installation, icons", desktop_and_icons),
             ("manual pages render without warnings", man_pages),
             ("starts from the desktop entry's Path with its Exec, ends with 0 on Escape",
              starts_from_desktop_entry),
             ("starts through the launcher from / and through a link on PATH", starts_from_any_folder),
-            ("installs under DESTDIR for /usr with a relative font link", destdir_for_usr)]
+            ("installs under DESTDIR for /usr with a relative font link", destdir_for_usr),
+            ("in a fresh prefix, a window the designer wrote builds with pkg-config and find_package "
+             "and runs from /, as the designer shows it", lambda: window_of_the_designer(ctx))]
+
+
+HEADERS = ("xgrafi.h", "objetos.h", "bucle.h")
+
+
+def header_names(include):
+    """The names a program can use from the installed headers: the globals
+    and functions declared at the top, and the classes that have members."""
+    globals_and_functions, classes = set(), set()
+    for header in HEADERS:
+        with open(os.path.join(include, header)) as f:
+            text = f.read()
+        for line in text.splitlines():
+            declared = re.match(r"extern [^;(]*?(\w+)(\[\d+\])?;", line) or re.match(r"[A-Za-z][\w *&]* \**(\w+)\(.*\);", line)
+            if declared:
+                globals_and_functions.add(declared.group(1))
+        classes.update(re.findall(r"^class (\w+)(?: : public \w+)? \{\n", text, re.M))
+    return globals_and_functions, classes
+
+
+def exported_names(library):
+    """The outermost name of each symbol the library defines for others:
+    Boton for Boton::Dibujar(bool), init for init(int, int)."""
+    out, _ = run_ok(["nm", "-D", "--defined-only", "-C", library], "nm -D")
+    names = set()
+    for line in out.splitlines():
+        symbol = line.split(None, 2)[2]
+        names.add(re.split(r"::|\(", symbol.split(" for ")[-1])[0])
+    return names
+
+
+FIND_PACKAGE_PROJECT = """cmake_minimum_required(VERSION 3.16)
+project(ventana CXX)
+find_package(objetos 1 REQUIRED)
+add_executable(ventana ventana.cpp)
+target_link_libraries(ventana PRIVATE objetos::objetos)
+"""
+
+
+def window_of_the_designer(ctx):
+    """The tree installed into a fresh prefix. The designer's saved window
+    source, opened and saved by the installed designer, keeps every byte;
+    built with the one pkg-config command and run from /, it shows the
+    pixels of the designer's canvas; a find_package project builds it too."""
+    a = ctx.args
+    fresh = os.path.join(ctx.folder, "fresh")
+    run_ok(["cmake", "--install", a.tree, "--prefix", fresh], "cmake --install into a fresh prefix")
+    work = os.path.join(ctx.folder, "window")
+    os.makedirs(work)
+    source = os.path.join(work, "ventana.cpp")
+    shutil.copy(os.path.join(a.source, "tests/data/disenador/ventana.cpp"), source)
+    with open(source, "rb") as f:
+        written = f.read()
+    xvfb = ctx.display()
+    designer, out = shown(xvfb, [os.path.join(fresh, "bin/clock-disenador"), "ventana.cpp"], work, DESIGNER_SIZE,
+                          "the installed designer", ctx.folder, keys=["ctrl+s"])
+    check("ventana.cpp: guardado" in out.splitlines(), "the designer should say it saved ventana.cpp, said:\n" + out)
+    with open(source, "rb") as f:
+        check(f.read() == written, "the installed designer changed ventana.cpp when it saved it unchanged")
+
+    env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(fresh, "lib", a.multiarch, "pkgconfig"))
+    run_ok(["sh", "-c", "c++ ventana.cpp $(pkg-config --cflags --libs objetos) -o ventana"],
+           "c++ ventana.cpp $(pkg-config --cflags --libs objetos)", cwd=work, env=env)
+    program = os.path.join(work, "ventana")
+    check_equal(elf_bits(program), a.bits, "ELF class of the window built with pkg-config")
+    # A sanitizer build's library needs its runtime loaded first.
+    asan = sanitizer_runtime(os.path.join(fresh, "lib", a.multiarch, "libobjetos.so.1.0.0"))
+    window, _ = shown(xvfb, [program], "/", CANVAS[2:], "the window built with pkg-config, run from /", ctx.folder,
+                      env={"LD_PRELOAD": asan} if asan else None)
+    x, y, w, h = CANVAS
+    canvas = b"".join(designer.rgb[((y + row) * designer.width + x) * 3:((y + row) * designer.width + x + w) * 3]
+                      for row in range(h))
+    differ = [(i // 3 % w, i // 3 // w) for i in range(0, len(canvas), 3) if canvas[i:i + 3] != window.rgb[i:i + 3]]
+    check(not differ, "the window differs from the designer's canvas in %d pixels, the first at %s"
+          % (len(differ), differ[:1]))
+
+    project = os.path.join(ctx.folder, "project")
+    os.makedirs(project)
+    shutil.copy(source, project)
+    with open(os.path.join(project, "CMakeLists.txt"), "w") as f:
+        f.write(FIND_PACKAGE_PROJECT)
+    built = os.path.join(project, "build")
+    # A 32-bit project says so as a toolchain file would: its flags and its library folder.
+    bits = [] if a.bits == 64 else ["-DCMAKE_CXX_FLAGS=-m32", "-DCMAKE_LIBRARY_ARCHITECTURE=" + a.multiarch]
+    run_ok(["cmake", "-S", project, "-B", built, "-DCMAKE_PREFIX_PATH=" + fresh] + bits,
+           "cmake with find_package(objetos)")
+    run_ok(["cmake", "--build", built], "building the find_package project")
+    check_equal(elf_bits(os.path.join(built, "ventana")), a.bits, "ELF class of the find_package project's window")
 
 
 def icon_cases(ctx):
@@ -518,7 +701,7 @@ def uninstall_cases(ctx):
             os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
             open(os.path.join(root, rel), "w").close()
         run_ok(["cmake", "--install", a.tree, "--prefix", install_prefix], "cmake --install " + what, env=env)
-        missing = sorted(set(layout(a.galeria)) - set(walk(root)[0]))
+        missing = sorted(set(layout(a)) - set(walk(root)[0]))
         check(not missing, "%s: the install left out %s" % (what, missing))
         run_ok(["cmake", "--build", a.tree, "--target", "uninstall"], "the uninstall target " + what, env=env)
         files, folders = walk(root)
@@ -542,41 +725,76 @@ def uninstall_cases(ctx):
             ("uninstall takes an install under DESTDIR away, given the same DESTDIR", under_destdir)]
 
 
-def build_deb(ctx):
+CLOCK_PACKAGE, DEV_PACKAGE = "clock", "libobjetos-dev"
+
+
+def build_debs(ctx):
+    """The tree's two packages, made by cpack: package name -> .deb path."""
     a = ctx.args
     out = os.path.join(ctx.folder, "deb")
     run_ok(["cpack", "-G", "DEB", "-B", out, "--config", os.path.join(a.tree, "CPackConfig.cmake")], "cpack",
            timeout=240)
     debs = sorted(n for n in os.listdir(out) if n.endswith(".deb"))
-    check_equal(debs, ["clock_%s_%s.deb" % (a.version, a.arch)], "packages cpack made")
-    return os.path.join(out, debs[0])
+    names = (CLOCK_PACKAGE, DEV_PACKAGE)
+    check_equal(debs, sorted("%s_%s_%s.deb" % (name, a.version, a.arch) for name in names), "packages cpack made")
+    return {name: os.path.join(out, "%s_%s_%s.deb" % (name, a.version, a.arch)) for name in names}
+
+
+def provides(package, arch):
+    """{name: version, or None when unversioned} that the archive's candidate
+    of the package provides, as apt-cache shows it."""
+    out, _ = run_ok(["apt-cache", "show", "--no-all-versions", "%s:%s" % (package, arch)],
+                    "apt-cache show %s (an apt-get update may be missing)" % package)
+    line = next((entry for entry in out.splitlines() if entry.startswith("Provides:")), "Provides:")
+    provided = {}
+    for item in line.split(":", 1)[1].split(","):
+        match = re.fullmatch(r"\s*([a-z0-9][a-z0-9.+-]+)\s*(?:\(=\s*(\S+)\s*\))?\s*", item)
+        if match:
+            provided[match.group(1)] = match.group(2)
+    return provided
+
+
+def accepts(relation, version):
+    """Whether a Depends relation such as '(>= 1.2.11)', or none, takes a
+    package provided at the version (None: provided without a version)."""
+    if not relation:
+        return True
+    op, wanted = re.fullmatch(r"\(\s*(<<|<=|=|>=|>>)\s*(\S+)\s*\)", relation).groups()
+    return version is not None and run(["dpkg", "--compare-versions", version, op, wanted])[0] == 0
 
 
 def deb_cases(ctx):
     a = ctx.args
     state = {}
+    layouts = {CLOCK_PACKAGE: clock_layout(), DEV_PACKAGE: dev_layout(a)}
+
+    def debs():
+        check(state.get("debs"), "no packages (see the first case)")
+        return state["debs"]
 
     def builds():
-        state["deb"] = build_deb(ctx)
+        state["debs"] = build_debs(ctx)
 
-    def fields():
-        deb = state.get("deb")
-        check(deb, "no package (see the first case)")
-        info, _ = run_ok(["dpkg-deb", "--info", deb], "dpkg-deb --info")
-        print(info)
-
+    def field_of(deb):
         def field(name):
             out, _ = run_ok(["dpkg-deb", "--field", deb, name], "dpkg-deb --field " + name)
             return out.strip()
+        return field
 
-        check_equal(field("Package"), "clock", "Package")
-        check_equal(field("Version"), a.version, "Version")
-        check_equal(field("Architecture"), a.arch, "Architecture")
+    def check_common_fields(name, section):
+        """What both packages' fields have alike; returns their Depends."""
+        deb = debs()[name]
+        info, _ = run_ok(["dpkg-deb", "--info", deb], "dpkg-deb --info")
+        print(info)
+        field = field_of(deb)
+        check_equal(field("Package"), name, "Package")
+        check_equal(field("Version"), a.version, "Version of " + name)
+        check_equal(field("Architecture"), a.arch, "Architecture of " + name)
         check(re.fullmatch(r"[^<>]+ <[^@<>\s]+@[^@<>\s]+>", field("Maintainer")),
               "Maintainer should be a name and an address, is %r" % field("Maintainer"))
         check_equal(field("Maintainer"), a.maintainer, "Maintainer (CLOCK_DEB_MAINTAINER of the tree)")
-        check_equal(field("Section"), "x11", "Section")
-        check_equal(field("Priority"), "optional", "Priority")
+        check_equal(field("Section"), section, "Section of " + name)
+        check_equal(field("Priority"), "optional", "Priority of " + name)
         description = field("Description").split("\n")
         check(len(description) > 2 and description[0] and all(line.startswith(" ") for line in description[1:]),
               "Description should be a summary and an indented extended text, is %r" % description)
@@ -588,7 +806,7 @@ def deb_cases(ctx):
             check(match.group(1) not in depends, "Depends names %s twice" % match.group(1))
             depends[match.group(1)] = match.group(2)
         missing = [p for p in LIBRARY_PACKAGES + (a.font_package,) if p not in depends]
-        check(not missing, "Depends should name %s, is %r" % (missing, field("Depends")))
+        check(not missing, "Depends of %s should name %s, is %r" % (name, missing, field("Depends")))
         # A 32-bit program from a multilib compiler must depend on the i386
         # libraries, never on the 64-bit system's lib32 copies.
         foreign = [p for p in depends if p.startswith("lib32") or p.endswith("-i386") or p.startswith("libx32")]
@@ -596,82 +814,109 @@ def deb_cases(ctx):
         for p in ("libc6", "libstdc++6", "libsdl1.2debian"):
             check(depends[p] and depends[p].startswith("(>="),
                   "Depends should give %s a least version, gives %r" % (p, depends[p]))
+        return depends
+
+    def fields():
+        state["depends"] = {CLOCK_PACKAGE: check_common_fields(CLOCK_PACKAGE, "x11"),
+                            DEV_PACKAGE: check_common_fields(DEV_PACKAGE, "libdevel")}
+        depends = state["depends"][DEV_PACKAGE]
+        # The 64-bit module names SDL's own pkg-config modules, which their
+        # development packages bring; the library is in the package itself.
+        wanted = ("pkg-config", "libsdl1.2-dev", "libsdl-image1.2-dev", "libsdl-ttf2.0-dev") if a.bits == 64 else ()
+        missing = [p for p in wanted if p not in depends]
+        check(not missing, "Depends of %s should name %s" % (DEV_PACKAGE, missing))
+        check(CLOCK_PACKAGE not in depends, "%s should not need the clock" % DEV_PACKAGE)
+
+    def on_sdl12_compat():
+        check(state.get("depends"), "no Depends (see the case before)")
+        provided = provides(SDL12_COMPAT_SHIM, a.arch)
+        for name, depends in state["depends"].items():
+            taken = sorted(p for p in depends if p in provided)
+            check(taken, "%s provides %s, none of which the Depends of %s names (%s)"
+                  % (SDL12_COMPAT_SHIM, provided, name, depends))
+            for p in taken:
+                check(accepts(depends[p], provided[p]), "%s: Depends asks %s %s, %s provides it at %s"
+                      % (name, p, depends[p], SDL12_COMPAT_SHIM, provided[p]))
+                print("%s: Depends %s %s: %s provides %s (= %s)"
+                      % (name, p, depends[p], SDL12_COMPAT_SHIM, p, provided[p]))
 
     def contents():
-        deb = state.get("deb")
-        check(deb, "no package (see the first case)")
-        listing, _ = run_ok(["dpkg-deb", "--contents", deb], "dpkg-deb --contents")
-        print(listing)
-        entries = {}
-        for line in listing.splitlines():
-            mode, owner, _size, _date, _time, path = line.split(None, 5)
-            check_equal(owner, "root/root", "owner of %s" % path)
-            target = None
-            if " -> " in path:
-                path, target = path.split(" -> ")
-            entries[path.rstrip("/")] = (mode, target)
-        files = {p: e for p, e in entries.items() if not e[0].startswith("d")}
-        expected = {"./usr/" + rel: mode for rel, mode in layout(a.galeria).items()}
-        check_equal(sorted(files), sorted(expected), "files in the package")
-        for path, mode in expected.items():
-            if mode is None:
-                check(files[path][0].startswith("l"), "%s should be a link" % path)
-            else:
-                check_equal(files[path][0], stat.filemode(mode | stat.S_IFREG), "mode of %s" % path)
-        for path, (mode, _) in entries.items():
-            if mode.startswith("d"):
-                check_equal(mode, "drwxr-xr-x", "mode of folder %s" % path)
-        target = files["./usr/share/clock/setam.ttf"][1]
-        check(target and not os.path.isabs(target), "setam.ttf should link relatively, links to %r" % target)
+        for name, deb in debs().items():
+            listing, _ = run_ok(["dpkg-deb", "--contents", deb], "dpkg-deb --contents")
+            print(listing)
+            entries = {}
+            for line in listing.splitlines():
+                mode, owner, _size, _date, _time, path = line.split(None, 5)
+                check_equal(owner, "root/root", "owner of %s" % path)
+                target = None
+                if " -> " in path:
+                    path, target = path.split(" -> ")
+                entries[path.rstrip("/")] = (mode, target)
+            files = {p: e for p, e in entries.items() if not e[0].startswith("d")}
+            expected = {"./usr/" + rel: mode for rel, mode in layouts[name].items()}
+            check_equal(sorted(files), sorted(expected), "files in " + name)
+            for path, mode in expected.items():
+                if mode is None:
+                    check(files[path][0].startswith("l"), "%s should be a link" % path)
+                else:
+                    check_equal(files[path][0], stat.filemode(mode | stat.S_IFREG), "mode of %s" % path)
+            for path, (mode, _) in entries.items():
+                if mode.startswith("d"):
+                    check_equal(mode, "drwxr-xr-x", "mode of folder %s" % path)
+            state.setdefault("links", {}).update({p: e[1] for p, e in files.items() if e[1]})
+        target = state["links"]["./usr/share/clock/setam.ttf"]
+        check(not os.path.isabs(target), "setam.ttf should link relatively, links to %r" % target)
         check_equal(os.path.normpath(os.path.join("/usr/share/clock", target)), a.font,
                     "the font setam.ttf names once installed")
 
     def unpacked():
-        deb = state.get("deb")
-        check(deb, "no package (see the first case)")
+        # Both packages unpacked into one tree, as they install side by side.
         root = os.path.join(ctx.folder, "unpacked")
-        control = os.path.join(ctx.folder, "control")
-        run_ok(["dpkg-deb", "-x", deb, root], "dpkg-deb -x")
-        run_ok(["dpkg-deb", "-e", deb, control], "dpkg-deb -e")
+        sums = {}
+        for name, deb in debs().items():
+            control = os.path.join(ctx.folder, "control-" + name)
+            run_ok(["dpkg-deb", "-x", deb, root], "dpkg-deb -x")
+            run_ok(["dpkg-deb", "-e", deb, control], "dpkg-deb -e")
+            for line in open(os.path.join(control, "md5sums")):
+                digest, path = line.rstrip("\n").split(None, 1)
+                check(path not in sums, "%s is in both packages" % path)
+                sums[path] = digest
         check_desktop_entry(os.path.join(root, "usr/share/applications/clock.desktop"), "/usr",
                             "packaged desktop entry")
         check_icons(os.path.join(root, "usr/share/icons/hicolor"), "packaged icons")
-        for real in ["clock"] + (["galeria"] if a.galeria else []):
-            program = os.path.join(root, "usr/libexec/clock", real)
-            check_equal(elf_bits(program), a.bits, "ELF class of the packaged %s" % real)
-            out, _ = run_ok(["readelf", "-S", "-W", program], "readelf")
+        for real in PROGRAMS + ["lib/%s/libobjetos.so.1.0.0" % a.multiarch]:
+            path = os.path.join(root, "usr", real)
+            check_equal(elf_bits(path), a.bits, "ELF class of the packaged %s" % real)
+            out, _ = run_ok(["readelf", "-S", "-W", path], "readelf")
             check(".symtab" not in out, "the packaged %s should be stripped, has a symbol table" % real)
-        for page in ["clock"] + (["clock-galeria"] if a.galeria else []):
+        for page in MAN_PAGES:
             check_man_page(os.path.join(root, "usr/share/man/man1", page + ".1.gz"), page, "packaged " + page)
         check_man_paths(os.path.join(root, "usr/share/man/man1/clock.1.gz"), "/usr", a.font, "packaged clock.1")
-        sums = {}
-        for line in open(os.path.join(control, "md5sums")):
-            digest, path = line.rstrip("\n").split(None, 1)
-            sums[path] = digest
         files, _ = walk(root)
         plain = sorted(p for p, info in files.items() if stat.S_ISREG(info.st_mode))
-        check_equal(sorted(sums), plain, "files md5sums lists")
+        check_equal(sorted(sums), plain, "files the md5sums list")
         for path in plain:
             with open(os.path.join(root, path), "rb") as f:
                 check_equal(hashlib.md5(f.read()).hexdigest(), sums[path], "md5 of %s" % path)
 
     def lintian():
-        deb = state.get("deb")
-        check(deb, "no package (see the first case)")
         if shutil.which("lintian") is None:
             print("lintian is not installed here: not run")
             return
-        status, out, err = run(["lintian", "--tag-display-limit", "0", "-I", "-E", deb], timeout=240)
-        print("lintian exited %d:\n%s%s" % (status, out, err))
-        # Errors fail; warnings and notes are printed for a person to weigh.
-        errors = [line for line in out.splitlines() if line.startswith("E:")]
-        check(not errors, "lintian reports errors:\n%s" % "\n".join(errors))
-        check(status in (0, 1), "lintian itself failed (%d): %s" % (status, err))
+        for deb in debs().values():
+            status, out, err = run(["lintian", "--tag-display-limit", "0", "-I", "-E", deb], timeout=240)
+            print("lintian %s exited %d:\n%s%s" % (os.path.basename(deb), status, out, err))
+            # Errors fail; warnings and notes are printed for a person to weigh.
+            errors = [line for line in out.splitlines() if line.startswith("E:")]
+            check(not errors, "lintian reports errors:\n%s" % "\n".join(errors))
+            check(status in (0, 1), "lintian itself failed (%d): %s" % (status, err))
 
-    return [("cpack makes clock_<version>_<arch>.deb", builds),
-            ("fields and dependencies", fields),
+    return [("cpack makes clock_ and libobjetos-dev_<version>_<arch>.deb", builds),
+            ("fields and dependencies of both", fields),
+            ("Depends lets both packages install where sdl12-compat is the system's SDL 1.2 (%s)"
+             % SDL12_COMPAT_SHIM, on_sdl12_compat),
             ("contents, owners, modes and the font link", contents),
-            ("unpacked: desktop entry, icons, stripped programs, manual pages, md5sums", unpacked),
+            ("unpacked: desktop entry, icons, stripped programs and library, manual pages, md5sums", unpacked),
             ("lintian reports no error", lintian)]
 
 
@@ -686,15 +931,19 @@ def deb_install_cases(ctx):
     apt = ["apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=180"]
     apt_env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
 
+    packages = [CLOCK_PACKAGE, DEV_PACKAGE]
+
     def installs():
-        deb = build_deb(ctx)
+        debs = build_debs(ctx)
         state["tried"] = True
-        run_ok(apt + ["install", "--no-install-recommends", "./" + os.path.basename(deb)], "apt-get install",
-               cwd=os.path.dirname(deb), env=apt_env, timeout=400)
-        out, _ = run_ok(["dpkg-query", "-W", "-f", "${Status} ${Architecture} ${Version}", "clock"], "dpkg-query")
-        check_equal(out, "install ok installed %s %s" % (a.arch, a.version), "the package's state")
-        out, _ = run_ok(["man", "-w", "clock"], "man -w clock")
-        check_equal(out.strip(), "/usr/share/man/man1/clock.1.gz", "the page man finds for clock")
+        run_ok(apt + ["install", "--no-install-recommends"] + ["./" + os.path.basename(d) for d in debs.values()],
+               "apt-get install", cwd=os.path.dirname(debs[CLOCK_PACKAGE]), env=apt_env, timeout=400)
+        for name in packages:
+            out, _ = run_ok(["dpkg-query", "-W", "-f", "${Status} ${Architecture} ${Version}", name], "dpkg-query")
+            check_equal(out, "install ok installed %s %s" % (a.arch, a.version), "the state of " + name)
+        for page in MAN_PAGES:
+            out, _ = run_ok(["man", "-w", page], "man -w " + page)
+            check_equal(out.strip(), "/usr/share/man/man1/%s.1.gz" % page, "the page man finds for " + page)
 
     def runs():
         check(state.get("tried"), "not installed (see the case before)")
@@ -704,23 +953,37 @@ def deb_install_cases(ctx):
         expect_clean_run(xvfb, ["clock"], "/", "installed clock from PATH in /", ctx.folder,
                          path="/usr/local/bin:/usr/bin:/bin")
 
+    def window_builds():
+        check(state.get("tried"), "not installed (see the case before)")
+        work = os.path.join(ctx.folder, "window")
+        os.makedirs(work)
+        shutil.copy(os.path.join(a.source, "tests/data/disenador/ventana.cpp"), work)
+        env = {k: v for k, v in os.environ.items() if not k.startswith("PKG_CONFIG")}
+        run_ok(["sh", "-c", "c++ ventana.cpp $(pkg-config --cflags --libs objetos)"],
+               "c++ ventana.cpp $(pkg-config --cflags --libs objetos)", cwd=work, env=env)
+        shown(ctx.display(), [os.path.join(work, "a.out")], "/", CANVAS[2:], "the window built on this machine",
+              ctx.folder)
+
     def removes():
         check(state.get("tried"), "not installed (see the first case)")
         state["removed"] = True
-        run_ok(apt + ["remove", "clock"], "apt-get remove", env=apt_env, timeout=400)
+        run_ok(apt + ["remove"] + packages, "apt-get remove", env=apt_env, timeout=400)
         left = [p for p in ("/usr/bin/clock", "/usr/libexec/clock", "/usr/share/clock",
-                            "/usr/share/applications/clock.desktop") if os.path.lexists(p)]
+                            "/usr/share/applications/clock.desktop", "/usr/bin/clock-disenador",
+                            "/usr/include/objetos", "/usr/lib/%s/libobjetos.so.1" % a.multiarch)
+                if os.path.lexists(p)]
         check(not left, "still there after removal: %s" % left)
 
     def cleanup():
         # Whatever failed above, the package does not stay on the machine.
         if state.get("tried") and not state.get("removed"):
-            run(apt + ["remove", "clock"], env=apt_env, timeout=400)
+            run(apt + ["remove"] + packages, env=apt_env, timeout=400)
 
     ctx.cleanup = cleanup
-    return [("apt-get installs the package, man finds its page", installs),
+    return [("apt-get installs both packages, man finds their pages", installs),
             ("the installed clock starts from its desktop entry and from /, ends with 0", runs),
-            ("apt-get removes it and its files", removes)]
+            ("a window the designer wrote builds with the one pkg-config command and runs", window_builds),
+            ("apt-get removes them and their files", removes)]
 
 
 COMMANDS = {"install": install_cases, "icon": icon_cases, "uninstall": uninstall_cases, "deb": deb_cases,
@@ -731,15 +994,17 @@ COMMANDS = {"install": install_cases, "icon": icon_cases, "uninstall": uninstall
 TOOLS = {"cmake": "cmake", "desktop-file-validate": "desktop-file-utils", "man": "man-db",
          "lexgrog": "man-db", "groff": "groff-base", "Xvfb": "xvfb", "xdotool": "xdotool",
          "xprop": "x11-utils", "cpack": "cmake", "dpkg-deb": "dpkg", "dpkg-shlibdeps": "dpkg-dev",
-         "file": "file", "readelf": "binutils", "apt-get": "apt"}
+         "file": "file", "readelf": "binutils", "apt-get": "apt", "pkg-config": "pkg-config", "c++": "g++",
+         "nm": "binutils"}
 NEEDS = {
-    "install": ("cmake", "desktop-file-validate", "man", "lexgrog", "groff", "Xvfb", "xdotool", "xprop"),
+    "install": ("cmake", "desktop-file-validate", "man", "lexgrog", "groff", "Xvfb", "xdotool", "xprop",
+                "pkg-config", "c++", "nm"),
     "icon": (),
     "uninstall": ("cmake",),
     "deb": ("cpack", "dpkg-deb", "dpkg-shlibdeps", "file", "readelf", "desktop-file-validate", "man",
             "lexgrog"),
     "deb-install": ("cpack", "dpkg-shlibdeps", "file", "apt-get", "desktop-file-validate", "man", "Xvfb",
-                    "xdotool", "xprop"),
+                    "xdotool", "xprop", "pkg-config", "c++"),
 }
 
 
@@ -754,7 +1019,8 @@ def main():
     parser.add_argument("--arch", help="the package's Debian architecture")
     parser.add_argument("--maintainer", help="the package's Maintainer field")
     parser.add_argument("--version", help="the package's version")
-    parser.add_argument("--galeria", action="store_true", help="the tree builds the gallery")
+    parser.add_argument("--multiarch", help="the library folder's multiarch name")
+    parser.add_argument("--build-type", help="the tree's CMAKE_BUILD_TYPE")
     args = parser.parse_args()
 
     passed = failed = 0

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <set>
 #include <sstream>
 #include <string>
@@ -129,6 +130,11 @@ inline Uint32 Mapear(SDL_Surface *s, Rgb c) {
 
 inline void Llenar(SDL_Surface *s, Rgb c) { SDL_FillRect(s, nullptr, Mapear(s, c)); }
 
+// Makes the colour the current one, as setcolor does.
+inline void Poner(Rgb c) {
+  setcolor(static_cast<Uint8>(c.r), static_cast<Uint8>(c.g), static_cast<Uint8>(c.b));
+}
+
 // Every pixel of the surface that differs from the given colour.
 inline Puntos Distintos(SDL_Surface *s, Rgb fondo) {
   Puntos set;
@@ -160,6 +166,39 @@ inline Puntos Tinta(TTF_Font *face, const char *text) {
         ink.insert({x, y});
   SDL_FreeSurface(s);
   return ink;
+}
+
+// Pixel sets built from rows, columns and closed rectangles.
+inline Puntos Fila(int y, int x1, int x2) {
+  Puntos s;
+  for (int x = x1; x <= x2; ++x) s.insert({x, y});
+  return s;
+}
+
+inline Puntos Columna(int x, int y1, int y2) {
+  Puntos s;
+  for (int y = y1; y <= y2; ++y) s.insert({x, y});
+  return s;
+}
+
+inline Puntos Rectangulo(int x1, int y1, int x2, int y2) {
+  Puntos s;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) s.insert({x, y});
+  return s;
+}
+
+inline Puntos Contorno(int x1, int y1, int x2, int y2) {
+  Puntos s = Fila(y1, x1, x2);
+  for (const Puntos &p : {Fila(y2, x1, x2), Columna(x1, y1, y2), Columna(x2, y1, y2)})
+    s.insert(p.begin(), p.end());
+  return s;
+}
+
+inline Puntos Unir(std::initializer_list<Puntos> partes) {
+  Puntos s;
+  for (const Puntos &p : partes) s.insert(p.begin(), p.end());
+  return s;
 }
 
 inline Puntos Trasladar(const Puntos &ps, int dx, int dy) {

@@ -28,26 +28,21 @@ constexpr Rgb kPrevio{1, 2, 3};
 
 inline Rgb Gris(int g) { return {g, g, g}; }
 inline Rgb Actual() { return {ColorDefault.r, ColorDefault.g, ColorDefault.b}; }
-inline void Poner(Rgb c) {
-  setcolor(static_cast<Uint8>(c.r), static_cast<Uint8>(c.g), static_cast<Uint8>(c.b));
-}
 // The pixels that differ from the background, each with its colour.
 using Imagen = std::map<Punto, Rgb>;
 
+inline void Pintar(Imagen &im, const Puntos &ps, Rgb c) {
+  for (const Punto &p : ps) im[p] = c;
+}
+
 // The closed rectangle x1..x2, y1..y2, both ends included.
 inline void Rellenar(Imagen &im, int x1, int y1, int x2, int y2, Rgb c) {
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) im[{x, y}] = c;
+  Pintar(im, ::Rectangulo(x1, y1, x2, y2), c);
 }
 
 // The outline of the closed rectangle x1..x2, y1..y2.
 inline void Contorno(Imagen &im, int x1, int y1, int x2, int y2, Rgb c) {
-  for (int x = x1; x <= x2; ++x) im[{x, y1}] = im[{x, y2}] = c;
-  for (int y = y1; y <= y2; ++y) im[{x1, y}] = im[{x2, y}] = c;
-}
-
-inline void Pintar(Imagen &im, const Puntos &ps, Rgb c) {
-  for (const Punto &p : ps) im[p] = c;
+  Pintar(im, ::Contorno(x1, y1, x2, y2), c);
 }
 
 // A widget frame: the fill and the black outline cover the closed rectangle.

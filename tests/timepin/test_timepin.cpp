@@ -118,32 +118,23 @@ TEST(TimePin, RunningBefore2038) {
   Entre({seconds, ts.tv_sec, tv.tv_sec}, later.time, "the 32-bit calls");
 }
 
-// FAKETIME="@2040-06-01 10:09:30 i2,5"
-TEST(TimePin, SteppingAtEachReading) {
-  // Readings in nanoseconds; the test library has read the clock before.
-  constexpr int64_t kStep = 2500000000;
-  struct timespec ts {};
-  struct timeval tv {};
-  ASSERT_EQ(clock_gettime(CLOCK_REALTIME, &ts), 0);
-  const int64_t first = ts.tv_sec * 1000000000LL + ts.tv_nsec;
-  const int64_t from = kAt2040 * 1000000000LL;
-  EXPECT_TRUE(first > from && (first - from) % kStep == 0)
-      << first << " ns is not a whole number of steps of 2.5 s past 2040-06-01 10:09:30";
-  EXPECT_EQ(time(nullptr), (first + kStep) / 1000000000) << "the next reading, a step on";
-  Dormir();
-  ASSERT_EQ(gettimeofday(&tv, nullptr), 0);
-  EXPECT_EQ(tv.tv_sec * 1000000000LL + tv.tv_usec * 1000LL, first + 2 * kStep)
-      << "a sleep between readings counts for nothing";
-  errno = 0;
-  EXPECT_EQ(Time32(nullptr), -1) << "a 32-bit reading past 2038 takes a step too";
-  EXPECT_EQ(errno, EOVERFLOW);
-  ASSERT_EQ(clock_gettime(CLOCK_REALTIME, &ts), 0);
-  EXPECT_EQ(ts.tv_sec * 1000000000LL + ts.tv_nsec, first + 4 * kStep);
-}
-
 // FAKETIME="-86400"
 TEST(TimePin, ADayBehindTheRealTime) {
   Entre(Leer(), Real() - kDay, "at the start");
   Dormir();
   Entre(Leer(), Real() - kDay, "1.2 s later");
+}
+
+// FAKETIME="@2026-12-22 10:09:30 i2,0"
+TEST(TimePin, SteppingTwoSecondsAReading) {
+  struct timespec ts {};
+  const int64_t first = time(nullptr);
+  EXPECT_GE(first, kAt2026) << "the library's own readings before the test step it too";
+  ASSERT_EQ(clock_gettime(CLOCK_REALTIME, &ts), 0);
+  EXPECT_EQ(ts.tv_sec, first + 2) << "clock_gettime, the next reading";
+  EXPECT_EQ(ts.tv_nsec, 0) << "whole steps";
+  Dormir();
+  EXPECT_EQ(time(nullptr), first + 4) << "the time stands still between readings";
+  const int32_t seconds = Time32(nullptr);
+  EXPECT_EQ(seconds, first + 6) << "the 32-bit calls read the same clock";
 }

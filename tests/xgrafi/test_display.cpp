@@ -222,6 +222,32 @@ TEST(Arranque, ZeroHeightOpensAWindowOrNone) {
   EXPECT_EQ(salida, "Profundidad bit=32  byte=4\n");
 }
 
+// Over SDL2 the window is shown by SDL2's software renderer on the window's
+// own framebuffer, unless the user set either setting: the user's value stays.
+TEST(Arranque, AsksSdl2ForItsSoftwareRendererUnlessTheUserChose) {
+  struct Ajuste {
+    const char *variable, *nuestro, *delUsuario;
+  };
+  const Ajuste ajustes[] = {{"SDL_RENDER_DRIVER", "software", "opengl"},
+                            {"SDL_FRAMEBUFFER_ACCELERATION", "0", "1"}};
+  Apagar();
+  for (const Ajuste &a : ajustes) {
+    for (const bool puesto : {false, true}) {
+      if (puesto)
+        setenv(a.variable, a.delUsuario, 1);
+      else
+        unsetenv(a.variable);
+      Salida([] { init(480, 180); });
+      SDL_Quit();
+      const char *visto = std::getenv(a.variable);
+      const std::string esperado = puesto ? a.delUsuario : a.nuestro;
+      EXPECT_EQ(visto != nullptr ? visto : "(unset)", esperado)
+          << a.variable << (puesto ? " set by the user" : " unset");
+      unsetenv(a.variable);
+    }
+  }
+}
+
 // ------------------------------------------------------------- load_files
 
 TEST(Carga, AllNullLoadsNothing) {
@@ -547,8 +573,7 @@ TEST_F(EnPantalla, TextIsRenderedInTheCurrentColourAtItsCorner) {
   };
   for (const CasoTexto &c : casos) {
     Llenar(screen, kNegro);
-    setcolor(static_cast<Uint8>(c.color.r), static_cast<Uint8>(c.color.g),
-             static_cast<Uint8>(c.color.b));
+    Poner(c.color);
     TTF_Font *f = c.conFont2 ? font2 : font;
     const std::string salida = Salida([&] {
       if (c.conFont2)

@@ -16,40 +16,7 @@ namespace {
 
 using Secuencia = std::vector<Punto>;
 
-const Rgb kTinta{12, 200, 77};
-
-// Pixel sets built from rows, columns and closed rectangles.
-Puntos Fila(int y, int x1, int x2) {
-  Puntos s;
-  for (int x = x1; x <= x2; ++x) s.insert({x, y});
-  return s;
-}
-
-Puntos Columna(int x, int y1, int y2) {
-  Puntos s;
-  for (int y = y1; y <= y2; ++y) s.insert({x, y});
-  return s;
-}
-
-Puntos Rectangulo(int x1, int y1, int x2, int y2) {
-  Puntos s;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) s.insert({x, y});
-  return s;
-}
-
-Puntos Contorno(int x1, int y1, int x2, int y2) {
-  Puntos s = Fila(y1, x1, x2);
-  for (const Puntos &p : {Fila(y2, x1, x2), Columna(x1, y1, y2), Columna(x2, y1, y2)})
-    s.insert(p.begin(), p.end());
-  return s;
-}
-
-Puntos Unir(std::initializer_list<Puntos> partes) {
-  Puntos s;
-  for (const Puntos &p : partes) s.insert(p.begin(), p.end());
-  return s;
-}
+const Rgb kPluma{12, 200, 77};  // the colour every primitive draws in here
 
 Puntos ComoConjunto(const Secuencia &q) { return Puntos(q.begin(), q.end()); }
 
@@ -99,8 +66,7 @@ std::string Describir(const Llamada &c) {
 // The pixels that a call changes on the cleared display, all in the current colour.
 Puntos Trazar(const Llamada &c) {
   Llenar(screen, kNegro);
-  setcolor(static_cast<Uint8>(kTinta.r), static_cast<Uint8>(kTinta.g),
-           static_cast<Uint8>(kTinta.b));
+  Poner(kPluma);
   Dibujar(c);
   return Distintos(screen, kNegro);
 }
@@ -323,8 +289,8 @@ TEST_F(EnPantalla, LineSetsExactlyItsPixelsInTheCurrentColour) {
     const Puntos visto = Trazar(llamada);
     EXPECT_TRUE(visto == esperado)
         << Describir(llamada) << ": " << DescribirDiferencia(esperado, visto);
-    const Puntos tintados = DeColor(screen, kTinta);
-    EXPECT_TRUE(tintados == visto) << Describir(llamada) << " must draw in " << kTinta << ": "
+    const Puntos tintados = DeColor(screen, kPluma);
+    EXPECT_TRUE(tintados == visto) << Describir(llamada) << " must draw in " << kPluma << ": "
                                    << DescribirDiferencia(visto, tintados);
   }
 }

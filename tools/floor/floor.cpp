@@ -21,8 +21,8 @@ const Ventana Suelo = {nullptr, nullptr, nullptr, Teclado, nullptr};
 }  // namespace
 
 int main(int, char **) {
+  Presentacion("floor", nullptr, 0);
   if (!init(pantaX, pantaY)) return 1;
-  SDL_WM_SetCaption("floor", "floor");
   Bucle(Suelo);
   SDL_Quit();
   return 0;

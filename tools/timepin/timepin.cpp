@@ -12,11 +12,12 @@
 //   "2040-06-01 10:09:30"   frozen at that local time;
 //   "@2040-06-01 10:09:30"  starts at that local time, then runs;
 //   "+N", "-N"              N seconds from the real time, running;
-//   any of them, then " iS" from there on S seconds ("2", "2.5" or "2,5")
-//                           later at every reading, the first one included,
-//                           whatever the real time does.
-// A FAKETIME it cannot read stops the program: a test would otherwise go on
-// at the real time.
+//   any of these then " iS,F" (libfaketime's step form): the time stands
+//                           still and every reading steps it S.F seconds on.
+// FAKETIME_FMT, when set, is the strptime format of the dates in place of
+// "%Y-%m-%d %T"; with "%s" a date is seconds since the epoch, which tells the
+// two sides of a fall-back hour apart. A FAKETIME it cannot read stops the
+// program: a test would otherwise go on at the real time.
 
 // This file defines the 32-bit calls under their own names, so it sees the C
 // library's 32-bit time_t whatever the build says; the 64-bit calls take the
@@ -28,14 +29,11 @@
 #include <pthread.h>
 #include <sys/time.h>
 
-#include <atomic>
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <string>
 
 static_assert(sizeof(time_t) == 4, "timepin stands in for the calls of a 32-bit C library");
 
@@ -59,17 +57,15 @@ using ClockGettime32 = int (*)(clockid_t, struct timespec *);
 
 constexpr int32_t NS_PER_S = 1000000000;
 
-enum class Mode { Frozen, Runs, Steps };
-
-// The pinned time: `base` when the library read FAKETIME; from then on, when
-// it runs, `base` plus the monotonic time gone since `start`, and when it
-// steps, `base` plus `step` for each reading so far.
+// The pinned time: `base` when the library read FAKETIME, and from then on,
+// when it runs, `base` plus the monotonic time gone since `start`; when it
+// steps, `base` plus `step` once for every reading before.
 struct Pin {
   Timespec64 base{};
-  Mode mode = Mode::Frozen;
+  bool runs = false;
   Timespec64 start{};
-  Timespec64 step{};
-  std::atomic<int64_t> readings{0};
+  Timespec64 step{};  // zero when the time does not step
+  int64_t readings = 0;
   ClockGettime64 real64 = nullptr;
   ClockGettime32 real32 = nullptr;
 };
@@ -102,11 +98,12 @@ Timespec64 FromReal(const char *text) {
   return now;
 }
 
-// A local date, as mktime takes it.
+// A local date in FAKETIME_FMT, as mktime takes it.
 Timespec64 FromDate(const char *text) {
+  const char *format = std::getenv("FAKETIME_FMT");
   struct tm date {};
   date.tm_isdst = -1;
-  const char *rest = strptime(text, "%Y-%m-%d %T", &date);
+  const char *rest = strptime(text, format != nullptr ? format : "%Y-%m-%d %T", &date);
   if (rest == nullptr || *rest != '\0') Fail("FAKETIME is not a time it reads: ", text);
   errno = 0;
   const int64_t seconds = __mktime64(&date);
@@ -114,84 +111,76 @@ Timespec64 FromDate(const char *text) {
   return {seconds, 0, 0};
 }
 
-bool Digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-
-// A step of "S", "S.F" or "S,F" seconds (libfaketime takes the locale's
-// separator; the tests give the comma); digits past the nanoseconds are cut.
-Timespec64 StepOf(const char *text) {
-  Timespec64 step{};
-  const char *c = text;
-  for (; Digit(*c) && step.tv_sec <= INT32_MAX / 10; ++c)
-    step.tv_sec = step.tv_sec * 10 + (*c - '0');
-  if (*c == '.' || *c == ',') {
-    for (int32_t unit = NS_PER_S / 10; Digit(*++c); unit /= 10) step.tv_nsec += (*c - '0') * unit;
+// " iS,F" or " iS": S.F seconds a reading, S at most a day.
+Timespec64 Step(const char *text, const char *whole) {
+  char *end = nullptr;
+  errno = 0;
+  const long long seconds = std::strtoll(text, &end, 10);
+  int64_t nanoseconds = 0;
+  if (*end == ',' || *end == '.') {
+    int64_t scale = NS_PER_S;
+    for (++end; *end >= '0' && *end <= '9'; ++end)
+      if ((scale /= 10) > 0) nanoseconds += (*end - '0') * scale;
   }
-  if (c == text || *c != '\0') Fail("FAKETIME's step is not a number of seconds: ", text);
-  return step;
+  if (errno != 0 || end == text || *end != '\0' || seconds < 0 || seconds > 86400)
+    Fail("FAKETIME is not a time it reads: ", whole);
+  return {seconds, static_cast<int32_t>(nanoseconds), 0};
 }
+
+bool Steps(const Pin &p) { return p.step.tv_sec != 0 || p.step.tv_nsec != 0; }
 
 void ReadPin() {
   pin.real64 = Real<ClockGettime64>("__clock_gettime64");
   pin.real32 = Real<ClockGettime32>("clock_gettime");
   pin.real64(CLOCK_MONOTONIC, &pin.start);
-  const char *text = std::getenv("FAKETIME");
-  if (text == nullptr) Fail("FAKETIME is not set", "");
-  const char *steps = std::strstr(text, " i");
-  const std::string when(text,
-                         steps != nullptr ? static_cast<size_t>(steps - text) : std::strlen(text));
-  const bool offset = when[0] == '+' || when[0] == '-';
-  pin.mode = steps != nullptr ? Mode::Steps : offset || when[0] == '@' ? Mode::Runs : Mode::Frozen;
-  if (steps != nullptr) pin.step = StepOf(steps + 2);
-  pin.base = offset ? FromReal(when.c_str()) : FromDate(when.c_str() + (when[0] == '@' ? 1 : 0));
+  const char *whole = std::getenv("FAKETIME");
+  if (whole == nullptr) Fail("FAKETIME is not set", "");
+  char text[128];
+  if (std::snprintf(text, sizeof text, "%s", whole) >= static_cast<int>(sizeof text))
+    Fail("FAKETIME is not a time it reads: ", whole);
+  if (char *step = std::strstr(text, " i")) {
+    pin.step = Step(step + 2, whole);
+    *step = '\0';
+  }
+  const bool offset = *text == '+' || *text == '-';
+  pin.runs = !Steps(pin) && (offset || *text == '@');
+  pin.base = offset ? FromReal(text) : FromDate(*text == '@' ? text + 1 : text);
 }
 
 // FAKETIME is read once: at load, so that a running time starts with the
 // program as libfaketime's does, or at an earlier call from another library.
-Pin &Pinning() {
+const Pin &Pinning() {
   pthread_once(&pinRead, ReadPin);
   return pin;
 }
 
 __attribute__((constructor)) void ReadAtLoad() { Pinning(); }
 
-// The base moved on by the time gone, whose nanoseconds are less than a
-// second either way.
-Timespec64 Later(const Timespec64 &base, int64_t seconds, int64_t nanoseconds) {
-  int64_t ns = base.tv_nsec + nanoseconds;
-  if (ns < 0) {
-    ns += NS_PER_S;
-    --seconds;
+Timespec64 Pinned() {
+  const Pin &p = Pinning();
+  Timespec64 now{};
+  if (Steps(p)) {
+    const int64_t before = __atomic_fetch_add(&pin.readings, 1, __ATOMIC_RELAXED);
+    const int64_t nanoseconds = before * p.step.tv_nsec;
+    now = {before * p.step.tv_sec + nanoseconds / NS_PER_S,
+           static_cast<int32_t>(nanoseconds % NS_PER_S), 0};
+  } else if (p.runs) {
+    p.real64(CLOCK_MONOTONIC, &now);
+    now.tv_sec -= p.start.tv_sec;
+    now.tv_nsec -= p.start.tv_nsec;
+  } else {
+    return p.base;
   }
-  if (ns >= NS_PER_S) {
-    ns -= NS_PER_S;
+  int64_t seconds = p.base.tv_sec + now.tv_sec;
+  int32_t nanoseconds = p.base.tv_nsec + now.tv_nsec;
+  if (nanoseconds < 0) {
+    nanoseconds += NS_PER_S;
+    --seconds;
+  } else if (nanoseconds >= NS_PER_S) {
+    nanoseconds -= NS_PER_S;
     ++seconds;
   }
-  if (__builtin_add_overflow(base.tv_sec, seconds, &seconds))
-    Fail("the pinned time went past 64 bits", "");
-  return {seconds, static_cast<int32_t>(ns), 0};
-}
-
-Timespec64 Pinned() {
-  Pin &p = Pinning();
-  switch (p.mode) {
-    case Mode::Frozen:
-      return p.base;
-    case Mode::Runs: {
-      Timespec64 now{};
-      p.real64(CLOCK_MONOTONIC, &now);
-      return Later(p.base, now.tv_sec - p.start.tv_sec, now.tv_nsec - p.start.tv_nsec);
-    }
-    case Mode::Steps: {
-      const int64_t n = p.readings.fetch_add(1) + 1;
-      int64_t seconds = 0, nanoseconds = 0;
-      if (__builtin_mul_overflow(n, p.step.tv_sec, &seconds) ||
-          __builtin_mul_overflow(n, int64_t{p.step.tv_nsec}, &nanoseconds) ||
-          __builtin_add_overflow(seconds, nanoseconds / NS_PER_S, &seconds))
-        Fail("the pinned time went past 64 bits", "");
-      return Later(p.base, seconds, nanoseconds % NS_PER_S);
-    }
-  }
-  return p.base;
+  return {seconds, nanoseconds, 0};
 }
 
 // Whether the seconds fit in a 32-bit time_t; when not, errno is EOVERFLOW.
