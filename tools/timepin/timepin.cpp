@@ -14,10 +14,8 @@
 //   "+N", "-N"              N seconds from the real time, running;
 //   any of these then " iS,F" (libfaketime's step form): the time stands
 //                           still and every reading steps it S.F seconds on.
-// FAKETIME_FMT, when set, is the strptime format of the dates in place of
-// "%Y-%m-%d %T"; with "%s" a date is seconds since the epoch, which tells the
-// two sides of a fall-back hour apart. A FAKETIME it cannot read stops the
-// program: a test would otherwise go on at the real time.
+// A FAKETIME it cannot read stops the program: a test would otherwise go on
+// at the real time.
 
 // This file defines the 32-bit calls under their own names, so it sees the C
 // library's 32-bit time_t whatever the build says; the 64-bit calls take the
@@ -98,12 +96,11 @@ Timespec64 FromReal(const char *text) {
   return now;
 }
 
-// A local date in FAKETIME_FMT, as mktime takes it.
+// A local date, as mktime takes it.
 Timespec64 FromDate(const char *text) {
-  const char *format = std::getenv("FAKETIME_FMT");
   struct tm date {};
   date.tm_isdst = -1;
-  const char *rest = strptime(text, format != nullptr ? format : "%Y-%m-%d %T", &date);
+  const char *rest = strptime(text, "%Y-%m-%d %T", &date);
   if (rest == nullptr || *rest != '\0') Fail("FAKETIME is not a time it reads: ", text);
   errno = 0;
   const int64_t seconds = __mktime64(&date);
