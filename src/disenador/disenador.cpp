@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "archivo.h"
 #include "bucle.h"
 #include "diseno.h"
 #include "xgrafi.h"
@@ -92,11 +93,9 @@ void Repaint() {
 }
 
 void Guardar() {
-  std::ofstream out(archivo, std::ios::binary | std::ios::trunc);
-  out << Escribir(diseno);
-  out.close();
-  if (!out) {
-    Decir(archivo + ": no se pudo guardar: " + std::strerror(errno));
+  std::string error;
+  if (!EscribirArchivo(archivo, Escribir(diseno), error)) {
+    Decir(error);
     return;
   }
   cambios = false;
