@@ -99,7 +99,8 @@ TEST_F(EnCarpeta, UnaEscrituraFallidaDejaElArchivoComoEstaba) {
   setrlimit(RLIMIT_FSIZE, &limite);
   std::signal(SIGXFSZ, senal);
   EXPECT_FALSE(escrito);
-  EXPECT_EQ(error, (carpeta / "ventana.cpp").string() + ": no se pudo guardar: " + std::strerror(EFBIG));
+  EXPECT_EQ(error,
+            (carpeta / "ventana.cpp").string() + ": no se pudo guardar: " + std::strerror(EFBIG));
   EXPECT_EQ(Contenido(carpeta / "ventana.cpp"), viejo);
   EXPECT_EQ(Nombres(), (std::set<std::string>{"ventana.cpp"})) << "the half-written copy is gone";
 }
@@ -107,8 +108,8 @@ TEST_F(EnCarpeta, UnaEscrituraFallidaDejaElArchivoComoEstaba) {
 TEST_F(EnCarpeta, UnaCarpetaQueNoExisteLoDice) {
   std::string error;
   EXPECT_FALSE(EscribirArchivo(carpeta / "no" / "ventana.cpp", "nuevo\n", error));
-  EXPECT_EQ(error, (carpeta / "no" / "ventana.cpp").string() + ": no se pudo guardar: " +
-                       std::strerror(ENOENT));
+  EXPECT_EQ(error, (carpeta / "no" / "ventana.cpp").string() +
+                       ": no se pudo guardar: " + std::strerror(ENOENT));
   EXPECT_TRUE(Nombres().empty());
 }
 
