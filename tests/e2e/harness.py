@@ -657,6 +657,23 @@ class Clock:
         check(self.x.attributes(self.top) is not None,
               "the clock's window closed after %s: it is quitting" % after)
 
+    def catches(self, signum):
+        """Whether the process has a handler for the signal (SigCgt of /proc/PID/status)."""
+        try:
+            with open("/proc/%d/status" % self.proc.pid) as f:
+                caught = next(int(line.split()[1], 16) for line in f if line.startswith("SigCgt:"))
+        except (OSError, StopIteration):
+            return False
+        return bool(caught >> (signum - 1) & 1)
+
+    def wait_catching(self, signum, timeout=5):
+        """Waits until the running process handles the signal itself: sent before
+        that, the signal's default action would end it, whatever the program does."""
+        def catching():
+            self.check_running("it caught %s" % signal.Signals(signum).name)
+            return self.catches(signum)
+        wait_until(catching, timeout, "the clock to catch %s" % signal.Signals(signum).name)
+
     def wait_exit(self, timeout=5):
         try:
             return self.proc.wait(timeout)
