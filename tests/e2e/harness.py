@@ -569,10 +569,10 @@ class Clock:
             return top
         return kids[0] if self.x.viewable(kids[0]) else None
 
-    def find_windows(self, timeout=10):
+    def find_windows(self, timeout=10, sdl=None):
         """Waits for the top-level window (by _NET_WM_PID) and the window where
         SDL draws (child below is that one; the same window over SDL2), and
-        checks which SDL the clock loaded."""
+        checks which SDL the clock loaded: the run's, or sdl when a case chose it."""
         def found():
             self.check_running("its window appeared")
             for top in self.x.windows_of(self.proc.pid):
@@ -581,7 +581,7 @@ class Clock:
                     return top, win
             return None
         self.top, self.child = wait_until(found, timeout, "the clock's window")
-        check_sdl(self.proc.pid, "the clock")
+        check_sdl(self.proc.pid, "the clock", sdl)
         return self.top, self.child
 
     def drawing_window(self):
@@ -603,9 +603,10 @@ class Clock:
             return None if win is None else self.x.grab(win, *size)
         return wait_until(grab, timeout, "a %dx%d picture of the program's window" % size)
 
-    def wait_frame(self, timeout=10):
-        """Waits for a whole first frame: the EXIT button is drawn last, its face grey 230."""
-        self.find_windows(timeout)
+    def wait_frame(self, timeout=10, sdl=None):
+        """Waits for a whole first frame: the EXIT button is drawn last, its face grey 230.
+        The SDL the clock loaded is checked as find_windows does."""
+        self.find_windows(timeout, sdl)
 
         def frame():
             self.check_running("its first frame")
@@ -655,6 +656,23 @@ class Clock:
         check(self.running(), "the clock ended after %s (exit code %s)" % (after, self.proc.returncode))
         check(self.x.attributes(self.top) is not None,
               "the clock's window closed after %s: it is quitting" % after)
+
+    def catches(self, signum):
+        """Whether the process has a handler for the signal (SigCgt of /proc/PID/status)."""
+        try:
+            with open("/proc/%d/status" % self.proc.pid) as f:
+                caught = next(int(line.split()[1], 16) for line in f if line.startswith("SigCgt:"))
+        except (OSError, StopIteration):
+            return False
+        return bool(caught >> (signum - 1) & 1)
+
+    def wait_catching(self, signum, timeout=5):
+        """Waits until the running process handles the signal itself: sent before
+        that, the signal's default action would end it, whatever the program does."""
+        def catching():
+            self.check_running("it caught %s" % signal.Signals(signum).name)
+            return self.catches(signum)
+        wait_until(catching, timeout, "the clock to catch %s" % signal.Signals(signum).name)
 
     def wait_exit(self, timeout=5):
         try:

@@ -162,10 +162,15 @@ def title_and_icon(ctx):
     for sdl, sdl_env in sdl_libraries(ctx.clock):
         with Session(ctx) as s:
             clock = s.launch(env=sdl_env)
-            # SDL 2 draws in its top-level window itself, classic SDL in a child of it.
-            top = wait_until(lambda: [w for w in s.x.windows_of(clock.proc.pid) if s.x.viewable(w)],
-                             10, "%s: the clock's window" % sdl)[0]
-            check_sdl(clock.proc.pid, "the clock", sdl)
+            # The window is read once the first frame shows, not as soon as it is
+            # mapped: over SDL 2, sdl12-compat's SDL_SetVideoMode shows the window
+            # and only then gives it the icon, so a clock held up between the two
+            # has a window without one for a while. The frame comes after
+            # SDL_SetVideoMode has returned and goes down the same X connection, so
+            # the server has the icon by the time it shows. Classic SDL names the
+            # window and sets its icon before it maps it.
+            clock.wait_frame(sdl=sdl)
+            top = clock.top
             title = s.x.property(top, "WM_NAME", "STRING")
             check(title == name.encode(), "%s: WM_NAME %r, expected %r" % (sdl, title, name))
             icons = window_icons(s.x, top, size)
@@ -219,6 +224,9 @@ def named_invisible_driver(ctx):
                 check(clock.running(), "%s, %s: ended with %s, stdout %r"
                       % (sdl, driver, clock.proc.returncode, clock.stdout()))
                 check_sdl(clock.proc.pid, "the clock on %s" % driver, sdl)
+                # SDL's handler turns SIGTERM into a quit; however long the start-up
+                # took, the signal goes once the clock has that handler.
+                clock.wait_catching(signal.SIGTERM)
                 clock.proc.send_signal(signal.SIGTERM)
                 code = clock.wait_exit(10)
                 check(code == 0 and clock.stdout() == DEPTH_LINE,
