@@ -191,10 +191,9 @@ std::string Lugar(const std::string &archivo, size_t linea) {
 }
 
 bool LeerPieza(const std::string &linea, const std::string &lugar, Diseno &d, std::string &error) {
-  const size_t igual = linea.find('=');
   Lector l{linea};
   std::string nombre;
-  if (igual == std::string::npos || !l.Identificador(nombre) || !l.Tomar("=")) {
+  if (!l.Identificador(nombre) || !l.Tomar("=")) {
     error = lugar + "no se entiende la línea: " + Recortar(linea);
     return false;
   }
