@@ -85,11 +85,15 @@ inline void Apagar() {
   SDL_Quit();
 }
 
-// Whether the 480 x 180 window is up with the three faces loaded.
-inline bool PantallaAbierta() {
+// Whether the 480 x 180 window is up with the font engine running.
+inline bool VentanaAbierta() {
   return screen != nullptr && SDL_GetVideoSurface() == screen && screen->w == 480 &&
-         screen->h == 180 && TTF_WasInit() != 0 && font != nullptr && font1 != nullptr &&
-         font2 != nullptr;
+         screen->h == 180 && TTF_WasInit() != 0;
+}
+
+// Whether the window is up with the three faces loaded.
+inline bool PantallaAbierta() {
+  return VentanaAbierta() && font != nullptr && font1 != nullptr && font2 != nullptr;
 }
 
 // Opens the 480 x 180 window and loads the fonts unless they are up already
@@ -97,8 +101,7 @@ inline bool PantallaAbierta() {
 inline void AbrirPantalla() {
   if (PantallaAbierta()) return;
   ASSERT_EQ(SCREEN_BPP, 32) << "a test before left another depth";
-  if (screen == nullptr || SDL_GetVideoSurface() != screen || screen->w != 480 ||
-      screen->h != 180 || TTF_WasInit() == 0) {
+  if (!VentanaAbierta()) {
     ASSERT_EQ(init(480, 180), 1);
   }
   ASSERT_EQ(load_files(nullptr, nullptr, CLOCK_ASSETS "/setam.ttf"), 1);
