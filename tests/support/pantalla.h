@@ -221,15 +221,9 @@ std::string Salida(F f) {
 }
 
 // Points `screen` at another surface while it lives, then puts the old one back.
-class PantallaPrestada {
+class PantallaPrestada : public Cambio<SDL_Surface *> {
  public:
-  explicit PantallaPrestada(SDL_Surface *otra) : anterior_(screen) { screen = otra; }
-  ~PantallaPrestada() { screen = anterior_; }
-  PantallaPrestada(const PantallaPrestada &) = delete;
-  PantallaPrestada &operator=(const PantallaPrestada &) = delete;
-
- private:
-  SDL_Surface *anterior_;
+  explicit PantallaPrestada(SDL_Surface *otra) : Cambio(screen, otra) {}
 };
 
 // "missing ... extra ..." between two pixel sets, a few of each, for failure messages.
