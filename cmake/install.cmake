@@ -51,23 +51,12 @@ else()
   set(CLOCK_FONT_PACKAGE fonts-liberation)
 endif()
 
-# --- The programs and their launchers.
-# One launcher per program, each the same few lines with its program's name.
-set(CLOCK_PROGRAMS clock)
-# clock.1 names the installed paths and is written at install time (below).
-set(CLOCK_MAN_PAGES)
-foreach(program ${CLOCK_PROGRAMS})
-  if(program STREQUAL "clock")
-    set(launcher clock)
-  else()
-    set(launcher clock-${program})
-    list(APPEND CLOCK_MAN_PAGES ${launcher}.1)
-  endif()
-  set(CLOCK_LAUNCHED ${program})
-  configure_file(${CLOCK_PACKAGING}/launcher.sh.in ${CLOCK_PACKAGING_OUT}/bin/${launcher} @ONLY)
-  install(PROGRAMS ${CLOCK_PACKAGING_OUT}/bin/${launcher} DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(TARGETS ${program} RUNTIME DESTINATION ${CLOCK_INSTALL_LIBEXEC})
-endforeach()
+# --- The program and its launcher. clock.1 names the installed paths and is
+# written at install time (below).
+set(CLOCK_LAUNCHED clock)
+configure_file(${CLOCK_PACKAGING}/launcher.sh.in ${CLOCK_PACKAGING_OUT}/bin/clock @ONLY)
+install(PROGRAMS ${CLOCK_PACKAGING_OUT}/bin/clock DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS clock RUNTIME DESTINATION ${CLOCK_INSTALL_LIBEXEC})
 
 # A stripped installation (cpack, `cmake --install --strip`) also drops the
 # compiler's notes from the programs and the library, as Debian's own
@@ -86,8 +75,7 @@ if(CMAKE_INSTALL_DO_STRIP)
 endif()
 " COMPONENT ${component})
 endfunction()
-list(TRANSFORM CLOCK_PROGRAMS PREPEND ${CLOCK_INSTALL_LIBEXEC}/ OUTPUT_VARIABLE installed_programs)
-clock_strip_notes(clock ${installed_programs})
+clock_strip_notes(clock ${CLOCK_INSTALL_LIBEXEC}/clock)
 clock_strip_notes(dev ${CMAKE_INSTALL_BINDIR}/clock-disenador ${OBJETOS_INSTALL_LIBEXEC}/galeria
                   ${OBJETOS_LIBDIR}/libobjetos.so.${PROJECT_VERSION})
 
@@ -95,7 +83,7 @@ clock_strip_notes(dev ${CMAKE_INSTALL_BINDIR}/clock-disenador ${OBJETOS_INSTALL_
 # no name or time stamp in the header, so the bytes depend on the text only).
 configure_file(${CLOCK_PACKAGING}/changelog.in ${CLOCK_PACKAGING_OUT}/changelog @ONLY)
 set(compressed)
-foreach(source ${CLOCK_MAN_PAGES} ${OBJETOS_MAN_PAGES} changelog)
+foreach(source ${OBJETOS_MAN_PAGES} changelog)
   if(source STREQUAL "changelog")
     set(from ${CLOCK_PACKAGING_OUT}/changelog)
   else()
@@ -112,9 +100,6 @@ foreach(source ${CLOCK_MAN_PAGES} ${OBJETOS_MAN_PAGES} changelog)
   list(APPEND compressed ${to}.gz)
 endforeach()
 add_custom_target(packaging-files ALL DEPENDS ${compressed})
-foreach(page ${CLOCK_MAN_PAGES})
-  install(FILES ${CLOCK_PACKAGING_OUT}/gz/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-endforeach()
 install(FILES ${CLOCK_PACKAGING}/copyright ${CLOCK_PACKAGING_OUT}/gz/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The dev package's pages and its own copy of the same two documents.

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in their own Release tree (preset bench, build/bench)
 # and runs them headless on SDL's dummy video driver from the tree's asset
-# folder. Prints
-# Google Benchmark's table, then each benchmark's time against the two floors
-# (a full-window blit of the background and a memcpy of the window's pixels).
+# folder. Prints Google Benchmark's table, then each benchmark's time against
+# the two floors (a full-window blit of the background and a memcpy of the
+# window's pixels).
 # Arguments go to the benchmark program, e.g. --benchmark_filter=Dibujar.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -8,9 +8,10 @@
 #
 # Usage: scripts/memcheck.sh [x86_64|i386] [SECONDS]     (x86_64, 15 s)
 # MEMCHECK_TREE=DIR uses that configured build tree instead of the preset's
-# (build/x86_64 or build/i386, configured here when it has no clock). The 32-bit run needs the
-# i386 libc's debugging symbols (libc6-dbg:i386), which valgrind's start-up
-# redirections read from ld.so; they are installed here when missing.
+# (build/x86_64 or build/i386, configured here when it has no clock). The
+# 32-bit run needs the i386 libc's debugging symbols (libc6-dbg:i386), which
+# valgrind's start-up redirections read from ld.so; they are installed here
+# when missing.
 # Exit code 0 when nothing of ours leaks or errs, 1 when something does.
 set -euo pipefail
 cd "$(dirname "$0")/.."

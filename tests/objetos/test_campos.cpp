@@ -117,10 +117,8 @@ TEST_F(DibujoChequeo, AciertoEnTexto) {
         << p.px << ", " << p.py << "): expected " << (p.hit ? "hit" : "miss");
   const Chequeo vacio(10, 10, "");
   EXPECT_FALSE(vacio.getTexto(31, 11)) << "an empty text";
-  TTF_Font *const guardada = font;
-  font = nullptr;
+  const Cambio<TTF_Font *> sinFuente(font, nullptr);
   EXPECT_FALSE(c.getTexto(31, 11)) << "no font to measure with";
-  font = guardada;
 }
 
 TEST(TextoE, AciertoSolo100x24) {

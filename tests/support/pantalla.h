@@ -85,11 +85,15 @@ inline void Apagar() {
   SDL_Quit();
 }
 
-// Whether the 480 x 180 window is up with the three faces loaded.
-inline bool PantallaAbierta() {
+// Whether the 480 x 180 window is up with the font engine running.
+inline bool VentanaAbierta() {
   return screen != nullptr && SDL_GetVideoSurface() == screen && screen->w == 480 &&
-         screen->h == 180 && TTF_WasInit() != 0 && font != nullptr && font1 != nullptr &&
-         font2 != nullptr;
+         screen->h == 180 && TTF_WasInit() != 0;
+}
+
+// Whether the window is up with the three faces loaded.
+inline bool PantallaAbierta() {
+  return VentanaAbierta() && font != nullptr && font1 != nullptr && font2 != nullptr;
 }
 
 // Opens the 480 x 180 window and loads the fonts unless they are up already
@@ -97,8 +101,7 @@ inline bool PantallaAbierta() {
 inline void AbrirPantalla() {
   if (PantallaAbierta()) return;
   ASSERT_EQ(SCREEN_BPP, 32) << "a test before left another depth";
-  if (screen == nullptr || SDL_GetVideoSurface() != screen || screen->w != 480 ||
-      screen->h != 180 || TTF_WasInit() == 0) {
+  if (!VentanaAbierta()) {
     ASSERT_EQ(init(480, 180), 1);
   }
   ASSERT_EQ(load_files(nullptr, nullptr, CLOCK_ASSETS "/setam.ttf"), 1);
@@ -218,15 +221,9 @@ std::string Salida(F f) {
 }
 
 // Points `screen` at another surface while it lives, then puts the old one back.
-class PantallaPrestada {
+class PantallaPrestada : public Cambio<SDL_Surface *> {
  public:
-  explicit PantallaPrestada(SDL_Surface *otra) : anterior_(screen) { screen = otra; }
-  ~PantallaPrestada() { screen = anterior_; }
-  PantallaPrestada(const PantallaPrestada &) = delete;
-  PantallaPrestada &operator=(const PantallaPrestada &) = delete;
-
- private:
-  SDL_Surface *anterior_;
+  explicit PantallaPrestada(SDL_Surface *otra) : Cambio(screen, otra) {}
 };
 
 // "missing ... extra ..." between two pixel sets, a few of each, for failure messages.
