@@ -345,7 +345,6 @@ class Display:
     def grab(self, window, width, height):
         """Exactly width x height pixels of the window (or pixmap) from its origin,
         or None while it is not viewable or smaller than that."""
-        masks = self._masks(window) or self._masks(self.root)
         del Display._errors[:]
         img = self.x.XGetImage(self.d, window, 0, 0, width, height, 0xFFFFFFFF, 2)  # ZPixmap
         self.x.XSync(self.d, 0)
@@ -359,6 +358,10 @@ class Display:
                   "unexpected X image format: %d bits per pixel, byte order %d"
                   % (im.bits_per_pixel, im.byte_order))
             data = ctypes.string_at(im.data, im.bytes_per_line * im.height)
+            masks = (im.red_mask, im.green_mask, im.blue_mask)
+            if not all(masks):
+                # A pixmap has no visual: its pixels are those of the root window of the same depth.
+                masks = self._masks(self.root)
             shifts = [(mask & -mask).bit_length() - 1 for mask in masks]
             check(all(mask >> s == 0xFF for mask, s in zip(masks, shifts)), "unexpected X colour masks %s" % (masks,))
             rgb = bytearray(width * height * 3)
@@ -371,8 +374,7 @@ class Display:
             self.x.XDestroyImage(img)
 
     def _masks(self, drawable):
-        """The colour masks of a drawable's pixels; none for a pixmap, which has no
-        visual: its pixels are those of the root window of the same depth."""
+        """The colour masks of a window's pixels, or None."""
         del Display._errors[:]
         img = self.x.XGetImage(self.d, drawable, 0, 0, 1, 1, 0xFFFFFFFF, 2)
         self.x.XSync(self.d, 0)
