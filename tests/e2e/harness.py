@@ -792,6 +792,11 @@ def hand_ends(h, m, s):
             ("hour", hand_end(270 - 30 * h - m // 2, 50), HOUR)]
 
 
+def shows_hands(img, h, m, s):
+    """Whether the picture shows the end pixels of all three hands at h:m:s."""
+    return all(img.pixel(*end) == colour for _, end, colour in hand_ends(h, m, s))
+
+
 def check_hands(img, h, m, s, where=""):
     for name, (x, y), colour in hand_ends(h, m, s):
         got = img.pixel(x, y)
