@@ -56,6 +56,8 @@ ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 # The installed programs and the manual pages, of both packages.
 PROGRAMS = ["libexec/clock/clock", "bin/clock-disenador", "libexec/objetos/galeria"]
 MAN_PAGES = ["clock", "clock-disenador"]
+# The toolkit's installed headers, under include/objetos.
+HEADERS = ("xgrafi.h", "objetos.h", "bucle.h")
 # The designer's window and canvas: the canvas's place in it, and its size,
 # which is that of every window the designer writes.
 DESIGNER_SIZE = (600, 300)
@@ -246,7 +248,7 @@ def dev_layout(args):
         "share/doc/libobjetos-dev/copyright": 0o644,
         "share/doc/libobjetos-dev/changelog.gz": 0o644,
     }
-    for header in ("xgrafi.h", "objetos.h", "bucle.h"):
+    for header in HEADERS:
         files["include/objetos/" + header] = 0o644
     for name in ("objetosConfig", "objetosConfigVersion", "objetosTargets",
                  "objetosTargets-" + args.build_type.lower()):
@@ -581,9 +583,6 @@ def install_cases(ctx):
             ("installs under DESTDIR for /usr with a relative font link", destdir_for_usr),
             ("in a fresh prefix, a window the designer wrote builds with pkg-config and find_package "
              "and runs from /, as the designer shows it", lambda: window_of_the_designer(ctx))]
-
-
-HEADERS = ("xgrafi.h", "objetos.h", "bucle.h")
 
 
 def header_names(include):
