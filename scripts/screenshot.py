@@ -30,18 +30,22 @@ DESIGNER_SIZE = (600, 300)
 EXIT_ON_CANVAS = (115 + 400, 5 + 208)
 
 
+def finish(run, frame, what, out):
+    """Escape ends the program, which must end with 0; then the frame is written."""
+    run.key("Escape")
+    code = run.wait_exit()
+    if code != 0:
+        raise Failure("%s ended with %s" % (what, code))
+    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
+    frame.save(out)
+
+
 def screenshot(clock, assets, timepin, when, out):
     ctx = types.SimpleNamespace(clock=os.path.abspath(clock), assets=os.path.abspath(assets),
                                 timepin=os.path.abspath(timepin))
     with Session(ctx) as s:
         run = s.launch(faketime=when)
-        frame = run.wait_frame()
-        run.key("Escape")
-        code = run.wait_exit()
-        if code != 0:
-            raise Failure("the clock ended with %s" % code)
-    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
-    frame.save(out)
+        finish(run, run.wait_frame(), "the clock", out)
 
 
 def designer_screenshot(designer, out):
@@ -57,13 +61,7 @@ def designer_screenshot(designer, out):
             """The picture once the selection's magenta frame is round EXIT."""
             img = run.screenshot(size=DESIGNER_SIZE)
             return img if img.pixel(115 + 358, 5 + 194) == (255, 0, 255) else None
-        frame = wait_until(selected, 5, "the EXIT button selected")
-        run.key("Escape")
-        code = run.wait_exit()
-        if code != 0:
-            raise Failure("the designer ended with %s" % code)
-    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
-    frame.save(out)
+        finish(run, wait_until(selected, 5, "the EXIT button selected"), "the designer", out)
 
 
 def main():
