@@ -80,26 +80,21 @@ def main():
     if args.designer:
         designer = os.path.join(args.build, "src", "clock-disenador")
         out = args.out or os.path.join(ROOT, "docs", "disenador.png")
-        if not os.path.exists(designer):
-            sys.exit("%s is missing: configure and build the tree first" % designer)
-        try:
-            designer_screenshot(designer, out)
-        except Failure as e:
-            sys.exit("screenshot failed: %s" % e)
-        print("wrote %s" % out)
-        return
-    args.out = args.out or os.path.join(ROOT, "docs", "screenshot.png")
-    clock = args.clock or os.path.join(args.build, "src", "clock")
-    assets = args.assets or os.path.join(args.build, "assets")
-    timepin = args.timepin or os.path.join(args.build, "tools", "timepin", "libtimepin.so")
-    for path in (clock, assets):
+        needed, make = [designer], lambda: designer_screenshot(designer, out)
+    else:
+        clock = args.clock or os.path.join(args.build, "src", "clock")
+        assets = args.assets or os.path.join(args.build, "assets")
+        timepin = args.timepin or os.path.join(args.build, "tools", "timepin", "libtimepin.so")
+        out = args.out or os.path.join(ROOT, "docs", "screenshot.png")
+        needed, make = [clock, assets], lambda: screenshot(clock, assets, timepin, args.time, out)
+    for path in needed:
         if not os.path.exists(path):
             sys.exit("%s is missing: configure and build the tree first" % path)
     try:
-        screenshot(clock, assets, timepin, args.time, args.out)
+        make()
     except Failure as e:
         sys.exit("screenshot failed: %s" % e)
-    print("wrote %s" % args.out)
+    print("wrote %s" % out)
 
 
 if __name__ == "__main__":
