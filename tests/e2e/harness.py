@@ -537,18 +537,18 @@ class Clock:
         run_env["LSAN_OPTIONS"] = "suppressions=" + LSAN_SUPPRESSIONS
         run_env.update((k, v) for k, v in os.environ.items() if k.endswith("SAN_OPTIONS"))
         run_env.update(passed_env())
+        asan = sanitizer_runtime(session.program)
         if display:
             run_env["DISPLAY"] = session.display
         if faketime:
             # The tick's sleeps and SDL's ticks keep real monotonic time; only the clock is faked.
             run_env.update(LD_PRELOAD=time_pin(session), FAKETIME=faketime, FAKETIME_DONT_FAKE_MONOTONIC="1")
-            asan = sanitizer_runtime(session.program)
             if asan:
                 # ASan's runtime must come first; behind libfaketime its pthread
                 # interceptors break SDL's threads at exit ("The futex facility ...").
                 run_env["LD_PRELOAD"] = asan + " " + run_env["LD_PRELOAD"]
         run_env.update(env or {})
-        if sanitizer_runtime(session.program) and on_sdl12_compat(run_env):
+        if asan and on_sdl12_compat(run_env):
             # SDL 2 unloads the GL and EGL libraries it opened before exit, and
             # what they kept can then no longer be told apart from the clock's
             # own leaks; those are checked on classic SDL.
