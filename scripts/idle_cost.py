@@ -54,7 +54,7 @@ TREES = ("tools", "tools-i386")
 # The library path that selects each SDL, and which one a process mapped,
 # are the end-to-end harness's.
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-from harness import SDL12_COMPAT, Failure, elf_bits, loaded_sdl  # noqa: E402
+from harness import SDL12_COMPAT, Failure, elf_bits, loaded_sdl, sdl_libraries  # noqa: E402
 
 # The clock needs no sound; the dummy driver keeps SDL from probing for one.
 CLOCK_ENV = {"SDL_AUDIODRIVER": "dummy"}
@@ -88,13 +88,10 @@ def build_tree(tree):
 def sdl_env(sdl, program):
     """The library path that makes the program load the given SDL 1.2: the
     user's own, with sdl12-compat's folder put first or taken out."""
-    rest = [d for d in os.environ.get("LD_LIBRARY_PATH", "").split(":") if d and d not in SDL12_COMPAT.values()]
-    if sdl == "sdl12-compat":
-        compat = SDL12_COMPAT[elf_bits(program)]
-        if not os.path.exists(os.path.join(compat, "libSDL-1.2.so.0")):
-            raise RuntimeError(f"sdl12-compat is missing in {compat}: run scripts/setup.sh")
-        rest.insert(0, compat)
-    return {"LD_LIBRARY_PATH": ":".join(rest)}
+    envs = dict(sdl_libraries(program))
+    if sdl not in envs:
+        raise RuntimeError(f"sdl12-compat is missing in {SDL12_COMPAT[elf_bits(program)]}: run scripts/setup.sh")
+    return envs[sdl]
 
 
 def start_xvfb(log):

@@ -30,18 +30,22 @@ DESIGNER_SIZE = (600, 300)
 EXIT_ON_CANVAS = (115 + 400, 5 + 208)
 
 
+def finish(run, frame, what, out):
+    """Escape ends the program, which must end with 0; then the frame is written."""
+    run.key("Escape")
+    code = run.wait_exit()
+    if code != 0:
+        raise Failure("%s ended with %s" % (what, code))
+    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
+    frame.save(out)
+
+
 def screenshot(clock, assets, timepin, when, out):
     ctx = types.SimpleNamespace(clock=os.path.abspath(clock), assets=os.path.abspath(assets),
                                 timepin=os.path.abspath(timepin))
     with Session(ctx) as s:
         run = s.launch(faketime=when)
-        frame = run.wait_frame()
-        run.key("Escape")
-        code = run.wait_exit()
-        if code != 0:
-            raise Failure("the clock ended with %s" % code)
-    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
-    frame.save(out)
+        finish(run, run.wait_frame(), "the clock", out)
 
 
 def designer_screenshot(designer, out):
@@ -57,13 +61,7 @@ def designer_screenshot(designer, out):
             """The picture once the selection's magenta frame is round EXIT."""
             img = run.screenshot(size=DESIGNER_SIZE)
             return img if img.pixel(115 + 358, 5 + 194) == (255, 0, 255) else None
-        frame = wait_until(selected, 5, "the EXIT button selected")
-        run.key("Escape")
-        code = run.wait_exit()
-        if code != 0:
-            raise Failure("the designer ended with %s" % code)
-    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
-    frame.save(out)
+        finish(run, wait_until(selected, 5, "the EXIT button selected"), "the designer", out)
 
 
 def main():
@@ -82,26 +80,21 @@ def main():
     if args.designer:
         designer = os.path.join(args.build, "src", "clock-disenador")
         out = args.out or os.path.join(ROOT, "docs", "disenador.png")
-        if not os.path.exists(designer):
-            sys.exit("%s is missing: configure and build the tree first" % designer)
-        try:
-            designer_screenshot(designer, out)
-        except Failure as e:
-            sys.exit("screenshot failed: %s" % e)
-        print("wrote %s" % out)
-        return
-    args.out = args.out or os.path.join(ROOT, "docs", "screenshot.png")
-    clock = args.clock or os.path.join(args.build, "src", "clock")
-    assets = args.assets or os.path.join(args.build, "assets")
-    timepin = args.timepin or os.path.join(args.build, "tools", "timepin", "libtimepin.so")
-    for path in (clock, assets):
+        needed, make = [designer], lambda: designer_screenshot(designer, out)
+    else:
+        clock = args.clock or os.path.join(args.build, "src", "clock")
+        assets = args.assets or os.path.join(args.build, "assets")
+        timepin = args.timepin or os.path.join(args.build, "tools", "timepin", "libtimepin.so")
+        out = args.out or os.path.join(ROOT, "docs", "screenshot.png")
+        needed, make = [clock, assets], lambda: screenshot(clock, assets, timepin, args.time, out)
+    for path in needed:
         if not os.path.exists(path):
             sys.exit("%s is missing: configure and build the tree first" % path)
     try:
-        screenshot(clock, assets, timepin, args.time, args.out)
+        make()
     except Failure as e:
         sys.exit("screenshot failed: %s" % e)
-    print("wrote %s" % args.out)
+    print("wrote %s" % out)
 
 
 if __name__ == "__main__":

@@ -345,7 +345,6 @@ class Display:
     def grab(self, window, width, height):
         """Exactly width x height pixels of the window (or pixmap) from its origin,
         or None while it is not viewable or smaller than that."""
-        masks = self._masks(window) or self._masks(self.root)
         del Display._errors[:]
         img = self.x.XGetImage(self.d, window, 0, 0, width, height, 0xFFFFFFFF, 2)  # ZPixmap
         self.x.XSync(self.d, 0)
@@ -359,6 +358,10 @@ class Display:
                   "unexpected X image format: %d bits per pixel, byte order %d"
                   % (im.bits_per_pixel, im.byte_order))
             data = ctypes.string_at(im.data, im.bytes_per_line * im.height)
+            masks = (im.red_mask, im.green_mask, im.blue_mask)
+            if not all(masks):
+                # A pixmap has no visual: its pixels are those of the root window of the same depth.
+                masks = self._masks(self.root)
             shifts = [(mask & -mask).bit_length() - 1 for mask in masks]
             check(all(mask >> s == 0xFF for mask, s in zip(masks, shifts)), "unexpected X colour masks %s" % (masks,))
             rgb = bytearray(width * height * 3)
@@ -371,8 +374,7 @@ class Display:
             self.x.XDestroyImage(img)
 
     def _masks(self, drawable):
-        """The colour masks of a drawable's pixels; none for a pixmap, which has no
-        visual: its pixels are those of the root window of the same depth."""
+        """The colour masks of a window's pixels, or None."""
         del Display._errors[:]
         img = self.x.XGetImage(self.d, drawable, 0, 0, 1, 1, 0xFFFFFFFF, 2)
         self.x.XSync(self.d, 0)
@@ -535,18 +537,18 @@ class Clock:
         run_env["LSAN_OPTIONS"] = "suppressions=" + LSAN_SUPPRESSIONS
         run_env.update((k, v) for k, v in os.environ.items() if k.endswith("SAN_OPTIONS"))
         run_env.update(passed_env())
+        asan = sanitizer_runtime(session.program)
         if display:
             run_env["DISPLAY"] = session.display
         if faketime:
             # The tick's sleeps and SDL's ticks keep real monotonic time; only the clock is faked.
             run_env.update(LD_PRELOAD=time_pin(session), FAKETIME=faketime, FAKETIME_DONT_FAKE_MONOTONIC="1")
-            asan = sanitizer_runtime(session.program)
             if asan:
                 # ASan's runtime must come first; behind libfaketime its pthread
                 # interceptors break SDL's threads at exit ("The futex facility ...").
                 run_env["LD_PRELOAD"] = asan + " " + run_env["LD_PRELOAD"]
         run_env.update(env or {})
-        if sanitizer_runtime(session.program) and on_sdl12_compat(run_env):
+        if asan and on_sdl12_compat(run_env):
             # SDL 2 unloads the GL and EGL libraries it opened before exit, and
             # what they kept can then no longer be told apart from the clock's
             # own leaks; those are checked on classic SDL.
@@ -788,6 +790,11 @@ def hand_ends(h, m, s):
     return [("second", hand_end(270 - 6 * s, 80), SECOND),
             ("minute", hand_end(270 - 6 * m - s // 10, 70), MINUTE),
             ("hour", hand_end(270 - 30 * h - m // 2, 50), HOUR)]
+
+
+def shows_hands(img, h, m, s):
+    """Whether the picture shows the end pixels of all three hands at h:m:s."""
+    return all(img.pixel(*end) == colour for _, end, colour in hand_ends(h, m, s))
 
 
 def check_hands(img, h, m, s, where=""):

@@ -9,7 +9,7 @@ holds each widget's statement, which says the class, the corner and the text."""
 import os
 import shutil
 
-from harness import Failure, Session, case, check, main, wait_until
+from harness import Session, case, check, main, wait_until
 
 SIZE = (600, 300)
 DEPTH_LINE = "Profundidad bit=32  byte=4"

@@ -8,7 +8,7 @@ import sys
 import time
 
 from harness import (SECOND, Image, Session, case, check, check_button, check_clock, hand_end,
-                     hand_ends, info, main)
+                     hand_ends, info, main, shows_hands)
 
 TIME_REGION = (50, 1, 260, 46)    # the time readout's text starts at (50, 1)
 DATE_REGION = (30, 46, 260, 100)  # the date readout's at (30, 45)
@@ -58,8 +58,7 @@ for _hms in FROZEN_TIMES:
 
 def shown_second(img, h, m):
     """The seconds s (at h:m:s, minutes not passing) whose three hand ends all show."""
-    return [sec for sec in range(60)
-            if all(img.pixel(*end) == colour for _, end, colour in hand_ends(h, m, sec))]
+    return [sec for sec in range(60) if shows_hands(img, h, m, sec)]
 
 
 def date_as_golden(ctx, img, day, where):

@@ -13,7 +13,7 @@ import calendar
 import sys
 import time
 
-from harness import Session, case, check, diff_image, hand_ends, info, main
+from harness import Session, case, check, diff_image, info, main, shows_hands
 
 ZONE = "Europe/Madrid"
 ZONE_FILE = ":/usr/share/zoneinfo/" + ZONE
@@ -41,8 +41,7 @@ def hms_of(seconds):
 
 def shown(img, candidates):
     """The candidates, (h, m, s), whose three hand ends all show in the picture."""
-    return [hms for hms in candidates
-            if all(img.pixel(*end) == colour for _, end, colour in hand_ends(*hms))]
+    return [hms for hms in candidates if shows_hands(img, *hms)]
 
 
 def frames_across(clock, candidates):

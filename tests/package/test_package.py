@@ -56,6 +56,8 @@ ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 # The installed programs and the manual pages, of both packages.
 PROGRAMS = ["libexec/clock/clock", "bin/clock-disenador", "libexec/objetos/galeria"]
 MAN_PAGES = ["clock", "clock-disenador"]
+# The toolkit's installed headers, under include/objetos.
+HEADERS = ("xgrafi.h", "objetos.h", "bucle.h")
 # The designer's window and canvas: the canvas's place in it, and its size,
 # which is that of every window the designer writes.
 DESIGNER_SIZE = (600, 300)
@@ -122,6 +124,18 @@ def xdotool(display, *args):
     return run(["xdotool", *args], timeout=20, env={"DISPLAY": display, "PATH": os.environ["PATH"]})
 
 
+def escape(xvfb, proc, window, what, keys=()):
+    """Presses keys and then Escape in the window with the pointer over it;
+    returns the exit status of the process, which must end within 20 s."""
+    for key in list(keys) + ["Escape"]:
+        status, _, err = xdotool(xvfb.name, "mousemove", "--window", str(window), "10", "10", "key", key)
+        check(status == 0, "%s: xdotool could not send %s: %s" % (what, key, err))
+    try:
+        return proc.wait(20)
+    except subprocess.TimeoutExpired:
+        raise Failure("%s: still running 20 s after Escape" % what)
+
+
 def run_until_escape(xvfb, argv, cwd, what, folder, path=None):
     """Starts argv in cwd on xvfb, waits for its window, sends Escape to it and
     returns (exit status, standard output, window class). The process must
@@ -148,13 +162,7 @@ def run_until_escape(xvfb, argv, cwd, what, folder, path=None):
                 time.sleep(0.05)
         check_sdl(proc.pid, what)
         _, wm_class, _ = run(["xprop", "-id", window, "WM_CLASS"], timeout=20, env={"DISPLAY": xvfb.name})
-        status, _, err = xdotool(xvfb.name, "mousemove", "--window", window, "10", "10", "key", "Escape")
-        check(status == 0, "%s: xdotool could not send Escape: %s" % (what, err))
-        try:
-            proc.wait(20)
-        except subprocess.TimeoutExpired:
-            raise Failure("%s: still running 20 s after Escape" % what)
-        return proc.returncode, open(out_path).read(), wm_class.strip()
+        return escape(xvfb, proc, window, what), open(out_path).read(), wm_class.strip()
     finally:
         stop(proc)
 
@@ -197,13 +205,7 @@ def shown(xvfb, argv, cwd, size, what, folder, keys=(), env=None):
         time.sleep(0.3)
         again = display.grab(window, *size)
         check(again is not None and again.rgb == img.rgb, "the picture of %s changed after its first frame" % what)
-        for key in list(keys) + ["Escape"]:
-            status, _, err = xdotool(xvfb.name, "mousemove", "--window", str(window), "10", "10", "key", key)
-            check(status == 0, "%s: xdotool could not send %s: %s" % (what, key, err))
-        try:
-            proc.wait(20)
-        except subprocess.TimeoutExpired:
-            raise Failure("%s: still running 20 s after Escape" % what)
+        escape(xvfb, proc, window, what, keys)
         check(proc.returncode == 0, "%s: exit status %d after Escape, expected 0; %s" % (what, proc.returncode, said()))
         return img, open(out_path).read()
     finally:
@@ -246,7 +248,7 @@ def dev_layout(args):
         "share/doc/libobjetos-dev/copyright": 0o644,
         "share/doc/libobjetos-dev/changelog.gz": 0o644,
     }
-    for header in ("xgrafi.h", "objetos.h", "bucle.h"):
+    for header in HEADERS:
         files["include/objetos/" + header] = 0o644
     for name in ("objetosConfig", "objetosConfigVersion", "objetosTargets",
                  "objetosTargets-" + args.build_type.lower()):
@@ -581,9 +583,6 @@ def install_cases(ctx):
             ("installs under DESTDIR for /usr with a relative font link", destdir_for_usr),
             ("in a fresh prefix, a window the designer wrote builds with pkg-config and find_package "
              "and runs from /, as the designer shows it", lambda: window_of_the_designer(ctx))]
-
-
-HEADERS = ("xgrafi.h", "objetos.h", "bucle.h")
 
 
 def header_names(include):
