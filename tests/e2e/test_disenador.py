@@ -8,6 +8,7 @@ holds each widget's statement, which says the class, the corner and the text."""
 
 import os
 import shutil
+import sys
 
 from harness import Session, case, check, main, wait_until
 
@@ -145,4 +146,4 @@ def unsaved(ctx):
 
 
 if __name__ == "__main__":
-    main(__doc__)
+    sys.exit(main(__doc__))
