@@ -6,12 +6,14 @@ line tools do not give exactly: finding the clock's windows by _NET_WM_PID,
 reading a window's pixels (XGetImage gives exactly the window's own 480 x 180
 pixels, wherever it sits) and sending the close box's WM_DELETE_WINDOW.
 
-A test script lists its cases with @case and calls main(); every case gets its
-own Xvfb through Session, and every process a session starts dies with it,
+A test script lists its cases with @case and ends with main(), which runs
+them and ends the process with their result; every case gets its own Xvfb
+through Session, and every process a session starts dies with it,
 and with the script itself (PR_SET_PDEATHSIG), however the script ends.
 """
 
 import argparse
+import atexit
 import ctypes
 import ctypes.util
 import os
@@ -829,13 +831,35 @@ def check_clock(img, h, m, s, where=""):
 # ---------------------------------------------------------------- running cases
 
 _CASES = []
+_RAN = []
 
 
 def case(name):
     def register(fn):
+        if not _CASES:
+            atexit.register(_cases_left)
         _CASES.append((name, fn))
         return fn
     return register
+
+
+def _cases_left():
+    """A script that listed cases and never ran them has passed nothing: it
+    ends with 1, not with the 0 of a script that simply stopped."""
+    if not _RAN:
+        print("%d cases listed and none run: the script does not end with main()" % len(_CASES), flush=True)
+        sys.stderr.flush()
+        os._exit(1)
+
+
+def finish(passed, failed):
+    """How every test script ends, whoever ran its cases: the totals, the SDL
+    libraries its runs loaded, and the exit status, 0 only when some case ran
+    and none failed. It does not return, so no caller can drop the result."""
+    _RAN.append(True)
+    print("%d passed, %d failed" % (passed, failed), flush=True)
+    report_sdl()
+    sys.exit(0 if failed == 0 and passed > 0 else 1)
 
 
 class Context:
@@ -866,11 +890,14 @@ def arguments(description=None):
 
 
 def main(description=None):
+    """The end of every end-to-end script: runs its cases (those -k picks) and
+    ends the process through finish(). It does not return."""
+    _RAN.append(True)
     args = arguments(description).parse_args()
     missing = [t for t in TOOLS if shutil.which(t) is None]
     if missing:
         print("missing tools: %s (scripts/setup.sh installs them)" % " ".join(missing))
-        return 1
+        finish(0, 1)
     ctx = Context(args)
     os.makedirs(ctx.out, exist_ok=True)
     # A SIGTERM still ends through the cleanups; a SIGKILL leaves it to PR_SET_PDEATHSIG.
@@ -892,6 +919,4 @@ def main(description=None):
         else:
             passed += 1
             print("PASS %s (%.1f s)" % (name, time.monotonic() - t0), flush=True)
-    print("%d passed, %d failed" % (passed, failed))
-    report_sdl()
-    return 0 if failed == 0 and passed > 0 else 1
+    finish(passed, failed)

@@ -482,4 +482,4 @@ def misses(ctx):
 
 
 if __name__ == "__main__":
-    sys.exit(main(__doc__))
+    main(__doc__)

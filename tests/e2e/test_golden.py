@@ -83,4 +83,4 @@ def screenshot_script(ctx):
 
 
 if __name__ == "__main__":
-    sys.exit(main(__doc__))
+    main(__doc__)

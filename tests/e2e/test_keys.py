@@ -120,4 +120,4 @@ def f2_without_a_window(ctx):
 
 
 if __name__ == "__main__":
-    sys.exit(main(__doc__))
+    main(__doc__)

@@ -243,4 +243,4 @@ def free_display():
 
 
 if __name__ == "__main__":
-    sys.exit(main(__doc__))
+    main(__doc__)

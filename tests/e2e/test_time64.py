@@ -41,4 +41,4 @@ def time64_imports(ctx):
 
 
 if __name__ == "__main__":
-    sys.exit(main(__doc__))
+    main(__doc__)

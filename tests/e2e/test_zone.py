@@ -103,4 +103,4 @@ for _change in CHANGES:
 
 
 if __name__ == "__main__":
-    sys.exit(main(__doc__))
+    main(__doc__)

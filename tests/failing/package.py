@@ -1,0 +1,40 @@
+"""A script in the package tests' form, its own runner over its cases, with
+one case that fails and one that passes, for check.py: ctest must report a
+run of the first (argument "fails") as failed, not passed and not skipped."""
+
+import os
+import sys
+import traceback
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from harness import Failure, check, finish  # noqa: E402
+
+
+def fails():
+    check(1 + 1 == 3, "this case fails on purpose")
+
+
+def passes():
+    check(1 + 1 == 2, "1 + 1 is 2")
+
+
+def main():
+    passed = failed = 0
+    for name, run in (("fails", fails), ("passes", passes)):
+        if name not in sys.argv[1:]:
+            continue
+        try:
+            run()
+            passed += 1
+            print("PASS: %s" % name)
+        except Failure as failure:
+            failed += 1
+            print("FAIL: %s\n  %s" % (name, failure))
+        except Exception:
+            failed += 1
+            print("FAIL: %s\n%s" % (name, traceback.format_exc()))
+    finish(passed, failed)
+
+
+if __name__ == "__main__":
+    main()
