@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 static_assert(sizeof(time_t) == 8, "the 32-bit build reads the time with 64-bit calls");
 
@@ -32,6 +33,13 @@ namespace {
 constexpr int64_t kAt2040 = 2222158170;  // 2040-06-01 10:09:30 UTC
 constexpr int64_t kAt2026 = 1797934170;  // 2026-12-22 10:09:30 UTC
 constexpr int64_t kDay = 86400;
+constexpr int64_t kLast32 =
+    INT32_MAX;  // 2038-01-19 03:14:07 UTC, the last second of a 32-bit time_t
+constexpr int64_t kNs = 1000000000;
+
+// The process's first reading of the wall clock, made before gtest's own.
+struct timespec primera {};
+__attribute__((constructor(101))) void LeerPrimero() { clock_gettime(CLOCK_REALTIME, &primera); }
 
 // The wall clock's seconds by each of the three 64-bit calls.
 struct Lectura {
@@ -127,6 +135,8 @@ TEST(TimePin, ADayBehindTheRealTime) {
 
 // FAKETIME="@2026-12-22 10:09:30 i2,0"
 TEST(TimePin, SteppingTwoSecondsAReading) {
+  EXPECT_EQ(primera.tv_sec, kAt2026) << "the first reading is the start, not a step on";
+  EXPECT_EQ(primera.tv_nsec, 0) << "the first reading is the start, not a step on";
   struct timespec ts {};
   const int64_t first = time(nullptr);
   EXPECT_GE(first, kAt2026) << "the library's own readings before the test step it too";
@@ -137,4 +147,61 @@ TEST(TimePin, SteppingTwoSecondsAReading) {
   EXPECT_EQ(time(nullptr), first + 4) << "the time stands still between readings";
   const int32_t seconds = Time32(nullptr);
   EXPECT_EQ(seconds, first + 6) << "the 32-bit calls read the same clock";
+}
+
+// FAKETIME="@2038-01-19 03:13:00 i0,25": every reading, by whichever call, a
+// quarter of a second after the one before, so that the 32-bit calls take
+// turns through the last second they hold, and past it refuse.
+TEST(TimePin, SteppingAQuarterSecondPast2038) {
+  EXPECT_EQ(primera.tv_sec, kLast32 - 67) << "the first reading is the start, not a step on";
+  EXPECT_EQ(primera.tv_nsec, 0) << "the first reading is the start, not a step on";
+  struct timespec ts {};
+  ASSERT_EQ(clock_gettime(CLOCK_REALTIME, &ts), 0);
+  ASSERT_LT(ts.tv_sec, kLast32)
+      << "gtest's own readings stepped the clock past the start of the turns";
+  const char *const calls[] = {"time", "clock_gettime", "gettimeofday"};
+  bool lastSecond[3] = {};
+  int64_t at = ts.tv_sec * kNs + ts.tv_nsec;
+  for (int reading = 0; at / kNs <= kLast32 + 1 && !HasFailure(); ++reading) {
+    at += kNs / 4;
+    const int call = reading % 3;
+    const int64_t seconds = at / kNs;
+    const int32_t nanoseconds = static_cast<int32_t>(at % kNs);
+    const bool fits = seconds <= kLast32;
+    // The caller's values, which a refused call leaves as they were.
+    int32_t s = 7;
+    Timespec32 spec{7, 7};
+    Timeval32 val{7, 7};
+    errno = 0;
+    const int answer = call == 0   ? Time32(&s)
+                       : call == 1 ? ClockGettime32(CLOCK_REALTIME, &spec)
+                                   : Gettimeofday32(&val, nullptr);
+    const std::string where = std::string(calls[call]) + " at " + std::to_string(seconds) +
+                              " s + " + std::to_string(nanoseconds) + " ns";
+    if (!fits) {
+      EXPECT_EQ(answer, -1) << where << ": past a 32-bit time_t";
+      EXPECT_EQ(errno, EOVERFLOW) << where;
+      EXPECT_EQ(call == 0   ? s
+                : call == 1 ? spec.tv_sec
+                            : val.tv_sec,
+                7)
+          << where << ": left as it was";
+      continue;
+    }
+    if (seconds == kLast32) lastSecond[call] = true;
+    if (call == 0) {
+      EXPECT_EQ(answer, seconds) << where;
+      EXPECT_EQ(s, seconds) << where;
+    } else if (call == 1) {
+      EXPECT_EQ(answer, 0) << where;
+      EXPECT_EQ(spec.tv_sec, seconds) << where;
+      EXPECT_EQ(spec.tv_nsec, nanoseconds) << where << ": the nanoseconds";
+    } else {
+      EXPECT_EQ(answer, 0) << where;
+      EXPECT_EQ(val.tv_sec, seconds) << where;
+      EXPECT_EQ(val.tv_usec, nanoseconds / 1000) << where << ": the microseconds";
+    }
+  }
+  for (int call = 0; call < 3; ++call)
+    EXPECT_TRUE(lastSecond[call] || HasFailure()) << calls[call] << " never read the last second";
 }
