@@ -212,7 +212,8 @@ def no_display_fallback(ctx):
 
 @case("a driver that shows nothing, asked for in SDL_VIDEODRIVER: the clock runs; SIGTERM ends it with 0")
 def named_invisible_driver(ctx):
-    drivers = {"classic": ("dummy", "caca"), "sdl12-compat": ("dummy", "offscreen")}
+    # SDL takes some drivers' names in any case, as a user may spell them.
+    drivers = {"classic": ("dummy", "caca", "CACA"), "sdl12-compat": ("dummy", "offscreen", "OFFSCREEN")}
     with Session(ctx, xserver=False) as s:
         for sdl, sdl_env in sdl_libraries(ctx.clock):
             for driver in drivers[sdl]:
