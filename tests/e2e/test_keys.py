@@ -7,7 +7,8 @@ import signal
 import sys
 import time
 
-from harness import HEIGHT, SDL_EXPECTED, WIDTH, Session, case, check, check_clock, info, main, sanitizer_runtime
+from harness import (HEIGHT, SDL_EXPECTED, WIDTH, Session, case, check, check_clock, info, main, sanitizer_runtime,
+                     time_pin)
 
 # Frozen time: every frame of the clock is the same, whenever it is drawn.
 FROZEN = "2026-12-22 10:09:30"
@@ -101,13 +102,35 @@ def redraw_keys(ctx):
 EXIT_F2_NO_WINDOW = 4
 
 
-@case("F2 when SDL gives no window back: one line with SDL's reason, the window goes, exit code 4")
-def f2_without_a_window(ctx):
+def refusing_video_modes(s, refused=None):
+    """A clock whose later video modes the preload refuses: all of them, or the first refused ones."""
     shim = os.environ.get("CLOCK_E2E_SIN_VENTANA")
     check(shim and os.path.exists(shim), "CLOCK_E2E_SIN_VENTANA names no preload: %r" % shim)
+    # The run's own preloads (the sanitizer's runtime first, the time pin) stay.
+    asan = sanitizer_runtime(s.ctx.clock)
+    env = {"LD_PRELOAD": " ".join(([asan] if asan else []) + [time_pin(s), shim])}
+    if refused is not None:
+        env["SIN_VENTANA_NEGADAS"] = str(refused)
+    return s.launch(faketime=FROZEN, env=env)
+
+
+@case("F2 when SDL refuses the window once: the second try has it back, the clock goes on drawing")
+def f2_refused_once(ctx):
     with Session(ctx) as s:
-        asan = sanitizer_runtime(ctx.clock)
-        clock = s.launch(faketime=None, env={"LD_PRELOAD": (asan + " " if asan else "") + shim})
+        clock = refusing_video_modes(s, refused=1)
+        clock.wait_frame()
+        clock.key("F2")
+        time.sleep(0.3)  # F2 remakes the window
+        still_showing(clock, "F2 refused once")
+        clock.key("Escape")
+        check(clock.wait_exit() == 0, "exit code %s after Escape" % clock.proc.returncode)
+        check(clock.stdout() == "Profundidad bit=32  byte=4\n", "stdout %r" % clock.stdout())
+
+
+@case("F2 when SDL gives no window back: one line with SDL's reason, the window goes, exit code 4")
+def f2_without_a_window(ctx):
+    with Session(ctx) as s:
+        clock = refusing_video_modes(s)
         clock.wait_frame()
         clock.key("F2")
         code, _ = clock.quit_timing()
