@@ -410,6 +410,10 @@ def typing(ctx):
         g.run.point(*FIELD_POINT)
         typed = g.type(["a", "r"], "a and r typed over the field")
         check_same("typing: all but the field", start, typed, skip=(TYPED,), before="at start")
+        # Delete's character, 0x7f, is no printable one: nothing is typed, and
+        # the two Backspaces after it take off the a and the r.
+        g.run.xdotool("key", "Delete")
+        g.still("Delete over the field")
         img = g.type(["BackSpace", "BackSpace"], "two Backspaces")
         check_same("the field after two characters and two Backspaces", start, img, before="at start")
         # Down to an empty field: a Backspace more changes nothing.
