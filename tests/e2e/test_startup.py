@@ -1,13 +1,15 @@
 """Start-up of the real clock: its output, its window, the start colour and
 the exit codes of a missing display and of broken assets."""
 
+import ctypes
 import os
 import re
 import signal
+import struct
 import sys
 import time
 
-from harness import (HEIGHT, START_COLOUR, WIDTH, Image, Session, case, check, check_sdl, info, main,
+from harness import (HEIGHT, START_COLOUR, WIDTH, Display, Image, Session, case, check, check_sdl, info, main,
                      sdl_libraries, wait_until)
 
 DEPTH_LINE = "Profundidad bit=32  byte=4\n"
@@ -173,6 +175,7 @@ def title_and_icon(ctx):
             top = clock.top
             title = s.x.property(top, "WM_NAME", "STRING")
             check(title == name.encode(), "%s: WM_NAME %r, expected %r" % (sdl, title, name))
+            check_icon_name(s.x, top, sdl, name)
             icons = window_icons(s.x, top, size)
             check(icons, "%s: the window offers no icon (neither WM_HINTS nor _NET_WM_ICON)" % sdl)
             for where, picture in icons:
@@ -183,6 +186,173 @@ def title_and_icon(ctx):
                 info("%s: %s shows %s" % (sdl, where, os.path.basename(ICON)))
             clock.key("Escape")
             check(clock.wait_exit() == 0, "%s: exit code %s after Escape" % (sdl, clock.proc.returncode))
+
+
+def check_icon_name(x, window, sdl, name):
+    """The name a window manager shows for the iconified window is the title.
+    SDL 2, and with it sdl12-compat, names no icon."""
+    icon_name = x.property(window, "WM_ICON_NAME", "STRING")
+    if sdl == "classic":
+        check(icon_name == name.encode(), "%s: WM_ICON_NAME %r, expected %r" % (sdl, icon_name, name))
+    else:
+        info("%s: WM_ICON_NAME %r" % (sdl, icon_name))
+
+
+class XMapRequestEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("parent", ctypes.c_ulong), ("window", ctypes.c_ulong)]
+
+
+class XConfigureRequestEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("parent", ctypes.c_ulong), ("window", ctypes.c_ulong),
+                ("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("above", ctypes.c_ulong), ("detail", ctypes.c_int),
+                ("value_mask", ctypes.c_ulong)]
+
+
+class XWindowChanges(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("sibling", ctypes.c_ulong), ("stack_mode", ctypes.c_int)]
+
+
+class HeldMaps:
+    """A window manager's hold on the top-level windows: it takes the
+    substructure redirect of the root window, so a program's map of its
+    window comes here as a request, and the window stays unmapped until
+    pump() has looked at it and maps it. Both SDLs wait for the map before
+    they go on, so what a window has when it is looked at is what it had
+    when its program mapped it."""
+
+    MAP_REQUEST, CONFIGURE_REQUEST = 20, 23
+    SUBSTRUCTURE_REDIRECT = 1 << 20
+
+    def __init__(self, display, look):
+        self.x = Display(display)
+        lib, w, p = self.x.x, ctypes.c_ulong, ctypes.c_void_p
+        for fn, res, args in (("XSelectInput", ctypes.c_int, [p, w, ctypes.c_long]),
+                              ("XPending", ctypes.c_int, [p]), ("XNextEvent", ctypes.c_int, [p, p]),
+                              ("XMapWindow", ctypes.c_int, [p, w]),
+                              ("XConfigureWindow", ctypes.c_int, [p, w, ctypes.c_uint, p])):
+            getattr(lib, fn).restype, getattr(lib, fn).argtypes = res, args
+        self.look, self.mapped = look, []
+        lib.XSelectInput(self.x.d, self.x.root, self.SUBSTRUCTURE_REDIRECT)
+        lib.XSync(self.x.d, 0)
+
+    def pump(self):
+        """Answers every request that has come: a map after look(window), a
+        change of place or size as asked."""
+        lib, d = self.x.x, self.x.d
+        event = (ctypes.c_long * 24)()
+        while lib.XPending(d):
+            lib.XNextEvent(d, event)
+            kind = ctypes.cast(event, ctypes.POINTER(ctypes.c_int))[0]
+            if kind == self.MAP_REQUEST:
+                window = ctypes.cast(event, ctypes.POINTER(XMapRequestEvent))[0].window
+                self.look(window)
+                self.mapped.append(window)
+                lib.XMapWindow(d, window)
+            elif kind == self.CONFIGURE_REQUEST:
+                ask = ctypes.cast(event, ctypes.POINTER(XConfigureRequestEvent))[0]
+                changes = XWindowChanges(ask.x, ask.y, ask.width, ask.height, ask.border_width, ask.above,
+                                         ask.detail)
+                lib.XConfigureWindow(d, ask.window, ask.value_mask & 0x7F, ctypes.byref(changes))
+            lib.XSync(d, 0)
+
+    def close(self):
+        self.x.close()
+
+
+@case("before its window is mapped: the title, the icon name and (classic SDL) the icon are on it")
+def named_before_mapped(ctx):
+    name, icon = launcher_name(), Image.load(ICON)
+    size = (icon.width, icon.height)
+    for sdl, sdl_env in sdl_libraries(ctx.clock):
+        with Session(ctx) as s:
+            seen = {}
+
+            def look(window):
+                seen[window] = (s.x.property(window, "WM_NAME", "STRING"), window_icons(s.x, window, size))
+                check_icon_name(s.x, window, sdl, name)
+
+            held = HeldMaps(s.display, look)
+            try:
+                clock = s.launch(env=sdl_env)
+
+                def first_frame():
+                    held.pump()
+                    clock.check_running("its first frame")
+                    win = clock.drawing_window()
+                    img = None if win is None else s.x.grab(win, WIDTH, HEIGHT)
+                    return img is not None and img.pixel(105, 150) == (230, 230, 230)
+                wait_until(first_frame, 10, "%s: the clock's first frame, its map held until looked at" % sdl)
+            finally:
+                held.close()
+            check(clock.top in seen, "%s: the clock's window %s was not among those mapped through the "
+                  "window manager (%s)" % (sdl, clock.top, held.mapped))
+            title, icons = seen[clock.top]
+            check(title == name.encode(), "%s: when the window was mapped its WM_NAME was %r, expected %r"
+                  % (sdl, title, name))
+            if sdl == "classic":
+                # sdl12-compat gives SDL 2's window its icon only once it shows.
+                check(icons, "%s: when the window was mapped it offered no icon" % sdl)
+                for where, picture in icons:
+                    wrong = None if picture is None else icon_mismatch(icon, picture)
+                    check(picture is not None and wrong is None, "%s: when the window was mapped its %s did "
+                          "not show %s: %s" % (sdl, where, ICON, wrong or "no such picture"))
+            clock.key("Escape")
+            check(clock.wait_exit() == 0, "%s: exit code %s after Escape" % (sdl, clock.proc.returncode))
+
+
+def bmp(img):
+    """A 24-bit BMP of the picture, bottom row first: its last byte is the
+    red of the top row's last pixel when a row needs no padding."""
+    check(img.width % 4 == 0, "a BMP row of %d pixels is padded" % img.width)
+    rows = b"".join(bytes(v for x in range(img.width) for v in reversed(img.pixel(x, y)))
+                    for y in reversed(range(img.height)))
+    head = struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
+    info_head = struct.pack("<IiiHHIIiiII", 40, img.width, img.height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+    return head + info_head + rows
+
+
+def test_icon():
+    """A 32 x 32 picture in which every pixel differs from its neighbours, and
+    the top row's last one, the BMP's last bytes, from every other."""
+    rgb = b"".join(bytes(((x * 8) & 255, (y * 8) & 255, ((x + y) * 4) & 255)) for y in range(32) for x in range(32))
+    rgb = rgb[:31 * 3] + bytes((250, 20, 200)) + rgb[32 * 3:]
+    return Image(32, 32, rgb)
+
+
+@case("a program on the shared toolkit with its own BMP or PNG icon: the window's icon shows every pixel")
+def library_icon(ctx):
+    program = os.environ.get("CLOCK_E2E_CON_ICONO")
+    check(program and os.path.exists(program), "CLOCK_E2E_CON_ICONO names no program: %r" % program)
+    icon = test_icon()
+    for sdl, sdl_env in sdl_libraries(program):
+        for kind in ("bmp", "png"):
+            with Session(ctx) as s:
+                path = os.path.join(s.dir, "icono." + kind)
+                if kind == "bmp":
+                    with open(path, "wb") as f:
+                        f.write(bmp(icon))
+                else:
+                    icon.save(path)
+                s.program = program
+                run = s.launch(env=sdl_env, args=(path,))
+                run.find_windows(sdl=sdl)
+                icons = wait_until(lambda: window_icons(s.x, run.top, (icon.width, icon.height)), 5,
+                                   "%s, %s: an icon on the window" % (sdl, kind))
+                for where, picture in icons:
+                    check(picture is not None, "%s, %s icon: %s is no %dx%d picture"
+                          % (sdl, kind, where, icon.width, icon.height))
+                    wrong = [(x, y) for y in range(icon.height) for x in range(icon.width)
+                             if picture.pixel(x, y) != icon.pixel(x, y)]
+                    check(not wrong, "%s, %s icon: %s differs from the picture in %d pixels, first at %s: %s, not %s"
+                          % (sdl, kind, where, len(wrong), wrong[:1], wrong and picture.pixel(*wrong[0]),
+                             wrong and icon.pixel(*wrong[0])))
+                info("%s, %s icon: %s" % (sdl, kind, ", ".join(where for where, _ in icons)))
+                run.key("Escape")
+                check(run.wait_exit() == 0, "%s, %s: exit code %s after Escape" % (sdl, kind, run.proc.returncode))
 
 
 # The drivers each SDL falls back to when no display opens: classic SDL's
