@@ -2,15 +2,18 @@
 the exit codes of a missing display and of broken assets."""
 
 import ctypes
+import fcntl
 import os
 import re
+import select
 import signal
 import struct
 import sys
+import termios
 import time
 
-from harness import (HEIGHT, START_COLOUR, WIDTH, Display, Image, Session, case, check, check_sdl, info, main,
-                     sdl_libraries, wait_until)
+from harness import (HEIGHT, LSAN_SUPPRESSIONS, START_COLOUR, WIDTH, Display, Image, Session, case, check,
+                     check_sdl, info, main, passed_env, sdl_libraries, spawn, wait_until)
 
 DEPTH_LINE = "Profundidad bit=32  byte=4\n"
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -403,6 +406,61 @@ def named_invisible_driver(ctx):
                 check(code == 0 and clock.stdout() == DEPTH_LINE,
                       "%s, %s: expected exit code 0 and stdout %r, saw %s and %r"
                       % (sdl, driver, DEPTH_LINE, code, clock.stdout()))
+
+
+def on_terminal(ctx, env, escape):
+    """A run of the clock (classic SDL) on a pseudo-terminal of 80 x 24 with DISPLAY
+    unset: (exit code, what it wrote on the terminal, the terminal's settings
+    before, after). With escape, Escape is typed on the terminal half a second
+    after the depth line, in the tick loop (a SIGTERM would be the terminal
+    library's, not the clock's)."""
+    master, slave = os.openpty()
+    try:
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
+        before = termios.tcgetattr(slave)
+        run_env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm", "SDL_AUDIODRIVER": "dummy",
+                   "LSAN_OPTIONS": "suppressions=" + LSAN_SUPPRESSIONS}
+        run_env.update((k, v) for k, v in os.environ.items() if k.endswith("SAN_OPTIONS"))
+        run_env.update(passed_env(), **dict(sdl_libraries(ctx.clock))["classic"])
+        run_env.update(env)
+        proc = spawn([ctx.clock], cwd=ctx.assets, env=run_env, stdin=slave, stdout=slave, stderr=slave)
+        shown, deadline, up = b"", time.monotonic() + 10, None
+        # What it writes is read as it comes, or a terminal library's drawing would fill the terminal.
+        while time.monotonic() < deadline:
+            ended = proc.poll() is not None
+            while select.select([master], [], [], 0 if ended else 0.05)[0]:
+                shown += os.read(master, 1 << 16)
+            if ended:
+                break
+            if up is None and DEPTH_LINE.encode().strip() in shown:
+                up = time.monotonic()
+            if escape and up is not None and time.monotonic() > up + 0.5:
+                os.write(master, b"\x1b")
+                escape = False
+        if proc.poll() is None:
+            proc.kill()
+        code = proc.wait()
+        return code, shown, before, termios.tcgetattr(slave)
+    finally:
+        os.close(master)
+        os.close(slave)
+
+
+@case("on a text terminal (a pseudo-terminal): its settings come back at the exit; SDL's fall-back draws nothing on it")
+def terminal_given_back(ctx):
+    names = ("iflag", "oflag", "cflag", "lflag", "ispeed", "ospeed", "cc")
+    # (what, environment, Escape typed, exit code, the terminal's whole text or None when drawn on)
+    runs = (("caca asked for by name", {"SDL_VIDEODRIVER": "caca"}, True, 0, None),
+            ("no display: SDL falls back", {}, False, 1, b"No hay pantalla que abrir (SDL: caca)\r\n"))
+    for what, env, escape, want_code, want_text in runs:
+        code, shown, before, after = on_terminal(ctx, env, escape)
+        check(code == want_code, "%s: exit code %s, expected %s; the terminal's last text %r"
+              % (what, code, want_code, shown[-200:]))
+        check(want_text is None or shown == want_text, "%s: the terminal shows %r, expected %r"
+              % (what, shown[-300:], want_text))
+        changed = [(n, b, a) for n, b, a in zip(names, before, after) if b != a]
+        check(not changed, "%s: after the exit the terminal's settings are not those before: %s" % (what, changed))
+        info("%s: %d bytes on the terminal" % (what, len(shown)))
 
 
 def free_display():
