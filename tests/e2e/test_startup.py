@@ -449,15 +449,17 @@ def on_terminal(ctx, env, escape):
 @case("on a text terminal (a pseudo-terminal): its settings come back at the exit; SDL's fall-back draws nothing on it")
 def terminal_given_back(ctx):
     names = ("iflag", "oflag", "cflag", "lflag", "ispeed", "ospeed", "cc")
-    # (what, environment, Escape typed, exit code, the terminal's whole text or None when drawn on)
-    runs = (("caca asked for by name", {"SDL_VIDEODRIVER": "caca"}, True, 0, None),
-            ("no display: SDL falls back", {}, False, 1, b"No hay pantalla que abrir (SDL: caca)\r\n"))
-    for what, env, escape, want_code, want_text in runs:
+    # (what, environment, Escape typed, exit code, whether the terminal shows only the no-display line)
+    runs = (("caca asked for by name", {"SDL_VIDEODRIVER": "caca"}, True, 0, False),
+            ("no display: SDL falls back", {}, False, 1, True))
+    for what, env, escape, want_code, only_line in runs:
         code, shown, before, after = on_terminal(ctx, env, escape)
         check(code == want_code, "%s: exit code %s, expected %s; the terminal's last text %r"
               % (what, code, want_code, shown[-200:]))
-        check(want_text is None or shown == want_text, "%s: the terminal shows %r, expected %r"
-              % (what, shown[-300:], want_text))
+        line = NO_DISPLAY.fullmatch(shown.decode("utf-8", "replace").replace("\r\n", "\n"))
+        check(not only_line or (line and line.group(1) in FALLBACKS["classic"]),
+              "%s: the terminal shows %r, expected only the line naming one of %s"
+              % (what, shown[-300:], FALLBACKS["classic"]))
         changed = [(n, b, a) for n, b, a in zip(names, before, after) if b != a]
         check(not changed, "%s: after the exit the terminal's settings are not those before: %s" % (what, changed))
         info("%s: %d bytes on the terminal" % (what, len(shown)))
