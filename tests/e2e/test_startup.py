@@ -178,7 +178,7 @@ def title_and_icon(ctx):
             top = clock.top
             title = s.x.property(top, "WM_NAME", "STRING")
             check(title == name.encode(), "%s: WM_NAME %r, expected %r" % (sdl, title, name))
-            check_icon_name(s.x, top, sdl, name)
+            check_icon_name(s.x.property(top, "WM_ICON_NAME", "STRING"), sdl, name)
             icons = window_icons(s.x, top, size)
             check(icons, "%s: the window offers no icon (neither WM_HINTS nor _NET_WM_ICON)" % sdl)
             for where, picture in icons:
@@ -191,14 +191,13 @@ def title_and_icon(ctx):
             check(clock.wait_exit() == 0, "%s: exit code %s after Escape" % (sdl, clock.proc.returncode))
 
 
-def check_icon_name(x, window, sdl, name):
-    """The name a window manager shows for the iconified window is the title.
-    SDL 2, and with it sdl12-compat, names no icon."""
-    icon_name = x.property(window, "WM_ICON_NAME", "STRING")
+def check_icon_name(icon_name, sdl, name, when=""):
+    """The name a window manager shows for the iconified window (WM_ICON_NAME)
+    is the title. SDL 2, and with it sdl12-compat, names no icon."""
     if sdl == "classic":
-        check(icon_name == name.encode(), "%s: WM_ICON_NAME %r, expected %r" % (sdl, icon_name, name))
+        check(icon_name == name.encode(), "%s: %sWM_ICON_NAME %r, expected %r" % (sdl, when, icon_name, name))
     else:
-        info("%s: WM_ICON_NAME %r" % (sdl, icon_name))
+        info("%s: %sWM_ICON_NAME %r" % (sdl, when, icon_name))
 
 
 class XMapRequestEvent(ctypes.Structure):
@@ -259,6 +258,7 @@ class HeldMaps:
                 ask = ctypes.cast(event, ctypes.POINTER(XConfigureRequestEvent))[0]
                 changes = XWindowChanges(ask.x, ask.y, ask.width, ask.height, ask.border_width, ask.above,
                                          ask.detail)
+                # The mask's bits up to CWStackMode name the fields of XWindowChanges.
                 lib.XConfigureWindow(d, ask.window, ask.value_mask & 0x7F, ctypes.byref(changes))
             lib.XSync(d, 0)
 
@@ -275,8 +275,8 @@ def named_before_mapped(ctx):
             seen = {}
 
             def look(window):
-                seen[window] = (s.x.property(window, "WM_NAME", "STRING"), window_icons(s.x, window, size))
-                check_icon_name(s.x, window, sdl, name)
+                seen[window] = (s.x.property(window, "WM_NAME", "STRING"),
+                                s.x.property(window, "WM_ICON_NAME", "STRING"), window_icons(s.x, window, size))
 
             held = HeldMaps(s.display, look)
             try:
@@ -293,9 +293,10 @@ def named_before_mapped(ctx):
                 held.close()
             check(clock.top in seen, "%s: the clock's window %s was not among those mapped through the "
                   "window manager (%s)" % (sdl, clock.top, held.mapped))
-            title, icons = seen[clock.top]
+            title, icon_name, icons = seen[clock.top]
             check(title == name.encode(), "%s: when the window was mapped its WM_NAME was %r, expected %r"
                   % (sdl, title, name))
+            check_icon_name(icon_name, sdl, name, "when the window was mapped its ")
             if sdl == "classic":
                 # sdl12-compat gives SDL 2's window its icon only once it shows.
                 check(icons, "%s: when the window was mapped it offered no icon" % sdl)
