@@ -23,11 +23,16 @@ VERDICT = ("WILL_FAIL", "PASS_REGULAR_EXPRESSION", "FAIL_REGULAR_EXPRESSION", "S
 KINDS = ("unit", "e2e", "package")
 
 
-def verdict_properties(tree):
+def verdict_properties(tree, folder):
     """For each kind, the distinct sets of verdict properties of the tree's
-    tests of that label, as sorted (name, value) tuples."""
-    shown = subprocess.run(["ctest", "--test-dir", tree, "--show-only=json-v1"], check=True,
-                           stdout=subprocess.PIPE).stdout
+    tests of that label, as sorted (name, value) tuples. ctest reads them from
+    a folder of its own that holds the tree as a subfolder: even a listing
+    writes its LastTest.log, and the tree's must stay that of its test run."""
+    os.mkdir(os.path.join(folder, "listing"))
+    with open(os.path.join(folder, "listing", "CTestTestfile.cmake"), "w") as f:
+        f.write("subdirs(%s)\n" % quoted(os.path.abspath(tree)))
+    shown = subprocess.run(["ctest", "--test-dir", os.path.join(folder, "listing"), "--show-only=json-v1"],
+                           check=True, stdout=subprocess.PIPE).stdout
     found = {kind: set() for kind in KINDS}
     for test in json.loads(shown)["tests"]:
         props = {p["name"]: p["value"] for p in test.get("properties", [])}
@@ -70,10 +75,10 @@ def main():
     p.add_argument("--unit", required=True, help="the fixture unit test program")
     args = p.parse_args()
     args.unit = os.path.abspath(args.unit)
-    properties = verdict_properties(args.tree)
-    problems = ["the tree has no %s tests to take properties from" % k for k in KINDS if not properties[k]]
 
     with tempfile.TemporaryDirectory(prefix="clock-failing-") as folder:
+        properties = verdict_properties(args.tree, folder)
+        problems = ["the tree has no %s tests to take properties from" % k for k in KINDS if not properties[k]]
         expected, lines = {}, []
         cases = fixtures(args, folder)
         for kind in KINDS:
