@@ -170,20 +170,20 @@ TEST(TimePin, SteppingAQuarterSecondPast2038) {
     const bool fits = seconds <= kLast32;
     // The caller's values, which a refused call leaves as they were.
     int32_t s = 7;
-    Timespec32 spec{7, 7};
-    Timeval32 val{7, 7};
+    Timespec32 ts32{7, 7};
+    Timeval32 tv32{7, 7};
     errno = 0;
     const int answer = call == 0   ? Time32(&s)
-                       : call == 1 ? ClockGettime32(CLOCK_REALTIME, &spec)
-                                   : Gettimeofday32(&val, nullptr);
+                       : call == 1 ? ClockGettime32(CLOCK_REALTIME, &ts32)
+                                   : Gettimeofday32(&tv32, nullptr);
     const std::string where = std::string(calls[call]) + " at " + std::to_string(seconds) +
                               " s + " + std::to_string(nanoseconds) + " ns";
     if (!fits) {
       EXPECT_EQ(answer, -1) << where << ": past a 32-bit time_t";
       EXPECT_EQ(errno, EOVERFLOW) << where;
       EXPECT_EQ(call == 0   ? s
-                : call == 1 ? spec.tv_sec
-                            : val.tv_sec,
+                : call == 1 ? ts32.tv_sec
+                            : tv32.tv_sec,
                 7)
           << where << ": left as it was";
       continue;
@@ -194,12 +194,12 @@ TEST(TimePin, SteppingAQuarterSecondPast2038) {
       EXPECT_EQ(s, seconds) << where;
     } else if (call == 1) {
       EXPECT_EQ(answer, 0) << where;
-      EXPECT_EQ(spec.tv_sec, seconds) << where;
-      EXPECT_EQ(spec.tv_nsec, nanoseconds) << where << ": the nanoseconds";
+      EXPECT_EQ(ts32.tv_sec, seconds) << where;
+      EXPECT_EQ(ts32.tv_nsec, nanoseconds) << where << ": the nanoseconds";
     } else {
       EXPECT_EQ(answer, 0) << where;
-      EXPECT_EQ(val.tv_sec, seconds) << where;
-      EXPECT_EQ(val.tv_usec, nanoseconds / 1000) << where << ": the microseconds";
+      EXPECT_EQ(tv32.tv_sec, seconds) << where;
+      EXPECT_EQ(tv32.tv_usec, nanoseconds / 1000) << where << ": the microseconds";
     }
   }
   for (int call = 0; call < 3; ++call)
