@@ -29,7 +29,8 @@ struct Ventana {
   // Each key press; keysym.unicode holds the typed character once the
   // window has asked SDL for it with SDL_EnableUNICODE(1).
   void (*Teclado)(const SDL_keysym &keysym);
-  void (*Movimiento)(const SDL_MouseMotionEvent &motion);  // each pointer motion
+  // Each pointer motion.
+  void (*Movimiento)(const SDL_MouseMotionEvent &motion);
 };
 
 // Opens a window of width x height pixels (init), fills it with the start

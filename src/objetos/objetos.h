@@ -30,6 +30,7 @@ class Xboton {
   int x, y, x2, y2;
   // The label, centred when drawn.
   char label[TEXT_SIZE];
+  // The flags.
   bool value = false;  // toggle state: a new toggle button is off
   bool visible;        // whether Boton::Dibujar draws; true at first
 
@@ -109,6 +110,7 @@ class Chequeo : public Objetos {
   int ValorX() const;
   int ValorY() const;
   char *ValorS();
+  // Moves the box's corner to (nx, ny).
   void Move(int nx, int ny);  // always 16 x 16 at the new corner
 };
 
@@ -154,6 +156,7 @@ class TextoS : public Objetos {
 
   // A label at (x, y) with the text, cut to 19 characters.
   TextoS(int x, int y, const char *text);
+  // Draws the text at its corner.
   void Dibujar();       // in textColor
   void DibujarColor();  // in the current colour (setcolor)
   // Whether (px, py) lies strictly inside the 24 x 24 square at the corner,
@@ -224,6 +227,7 @@ class SpinBoxS : public Objetos {
   // Sets the index shown, unchecked; reads it.
   void SetValue(int n);
   int GetValue() const;
+  // Steps through the list.
   void Increm();  // to the next entry, stopping at the last
   void Decrem();  // to the previous entry, stopping at 0
   // Draws the frame, the arrow column and the first 19 characters of the
@@ -260,6 +264,7 @@ class SpinBoxD : public Objetos {
   // Sets the index shown, unchecked; reads it.
   void SetValue(int n);
   int GetValue() const;
+  // Steps through the list.
   void Increm();  // to the next entry, stopping at the last
   void Decrem();  // to the previous entry, stopping at 0
   // Draws the frame, the arrow column and the entry shown; nothing at all
