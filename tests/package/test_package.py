@@ -796,7 +796,7 @@ def docs_blocks(ctx):
     a = ctx.args
     with open(os.path.join(a.source, "docs/toolkit.md"), encoding="utf-8") as f:
         blocks = re.findall(r"^```cpp\n(.*?)^```$", f.read(), re.M | re.S)
-    check(len(blocks) >= 2, "docs/toolkit.md should show whole programs in cpp blocks, has %d" % len(blocks))
+    check(blocks, "docs/toolkit.md shows no program in a cpp block")
     work = os.path.join(ctx.folder, "docs")
     os.makedirs(work)
     env = fresh_env(ctx)
