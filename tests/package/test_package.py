@@ -512,6 +512,7 @@ class Context:
         self.args, self.folder = args, folder
         self.xvfb = None
         self.cleanup = None  # run however the cases end
+        self.lock = None  # the machine's package lock, once taken
 
     def display(self):
         if self.xvfb is None:
@@ -521,6 +522,8 @@ class Context:
     def close(self):
         if self.xvfb is not None:
             self.xvfb.stop()
+        if self.lock is not None:
+            self.lock.close()
 
 
 def install_cases(ctx):
@@ -1156,41 +1159,144 @@ def deb_cases(ctx):
             ("lintian reports no error and no warning", lintian)]
 
 
+# One machine-wide lock for the cases that install packages: every tree on
+# this machine (other checkouts' too) takes it, so one tree's install never
+# meets another's removal.
+MACHINE_LOCK = "/run/lock/clock-deb-install.lock"
+
+
+def take_machine_lock(timeout=300):
+    """Waits for the machine's package lock; returns its open file, which
+    holds the lock until it is closed (or the process ends)."""
+    import fcntl
+    lock = open(MACHINE_LOCK, "a")
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            return lock
+        except BlockingIOError:
+            if time.monotonic() > deadline:
+                lock.close()
+                raise Failure("another tree held %s for %d s" % (MACHINE_LOCK, timeout))
+            time.sleep(1)
+
+
+def installed_version(name):
+    """The version of the package installed here, or None."""
+    status, out, _ = run(["dpkg-query", "-W", "-f", "${Status}|${Version}", name])
+    state, _, version = out.partition("|")
+    return version if status == 0 and state.split()[-1:] == ["installed"] else None
+
+
+def old_dev_package(ctx, debs):
+    """A stand-in for the 1.0.0 libobjetos-dev, which held the library, the
+    headers, the modules, the designer and the gallery in one package: this
+    build's files in that layout, with that version, its shlibs and trigger."""
+    a = ctx.args
+    tree = os.path.join(ctx.folder, "old-dev")
+    for name in (LIB_PACKAGE, DEV_PACKAGE, DESIGNER_PACKAGE):
+        run_ok(["dpkg-deb", "-x", debs[name], tree], "dpkg-deb -x")
+    lib = os.path.join(tree, "usr/lib", a.multiarch)
+    old_library = "libobjetos.so.%s" % OLD_VERSION
+    os.rename(os.path.join(lib, library(a)), os.path.join(lib, old_library))
+    os.remove(os.path.join(lib, "libobjetos.so.1"))
+    os.symlink(old_library, os.path.join(lib, "libobjetos.so.1"))
+    # The 1.0.0 package had its section 1 page and no section 3.
+    shutil.rmtree(os.path.join(tree, "usr/share/man/man3"))
+    doc = os.path.join(tree, "usr/share/doc")
+    os.rename(os.path.join(doc, DESIGNER_PACKAGE, "examples"), os.path.join(doc, DEV_PACKAGE, "examples"))
+    for name in (LIB_PACKAGE, DESIGNER_PACKAGE):
+        shutil.rmtree(os.path.join(doc, name))
+    control = os.path.join(tree, "DEBIAN")
+    os.makedirs(control)
+    with open(os.path.join(control, "control"), "w") as f:
+        f.write("Package: %s\nVersion: %s\nArchitecture: %s\nMaintainer: %s\nSection: libdevel\n"
+                "Priority: optional\nDepends: %s, libsdl1.2-dev, libsdl-image1.2-dev, libsdl-ttf2.0-dev, "
+                "pkg-config, libc6, libsdl1.2debian\nDescription: widget toolkit of the clock (1.0.0)\n"
+                " The library, the headers, the designer and the gallery in one package.\n"
+                % (DEV_PACKAGE, OLD_VERSION, a.arch, a.maintainer, a.font_package))
+    with open(os.path.join(control, "shlibs"), "w") as f:
+        f.write("libobjetos 1 %s (= %s)\n" % (DEV_PACKAGE, OLD_VERSION))
+    with open(os.path.join(control, "triggers"), "w") as f:
+        f.write("activate-noawait ldconfig\n")
+    deb = os.path.join(ctx.folder, "%s_%s_%s.deb" % (DEV_PACKAGE, OLD_VERSION, a.arch))
+    run_ok(["dpkg-deb", "--root-owner-group", "--build", tree, deb], "dpkg-deb --build (the 1.0.0 stand-in)")
+    return deb
+
+
 def deb_install_cases(ctx):
     a = ctx.args
     if os.geteuid() != 0:
         raise Skip("not root: the package is not installed on this machine")
-    status, out, _ = run(["dpkg-query", "-W", "-f", "${Status}", "clock"])
-    if status == 0 and "installed" in out.split():
-        raise Skip("a clock package is already installed here (%s); it is left alone" % out)
+    ctx.lock = take_machine_lock()
+    present = {name: installed_version(name) for name in PACKAGES}
+    present = {name: version for name, version in present.items() if version}
+    if present:
+        raise Skip("packages of ours are already installed here (%s); they are left alone"
+                   % ", ".join("%s %s" % item for item in sorted(present.items())))
     state = {}
     apt = ["apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=180"]
     apt_env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+    multiarch_lib = "/usr/lib/%s/libobjetos.so.1" % a.multiarch
 
-    packages = [CLOCK_PACKAGE, DEV_PACKAGE]
-
-    def installs():
-        debs = build_debs(ctx)
+    def apt_install(debs, what):
         state["tried"] = True
-        run_ok(apt + ["install", "--no-install-recommends"] + ["./" + os.path.basename(d) for d in debs.values()],
-               "apt-get install", cwd=os.path.dirname(debs[CLOCK_PACKAGE]), env=apt_env, timeout=400)
-        for name in packages:
+        folder = os.path.dirname(debs[0])
+        check(all(os.path.dirname(d) == folder for d in debs), "the packages should share a folder")
+        run_ok(apt + ["install", "--no-install-recommends"] + ["./" + os.path.basename(d) for d in debs],
+               what, cwd=folder, env=apt_env, timeout=400)
+
+    def upgrades():
+        debs = build_debs(ctx)
+        state["debs"] = debs
+        old = old_dev_package(ctx, debs)
+        shutil.copy(old, os.path.dirname(debs[CLOCK_PACKAGE]))
+        apt_install([os.path.join(os.path.dirname(debs[CLOCK_PACKAGE]), os.path.basename(old))],
+                    "apt-get install the 1.0.0 %s" % DEV_PACKAGE)
+        check_equal(installed_version(DEV_PACKAGE), OLD_VERSION, "the version of %s installed first" % DEV_PACKAGE)
+        apt_install(list(debs.values()), "apt-get install over the 1.0.0 %s" % DEV_PACKAGE)
+        for name in PACKAGES:
             out, _ = run_ok(["dpkg-query", "-W", "-f", "${Status} ${Architecture} ${Version}", name], "dpkg-query")
             check_equal(out, "install ok installed %s %s" % (a.arch, a.version), "the state of " + name)
-        for page in MAN_PAGES:
-            out, _ = run_ok(["man", "-w", page], "man -w " + page)
-            check_equal(out.strip(), "/usr/share/man/man1/%s.1.gz" % page, "the page man finds for " + page)
+        # Each moved file belongs to its new package, and the old library is gone.
+        for name, files in ((LIB_PACKAGE, lib_layout(a)), (DESIGNER_PACKAGE, disenador_layout()),
+                            (DEV_PACKAGE, dev_layout(a))):
+            for rel in files:
+                out, _ = run_ok(["dpkg-query", "-S", "/usr/" + rel], "dpkg-query -S /usr/" + rel)
+                check_equal(out.split(":")[0], name, "the package that holds /usr/" + rel)
+        old_library = "/usr/lib/%s/libobjetos.so.%s" % (a.multiarch, OLD_VERSION)
+        check(not os.path.lexists(old_library), "the 1.0.0 library is left: %s" % old_library)
+        # The trigger ran ldconfig: its cache names the new library.
+        out, _ = run_ok(["ldconfig", "-p"], "ldconfig -p")
+        cached = [line.split(" => ")[-1] for line in out.splitlines() if line.strip().startswith("libobjetos.so.1 ")]
+        # /lib may be /usr/lib: the cache names the file by either path.
+        check(any(os.path.realpath(p) == os.path.realpath(multiarch_lib) for p in cached),
+              "ldconfig's cache should name %s, names %s" % (multiarch_lib, cached))
+        check_equal(os.path.realpath(multiarch_lib), "/usr/lib/%s/%s" % (a.multiarch, library(a)),
+                    "the library libobjetos.so.1 names")
+
+    def man_finds():
+        check(state.get("tried"), "not installed (see the first case)")
+        for section, page in [("1", p) for p in MAN_PAGES] + [("3", p) for p in MAN3_PAGES]:
+            out, _ = run_ok(["man", "-w", section, page], "man -w %s %s" % (section, page))
+            check_equal(out.strip(), "/usr/share/man/man%s/%s.%s.gz" % (section, page, section),
+                        "the page man finds for %s(%s)" % (page, section))
+        out, _ = run_ok(["man", "3", "Boton"], "man 3 Boton", env=dict(os.environ, MANPAGER="cat", PAGER="cat"))
+        check("Dibujar" in out and "Xboton" in out, "man 3 Boton should describe Dibujar and name Xboton:\n" + out)
 
     def runs():
-        check(state.get("tried"), "not installed (see the case before)")
+        check(state.get("tried"), "not installed (see the first case)")
         entry = check_desktop_entry("/usr/share/applications/clock.desktop", "/usr", "installed desktop entry")
         xvfb = ctx.display()
         expect_clean_run(xvfb, exec_argv(entry["Exec"]), entry["Path"], "installed Exec in Path", ctx.folder)
         expect_clean_run(xvfb, ["clock"], "/", "installed clock from PATH in /", ctx.folder,
                          path="/usr/local/bin:/usr/bin:/bin")
+        expect_clean_run(xvfb, ["/usr/libexec/objetos/galeria"], "/", "the installed gallery", ctx.folder,
+                         window_class="galeria", library=multiarch_lib)
 
     def window_builds():
-        check(state.get("tried"), "not installed (see the case before)")
+        check(state.get("tried"), "not installed (see the first case)")
         work = os.path.join(ctx.folder, "window")
         os.makedirs(work)
         shutil.copy(os.path.join(a.source, "tests/data/disenador/ventana.cpp"), work)
@@ -1198,27 +1304,31 @@ def deb_install_cases(ctx):
         run_ok(["sh", "-c", "c++ ventana.cpp $(pkg-config --cflags --libs objetos)"],
                "c++ ventana.cpp $(pkg-config --cflags --libs objetos)", cwd=work, env=env)
         shown(ctx.display(), [os.path.join(work, "a.out")], "/", CANVAS[2:], "the window built on this machine",
-              ctx.folder)
+              ctx.folder, library=multiarch_lib)
 
     def removes():
         check(state.get("tried"), "not installed (see the first case)")
         state["removed"] = True
-        run_ok(apt + ["remove"] + packages, "apt-get remove", env=apt_env, timeout=400)
+        run_ok(apt + ["remove"] + list(PACKAGES), "apt-get remove", env=apt_env, timeout=400)
         left = [p for p in ("/usr/bin/clock", "/usr/libexec/clock", "/usr/share/clock",
                             "/usr/share/applications/clock.desktop", "/usr/bin/clock-disenador",
-                            "/usr/include/objetos", "/usr/lib/%s/libobjetos.so.1" % a.multiarch)
+                            "/usr/include/objetos", multiarch_lib, "/usr/share/man/man3/Boton.3.gz")
                 if os.path.lexists(p)]
         check(not left, "still there after removal: %s" % left)
 
     def cleanup():
-        # Whatever failed above, the package does not stay on the machine.
+        # Whatever failed above, no package of ours stays on the machine.
         if state.get("tried") and not state.get("removed"):
-            run(apt + ["remove"] + packages, env=apt_env, timeout=400)
+            run(apt + ["remove"] + list(PACKAGES), env=apt_env, timeout=400)
 
     ctx.cleanup = cleanup
-    return [("apt-get installs both packages, man finds their pages", installs),
-            ("the installed clock starts from its desktop entry and from /, ends with 0", runs),
-            ("a window the designer wrote builds with the one pkg-config command and runs", window_builds),
+    return [("apt-get installs the 1.0.0 %s, then the new packages over it: each file moves to its package, "
+             "the trigger runs ldconfig" % DEV_PACKAGE, upgrades),
+            ("man finds every page, man 3 Boton opens", man_finds),
+            ("the installed clock starts from its desktop entry and from /, the gallery on the packaged library",
+             runs),
+            ("a window the designer wrote builds with the one pkg-config command and runs on the packaged library",
+             window_builds),
             ("apt-get removes them and their files", removes)]
 
 
