@@ -643,21 +643,21 @@ def install_cases(ctx):
 
 
 def reference_pages(a, prefix):
-    """Each class has its page, and every name a program can use from the
-    headers is described on one of the pages, as man renders them."""
+    """Each class has its page, beginning with its NAME line, and every name
+    a program can use from the headers is declared on one of the pages."""
     wanted, classes = header_names(os.path.join(prefix, "include/objetos"))
     check(not classes - set(MAN3_PAGES), "classes without a page: %s" % sorted(classes - set(MAN3_PAGES)))
-    rendered = {}
+    declared = []
     for page in MAN3_PAGES:
-        _, out, _ = run(["man", "-l", os.path.join(prefix, "share/man/man3", page + ".3.gz")],
-                        env=dict(os.environ, MANWIDTH="250", MANPAGER="cat", PAGER="cat"))
-        rendered[page] = out
-    text = "\n".join(rendered.values())
-    missing = sorted(n for n in wanted if not re.search(r"\b%s\b" % re.escape(n), text))
-    check(not missing, "no page describes %s" % missing)
-    for page in classes:
-        check(re.search(r"^NAME\n\s+%s - \S" % page, rendered[page], re.M),
-              "the page %s does not begin with its NAME line:\n%s" % (page, rendered[page][:300]))
+        path = os.path.join(prefix, "share/man/man3", page + ".3.gz")
+        with gzip.open(path, "rt") as f:
+            # A declaration is a line of its own in bold.
+            declared += [line for line in f.read().split("\n") if line.startswith("\\fB")]
+        _, out, _ = run(["man", "-l", path], env=dict(os.environ, MANWIDTH="250", MANPAGER="cat", PAGER="cat"))
+        check(re.search(r"^NAME\n\s+%s\b" % page, out, re.M),
+              "the page %s does not begin with its NAME line:\n%s" % (page, out[:300]))
+    missing = sorted(n for n in wanted if not any(re.search(r"\b%s\b" % re.escape(n), d) for d in declared))
+    check(not missing, "no page declares %s" % missing)
 
 
 def header_names(include):
