@@ -3,25 +3,36 @@
 
   install      installs the tree under a temporary prefix (with a space in it,
                which the desktop entry must quote) and under DESTDIR with /usr,
-               checks the layout, the desktop entry, the manual pages and the
+               checks the layout, the desktop entry, the manual pages (the
+               reference pages declare every name of the headers) and the
                icons, and starts the installed program the ways a user does:
                from the desktop entry's Path with its Exec, and through the
                launcher from unrelated folders, each ended with Escape. Into a
                fresh prefix, a window source the designer wrote builds with
                pkg-config and with find_package, and runs from / showing what
-               the installed designer's canvas shows.
+               the installed designer's canvas shows; pkg-config gives no
+               rpath and no '..'; every cpp block of docs/toolkit.md builds.
+               Each installed program must run the prefix's own library
+               (read from /proc/PID/maps), whatever else this machine holds.
   icon         draws the icon again and compares it with the committed one.
   uninstall    installs the tree under a temporary prefix, and under DESTDIR,
                among files of other programs, and takes each installation
                away with the tree's uninstall target: none of our files or
                folders is left, every other file is.
-  deb          makes the tree's Debian packages, clock and libobjetos-dev, with
-               cpack and inspects them: fields, dependencies, contents,
-               checksums, lintian.
-  deb-install  installs both packages on this machine with apt-get, runs the
-               clock from the installed desktop entry, builds a window with
-               the one pkg-config command and removes the packages again. Needs root; skips (77) without it or when a clock package
-               is already installed, which it leaves alone.
+  deb          makes the tree's Debian packages with cpack (clock, libobjetos1,
+               libobjetos-dev, clock-disenador) and inspects them: fields,
+               dependencies, Breaks/Replaces, shlibs and trigger, contents,
+               checksums, what dpkg-shlibdeps says a window built against
+               them needs, and lintian (no error, no warning).
+  deb-install  installs a stand-in of the 1.0.0 libobjetos-dev on this machine
+               with apt-get, then the new packages over it, checks where each
+               file went, opens the manual pages, runs the clock from the
+               installed desktop entry and the gallery, builds a window with
+               the one pkg-config command and removes the packages again.
+               Needs root; every tree on the machine takes one lock around it
+               (/run/lock/clock-deb-install.lock). Skips (77) without root or
+               when a package of ours is already installed, which it leaves
+               alone.
 
 Standard library only, plus the command line tools each check names. Every
 process started here dies with the script (PR_SET_PDEATHSIG), and every
@@ -30,6 +41,7 @@ temporary folder is removed, however a case ends.
 
 import argparse
 import ctypes
+import fcntl
 import gzip
 import hashlib
 import os
@@ -1168,7 +1180,6 @@ MACHINE_LOCK = "/run/lock/clock-deb-install.lock"
 def take_machine_lock(timeout=300):
     """Waits for the machine's package lock; returns its open file, which
     holds the lock until it is closed (or the process ends)."""
-    import fcntl
     lock = open(MACHINE_LOCK, "a")
     deadline = time.monotonic() + timeout
     while True:
