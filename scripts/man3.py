@@ -188,7 +188,7 @@ def page(name, scope, header, version, date, others, module=None, is_class=True)
         out += [".PP", "The header also declares what every widget shares:"]
         render_items(module.items, out)
     if scope.items:
-        out.append(".SH MEMBERS" if module is not None or scope.base else ".SH DECLARATIONS")
+        out.append(".SH MEMBERS" if is_class else ".SH DECLARATIONS")
         render_items(scope.items, out)
     out.append('.SH "SEE ALSO"')
     see = sorted(others, key=str.lower)
