@@ -15,7 +15,7 @@
 #   share/icons/hicolor/*/apps/clock.{svg,png},
 #   share/doc/clock/{copyright,changelog.gz}
 # These are the `clock` component; the toolkit for other programs is the
-# `dev` component (cmake/objetos.cmake).
+# `lib`, `dev` and `disenador` components (cmake/objetos.cmake).
 #
 # `cpack` in a build tree makes the Debian packages of that tree's build.
 include(GNUInstallDirs)
@@ -76,8 +76,8 @@ endif()
 " COMPONENT ${component})
 endfunction()
 clock_strip_notes(clock ${CLOCK_INSTALL_LIBEXEC}/clock)
-clock_strip_notes(dev ${CMAKE_INSTALL_BINDIR}/clock-disenador ${OBJETOS_INSTALL_LIBEXEC}/galeria
-                  ${OBJETOS_LIBDIR}/libobjetos.so.${PROJECT_VERSION})
+clock_strip_notes(disenador ${CMAKE_INSTALL_BINDIR}/clock-disenador ${OBJETOS_INSTALL_LIBEXEC}/galeria)
+clock_strip_notes(lib ${OBJETOS_LIBDIR}/libobjetos.so.${PROJECT_VERSION})
 
 # --- Compressed manual pages and changelog, as Debian ships them (gzip -9n:
 # no name or time stamp in the header, so the bytes depend on the text only).
@@ -102,12 +102,16 @@ endforeach()
 add_custom_target(packaging-files ALL DEPENDS ${compressed})
 install(FILES ${CLOCK_PACKAGING}/copyright ${CLOCK_PACKAGING_OUT}/gz/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The dev package's pages and its own copy of the same two documents.
+# The designer's page; each package of the toolkit has its own copy of the
+# same two documents.
 foreach(page ${OBJETOS_MAN_PAGES})
-  install(FILES ${CLOCK_PACKAGING_OUT}/gz/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT dev)
+  install(FILES ${CLOCK_PACKAGING_OUT}/gz/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+          COMPONENT disenador)
 endforeach()
-install(FILES ${CLOCK_PACKAGING}/copyright ${CLOCK_PACKAGING_OUT}/gz/changelog.gz
-        DESTINATION ${OBJETOS_INSTALL_DOC} COMPONENT dev)
+foreach(component lib dev disenador)
+  install(FILES ${CLOCK_PACKAGING}/copyright ${CLOCK_PACKAGING_OUT}/gz/changelog.gz
+          DESTINATION ${OBJETOS_INSTALL_DOC_${component}} COMPONENT ${component})
+endforeach()
 
 # --- Assets and icons.
 install(FILES ${CLOCK_ROOT}/assets/reloj.jpg DESTINATION ${CLOCK_INSTALL_ASSETS})
@@ -174,36 +178,73 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # so the install-time part writes /usr into the desktop entry.
 set(CPACK_STRIP_FILES ON)
 
-# One package per component: clock, and libobjetos-dev with the toolkit.
+# One package per component: clock, and the toolkit as Debian ships a shared
+# library: libobjetos1 (the library), libobjetos-dev (what a program is built
+# with) and clock-disenador (the designer and the gallery).
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL clock dev)
+set(CPACK_COMPONENTS_ALL clock lib dev disenador)
 set(CPACK_DEBIAN_CLOCK_PACKAGE_NAME clock)
 set(CPACK_COMPONENT_CLOCK_DESCRIPTION "${CLOCK_DEB_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
+# Up to 1.0.0, libobjetos-dev held the library and the designer: the packages
+# that hold them now take those files over from it.
+set(OBJETOS_DEB_MOVED "libobjetos-dev (<< 1.1.0)")
+
+# The library's package says which package provides it (shlibs), for any
+# 1.x from this version on, and has ldconfig run through the trigger that
+# Debian's own library packages use. CPack would also write maintainer
+# scripts that call ldconfig; packaging/deb_post_build.cmake takes them out.
+set(CPACK_DEBIAN_LIB_PACKAGE_NAME libobjetos1)
+set(CPACK_DEBIAN_LIB_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+configure_file(${CLOCK_PACKAGING}/objetos.triggers ${CLOCK_PACKAGING_OUT}/lib/triggers COPYONLY)
+set(CPACK_DEBIAN_LIB_PACKAGE_CONTROL_EXTRA ${CLOCK_PACKAGING_OUT}/lib/triggers)
+set(CPACK_DEBIAN_LIB_PACKAGE_BREAKS ${OBJETOS_DEB_MOVED})
+set(CPACK_DEBIAN_LIB_PACKAGE_REPLACES ${OBJETOS_DEB_MOVED})
+# The library falls back to the font it was built with.
+set(CPACK_DEBIAN_LIB_PACKAGE_DEPENDS ${CLOCK_FONT_PACKAGE})
+set(CPACK_OBJETOS_LDCONFIG_BY_TRIGGER libobjetos1)
+set(CPACK_POST_BUILD_SCRIPTS ${CLOCK_PACKAGING}/deb_post_build.cmake)
+set(CPACK_COMPONENT_LIB_DESCRIPTION
+    "widget toolkit and graphics layer of the clock, the shared library
+The clock's graphics layer and widgets (buttons, a check box, text fields,
+spin boxes) and the loop every window runs, as a shared library over SDL 1.2.
+
+This package has what a program built with the toolkit needs to run; the
+headers are in libobjetos-dev.")
+
+# What a program is built with: the same version of the library, SDL's own
+# development packages (the headers include SDL's) and pkg-config.
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libobjetos-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
-# The library's package says which package provides it (shlibs), and has
-# ldconfig run through the trigger that Debian's own library packages use.
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-configure_file(${CLOCK_PACKAGING}/objetos.triggers ${CLOCK_PACKAGING_OUT}/dev/triggers COPYONLY)
-set(CPACK_DEBIAN_DEV_PACKAGE_CONTROL_EXTRA ${CLOCK_PACKAGING_OUT}/dev/triggers)
-# The designer and the gallery link the library of the same package.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CPACK_PACKAGING_INSTALL_PREFIX}/${OBJETOS_LIBDIR})
-# The 64-bit pkg-config module names SDL's modules; the i386 SDL has no
-# development package that installs beside the 64-bit one, whose headers the
-# 32-bit module uses.
-set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS ${CLOCK_FONT_PACKAGE})
-if(NOT CLOCK_M32)
-  string(APPEND CPACK_DEBIAN_DEV_PACKAGE_DEPENDS ", pkg-config, libsdl1.2-dev, libsdl-image1.2-dev, libsdl-ttf2.0-dev")
-endif()
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
+    "libobjetos1 (= ${PROJECT_VERSION}), libsdl1.2-dev, libsdl-image1.2-dev, libsdl-ttf2.0-dev, pkg-config")
 set(CPACK_COMPONENT_DEV_DESCRIPTION
-    "widget toolkit and graphics layer of the clock, for other programs
+    "widget toolkit and graphics layer of the clock, development files
 The clock's graphics layer and widgets (buttons, a check box, text fields,
-spin boxes) as a shared library over SDL 1.2, with the headers xgrafi.h and
-objetos.h, the pkg-config module objetos and the CMake package objetos, so
-that a window of one's own builds with
- c++ ventana.cpp $(pkg-config --cflags --libs objetos)
+spin boxes) and the loop every window runs, as a shared library over SDL 1.2.
 
-The package also has the window designer clock-disenador, which writes a
-window's source with its creation routine, and the gallery of the widgets
-as an example.")
+This package has the headers xgrafi.h, objetos.h and bucle.h, their manual
+pages (section 3), the pkg-config module objetos and the CMake package
+objetos, so that a window of one's own builds with
+ c++ ventana.cpp $(pkg-config --cflags --libs objetos)")
+
+# The designer and the gallery link the library of the same version, which
+# dpkg-shlibdeps finds in the library's own staging folder beside theirs
+# (CPack runs it in the package's staging folder), where no package owns it.
+set(CPACK_DEBIAN_DISENADOR_PACKAGE_NAME clock-disenador)
+set(CPACK_DEBIAN_DISENADOR_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ../lib${CPACK_PACKAGING_INSTALL_PREFIX}/${OBJETOS_LIBDIR})
+set(CPACK_DEBIAN_DISENADOR_PACKAGE_DEPENDS "libobjetos1 (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_DISENADOR_PACKAGE_BREAKS ${OBJETOS_DEB_MOVED})
+set(CPACK_DEBIAN_DISENADOR_PACKAGE_REPLACES ${OBJETOS_DEB_MOVED})
+set(CPACK_COMPONENT_DISENADOR_DESCRIPTION
+    "window designer of the clock's widget toolkit
+clock-disenador places the toolkit's widgets on a window and writes the
+window's source with its creation routine; a source it wrote builds with
+ c++ ventana.cpp $(pkg-config --cflags --libs objetos)
+once libobjetos-dev is installed.
+
+The package also has the gallery of the widgets as an example, with its
+sources.")
 include(CPack)

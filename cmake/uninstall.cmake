@@ -4,17 +4,17 @@
 # The manifest lists every file and link the tree's last install put, as
 # CMake writes it: without DESTDIR, which an uninstall from a staging folder
 # must therefore be given again. They are removed, then the folders of our
-# own that the removal leaves empty: those named clock, objetos or
-# libobjetos-dev (libexec/clock, share/clock, include/objetos,
-# lib/<multiarch>/cmake/objetos, ...) and every folder inside them
-# (share/doc/libobjetos-dev/examples/galeria). Shared folders such as bin,
+# own that the removal leaves empty: those named clock, objetos or after one
+# of our packages (libexec/clock, share/clock, include/objetos,
+# lib/<multiarch>/cmake/objetos, share/doc/libobjetos1, ...) and every
+# folder inside them (share/doc/clock-disenador/examples/galeria). Shared folders such as bin,
 # share/applications or lib/<multiarch>/pkgconfig stay.
 cmake_minimum_required(VERSION 3.20)
 if(NOT EXISTS "${CLOCK_MANIFEST}")
   message(FATAL_ERROR "${CLOCK_MANIFEST} is missing: nothing was installed from this tree")
 endif()
 file(STRINGS "${CLOCK_MANIFEST}" files)
-set(ours clock objetos libobjetos-dev)
+set(ours clock objetos libobjetos1 libobjetos-dev clock-disenador)
 set(folders)
 foreach(installed IN LISTS files)
   set(path "$ENV{DESTDIR}${installed}")

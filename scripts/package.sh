@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Release clock of both builds and their Debian packages, clock
-# and libobjetos-dev (the toolkit, its designer and its example):
+# Builds the Release clock of both builds and their Debian packages: clock,
+# and the toolkit's libobjetos1 (the library), libobjetos-dev (headers,
+# pkg-config and CMake modules, manual pages) and clock-disenador (the
+# designer and the gallery):
 # build/deb-amd64 (64-bit) and build/deb-i386 (32-bit, -m32) into
 # build/packages/, and prints the packages' paths.
 # Usage: scripts/package.sh
@@ -20,7 +22,7 @@ for arch in amd64 i386; do
   # The package directory holds CPack's staging folder too; only the .debs are kept.
   rm -rf "$tree/cpack"
   (cd "$tree" && cpack -G DEB -B "$PWD/cpack") >> "$tree.log" 2>&1 || { cat "$tree.log"; exit 1; }
-  for package in clock libobjetos-dev; do
+  for package in clock libobjetos1 libobjetos-dev clock-disenador; do
     deb=$(find "$tree/cpack" -maxdepth 1 -name "${package}_*_$arch.deb")
     [ -n "$deb" ] || { echo "cpack made no $arch $package package (see $tree.log)" >&2; exit 1; }
     mv -f "$deb" "$out/"

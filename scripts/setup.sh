@@ -14,12 +14,13 @@ set -euo pipefail
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
-# What building and running the 64-bit clock needs; the test set adds the
-# 32-bit build's, the tests', the format check's, the packages' and the fuzzers'.
+# What building and running the 64-bit clock needs (python3 writes the
+# toolkit's manual pages from its headers); the test set adds the 32-bit
+# build's, the tests', the format check's, the packages' and the fuzzers'.
 run=(build-essential cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev
-     fonts-liberation2)
+     fonts-liberation2 python3)
 native=("${run[@]}" g++-multilib clang-format-14
-        python3 libgtest-dev googletest libbenchmark-dev libx11-dev
+        libgtest-dev googletest libbenchmark-dev libx11-dev
         xvfb xdotool x11-utils x11-apps faketime imagemagick
         desktop-file-utils lintian man-db file clang libclang-rt-14-dev libsdl1.2-compat)
 foreign=(libsdl1.2debian:i386 libsdl-image1.2:i386 libsdl-ttf2.0-0:i386 libsdl1.2-compat:i386)

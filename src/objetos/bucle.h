@@ -8,12 +8,20 @@
 
 #include <SDL.h>
 
-extern int Fquit;        // non-zero ends the loop after the current drain; never cleared
-extern int mouse_x;      // pointer position of the latest mouse-button event
-extern int mouse_y;      // (pointer motion leaves both alone)
-extern SDL_Event event;  // each pending event is fetched into it
+// Non-zero ends Bucle once the current tick's events are all handled; a
+// window's routine sets it to end the window (an EXIT button, Escape), and a
+// quit request (the close box) sets it too. Nothing clears it.
+extern int Fquit;
+// The pointer's position at the latest mouse-button press or release, as
+// Eventos reads it; pointer motion leaves both alone.
+extern int mouse_x;
+extern int mouse_y;
+// Each pending event is fetched into it before it is handled.
+extern SDL_Event event;
 
-// A window's routines as the loop calls them; a null one is left out.
+// A window's routines as the loop calls them; a null one is left out. The
+// window draws nothing by itself: Repaint draws a whole frame (typically a
+// fill, then Redibujado, which draws each widget, then SDL_Flip(screen)).
 struct Ventana {
   void (*Repaint)();  // a whole frame, after every mouse-button release
   void (*Eventos)();  // each left-button press, once mouse_x and mouse_y hold its position
@@ -21,20 +29,27 @@ struct Ventana {
   // Each key press; keysym.unicode holds the typed character once the
   // window has asked SDL for it with SDL_EnableUNICODE(1).
   void (*Teclado)(const SDL_keysym &keysym);
-  void (*Movimiento)(const SDL_MouseMotionEvent &motion);  // each pointer motion
+  // Each pointer motion.
+  void (*Movimiento)(const SDL_MouseMotionEvent &motion);
 };
 
-// Starts the graphics layer with a window of the given size, shows the start
-// colour and loads the assets (a null path skips its step). 0 once all is
-// up, else the exit code: 1 no window, 3 the first flip failed, 2 an asset.
+// Opens a window of width x height pixels (init), fills it with the start
+// colour inicio and shows it, then loads the picture into background and
+// the fonts from fontFile (load_files; a null path skips its step). Returns
+// 0 once all is up, else the exit code for main: 1 no window (init failed,
+// also when there is no display), 3 the first SDL_Flip failed, 2 an asset
+// did not load.
 int Abrir(int width, int height, SDL_Color inicio, const char *picture, const char *fontFile);
-// Acts on one event: keys and pointer motion go to the window's routines, a
-// press stores its position (and a left one calls Eventos), a release stores
-// its position and repaints, a quit request sets Fquit.
+// Acts on one event e for the window: a key press calls Teclado, pointer
+// motion Movimiento; a button press stores its position in mouse_x and
+// mouse_y and, for the left button, calls Eventos; a release stores its
+// position and calls Repaint; a quit request sets Fquit. Others are ignored.
 void Despachar(const Ventana &ventana, const SDL_Event &e);
-// One tick: a 19 ms sleep, the window's timer, every pending event.
+// One tick: sleeps 19 ms, calls the window's Timer, then fetches every
+// pending event into event and hands each to Despachar.
 void Tic(const Ventana &ventana);
-// Ticks until Fquit is set.
+// Runs ticks until Fquit is set, then returns; the window stays open until
+// clean_up.
 void Bucle(const Ventana &ventana);
 
 #endif

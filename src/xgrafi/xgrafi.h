@@ -1,62 +1,115 @@
 // Graphics layer: the display surface, the assets, text output, the current
 // drawing colour and the raster primitives. Every operation reads `screen`
 // when it runs, so after the video mode is set again drawing follows it.
+// Nothing here flips the screen: a window calls SDL_Flip(screen) once its
+// frame is drawn. Coordinates are pixels from the window's top left corner.
 #ifndef XGRAFI_H
 #define XGRAFI_H
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-extern SDL_Surface *screen;      // display surface; belongs to SDL
-extern SDL_Surface *background;  // background picture, released by clean_up
-extern SDL_Surface *dots;        // optional second picture, released by clean_up
-extern TTF_Font *font;           // SIZEfont points: every widget text
-extern TTF_Font *font1;          // SIZEfont1 points: small print, such as labels
-extern TTF_Font *font2;          // SIZEfont2 points: the clock's readouts
+// The display surface, set by init; it belongs to SDL, never free it.
+extern SDL_Surface *screen;
+// The pictures load_files loaded, or null; clean_up frees them.
+extern SDL_Surface *background;  // the first picture, such as a window's background
+extern SDL_Surface *dots;        // the second, optional picture
+// The fonts load_files opened from one file, or null before it.
+extern TTF_Font *font;   // SIZEfont points: every widget text
+extern TTF_Font *font1;  // SIZEfont1 points: small print, such as labels
+extern TTF_Font *font2;  // SIZEfont2 points: the clock's readouts
+// The three sizes in points, 20, 10 and 40 at start; load_files reads them,
+// so a change counts from the next load on.
 extern int SIZEfont;
 extern int SIZEfont1;
 extern int SIZEfont2;
-extern int SCREEN_WIDTH;  // size of the open window once init has run
+// The window's size: 800 x 600 until init sets the size of the window it opens.
+extern int SCREEN_WIDTH;
 extern int SCREEN_HEIGHT;
-extern int SCREEN_BPP;          // bits per pixel asked of every video mode
-extern SDL_Color textColor;     // the widgets' text colour, never changed
-extern SDL_Color ColorDefault;  // the current drawing colour
+// The bits per pixel init asks of the video mode: 32.
+extern int SCREEN_BPP;
+// The widgets' text colour, dark grey (25, 25, 25); the toolkit never changes it.
+extern SDL_Color textColor;
+// The current drawing colour of plot, line, box, bar and of the PrintTexto
+// calls without a colour; dark green (0, 100, 0) at start, set by setcolor.
+extern SDL_Color ColorDefault;
 
-// The title and the icon (the bytes of a picture file) that init gives the
-// window; both are kept, not copied. Without it the window has neither.
+// Names the window before init opens it: title is the caption that window
+// managers show, also as the icon's name; icon points to size bytes of a
+// picture file in any format SDL_image reads, which becomes the window's
+// icon. Both are kept, not copied, so they must outlive init. A null title
+// or icon leaves that part out; an icon that does not decode leaves the
+// window without one, and no error is given. Call it before init: SDL 1.2
+// takes an icon only before it first sets the video mode.
 void Presentacion(const char *title, const void *icon, int size);
-// Starts SDL, opens the window and the font engine; 1 on success, 0 on failure,
-// also when SDL found only a driver that shows nothing and was not asked for it.
+// Starts SDL, opens a window of width x height pixels at SCREEN_BPP bits
+// (SCREEN_WIDTH and SCREEN_HEIGHT take the size), prints the line
+// "Profundidad bit=B  byte=Y" with its depth, and starts the font engine.
+// Returns 1 on success, 0 on failure: SDL did not start, the video mode was
+// refused (SDL_GetError says why), the font engine did not start (printed as
+// "TTF_Init: reason"), or SDL found only a driver that shows nothing on a
+// desktop (aalib, caca, offscreen, dummy) without SDL_VIDEODRIVER naming it;
+// then SDL is shut down again and "No hay pantalla que abrir (SDL: driver)"
+// is printed.
 int init(int width, int height);
-// Loads the pictures and the three fonts; a null path skips its step. 1 or 0.
+// Loads the picture file picture into background and second into dots (see
+// load_image), then opens fontFile at SIZEfont, SIZEfont1 and SIZEfont2
+// points into font, font1 and font2. A null path skips its step. A relative
+// font path that does not open from the working directory falls back to the
+// font the library was built with, so a window needs no font of its own.
+// Returns 1 when every step asked for succeeded, else 0 at the first one
+// that failed, which prints its line ("Error al cargar PATH", "Error
+// cargando Font", "Error cargando Font1", "Error cargando Font2"); what the
+// steps before it loaded stays loaded.
 int load_files(const char *picture, const char *second, const char *fontFile);
-// A new surface in the display format with the cyan colour key, or null.
+// Loads a picture file of any format SDL_image reads, in the display's pixel
+// format, with exactly cyan (0, 255, 255) as its transparent colour. Needs
+// the window open (init). Returns a new surface, which the caller frees with
+// SDL_FreeSurface, or null: a file that does not load prints "Error al
+// cargar PATH", a picture that cannot be converted prints nothing.
 SDL_Surface *load_image(const char *path);
-// Releases the pictures and shuts SDL down.
+// Frees background and dots and shuts SDL down, which closes the window: a
+// program's last call. The pointers keep their old values and must not be
+// used after it; the fonts stay open until the process ends.
 void clean_up();
-// Blits all of source onto destination with its corner at (x, y).
+// Blits all of source onto destination with its top left corner at (x, y),
+// clipped to destination; x and y are kept in 16 bits, as SDL keeps them. A
+// null source or destination draws nothing.
 void apply_surface(int x, int y, SDL_Surface *source, SDL_Surface *destination);
-// Blits the clip part of source onto destination with its corner at (x, y).
+// As apply_surface, for the part clip of source (all of it when clip is null).
 void apply_surfaceB(int x, int y, SDL_Surface *source, SDL_Surface *destination, SDL_Rect *clip);
-// Renders text in the current colour with `font` at (x, y).
-void PrintTexto(int x, int y, const char *text);
-// Renders text in the current colour with the given font at (x, y).
+// Renders text on screen with its top left corner at (x, y), unsmoothed,
+// through the three-argument form below; text is drawn as it is, a newline
+// included. An empty text, or one the font cannot render, draws nothing.
+void PrintTexto(int x, int y, const char *text);  // in the current colour, with font
+// In the current colour, with the font withFont, which must be open.
 void PrintTexto(int x, int y, const char *text, TTF_Font *withFont);
-// Renders text in the given font and colour at (x, y): the one way text
+// In color, with the font withFont, which must be open: the one way text
 // reaches the screen.
 void PrintTexto(int x, int y, const char *text, TTF_Font *withFont, SDL_Color color);
-// Sets the current drawing colour; the spare fourth byte keeps its value.
+// Sets the current drawing colour ColorDefault to red, green and blue, 0 to
+// 255 each; its spare fourth byte keeps its value.
 void setcolor(Uint8 red, Uint8 green, Uint8 blue);
 
-// Writes one pixel of the given colour; pixels off the surface are skipped.
+// The raster primitives draw on screen and never flip it. Any coordinates are
+// safe: what falls off the surface is left out, and with no screen (before
+// init) they draw nothing.
+
+// Writes one pixel of the given colour at (x, y), in the screen's pixel
+// format of 8 to 32 bits, locking the surface when it must be locked.
 void putpixel(int x, int y, SDL_Color color);
-// Writes one pixel in the current colour.
+// Writes the pixel at (x, y) in the current colour.
 void plot(int x, int y);
-// A line from the first end point to the second in the current colour.
+// A line from (x1, y1) to (x2, y2), both ends drawn, in the current colour.
+// A first end point left of or above the surface is moved onto its edge, so
+// the line is shifted there, not clipped.
 void line(int x1, int y1, int x2, int y2);
-// The outline of the rectangle between two opposite corners.
+// The outline of the rectangle between two opposite corners, both included,
+// in the current colour; negative corners are taken as 0.
 void box(int x1, int y1, int x2, int y2);
-// A filled rectangle between two opposite corners, its bottom row left out.
+// The rectangle between two opposite corners filled in the current colour,
+// its bottom row left out (a box on the same corners draws it); the corners
+// are first brought onto the surface.
 void bar(int x1, int y1, int x2, int y2);
 
 #endif

@@ -3,25 +3,36 @@
 
   install      installs the tree under a temporary prefix (with a space in it,
                which the desktop entry must quote) and under DESTDIR with /usr,
-               checks the layout, the desktop entry, the manual pages and the
+               checks the layout, the desktop entry, the manual pages (the
+               reference pages declare every name of the headers) and the
                icons, and starts the installed program the ways a user does:
                from the desktop entry's Path with its Exec, and through the
                launcher from unrelated folders, each ended with Escape. Into a
                fresh prefix, a window source the designer wrote builds with
                pkg-config and with find_package, and runs from / showing what
-               the installed designer's canvas shows.
+               the installed designer's canvas shows; pkg-config gives no
+               rpath and no '..'; every cpp block of docs/toolkit.md builds.
+               Each installed program must run the prefix's own library
+               (read from /proc/PID/maps), whatever else this machine holds.
   icon         draws the icon again and compares it with the committed one.
   uninstall    installs the tree under a temporary prefix, and under DESTDIR,
                among files of other programs, and takes each installation
                away with the tree's uninstall target: none of our files or
                folders is left, every other file is.
-  deb          makes the tree's Debian packages, clock and libobjetos-dev, with
-               cpack and inspects them: fields, dependencies, contents,
-               checksums, lintian.
-  deb-install  installs both packages on this machine with apt-get, runs the
-               clock from the installed desktop entry, builds a window with
-               the one pkg-config command and removes the packages again. Needs root; skips (77) without it or when a clock package
-               is already installed, which it leaves alone.
+  deb          makes the tree's Debian packages with cpack (clock, libobjetos1,
+               libobjetos-dev, clock-disenador) and inspects them: fields,
+               dependencies, Breaks/Replaces, shlibs and trigger, contents,
+               checksums, what dpkg-shlibdeps says a window built against
+               them needs, and lintian (no error, no warning).
+  deb-install  installs a stand-in of the 1.0.0 libobjetos-dev on this machine
+               with apt-get, then the new packages over it, checks where each
+               file went, opens the manual pages, runs the clock from the
+               installed desktop entry and the gallery, builds a window with
+               the one pkg-config command and removes the packages again.
+               Needs root; every tree on the machine takes one lock around it
+               (/run/lock/clock-deb-install.lock). Skips (77) without root or
+               when a package of ours is already installed, which it leaves
+               alone.
 
 Standard library only, plus the command line tools each check names. Every
 process started here dies with the script (PR_SET_PDEATHSIG), and every
@@ -30,6 +41,7 @@ temporary folder is removed, however a case ends.
 
 import argparse
 import ctypes
+import fcntl
 import gzip
 import hashlib
 import os
@@ -56,6 +68,10 @@ ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 # The installed programs and the manual pages, of both packages.
 PROGRAMS = ["libexec/clock/clock", "bin/clock-disenador", "libexec/objetos/galeria"]
 MAN_PAGES = ["clock", "clock-disenador"]
+# The toolkit's reference, section 3, one page per class, the loop and the
+# graphics layer.
+MAN3_PAGES = ["Objetos", "Xboton", "Boton", "CBoton", "Chequeo", "TextoE", "TextoS", "SpinBox", "SpinBoxS",
+              "SpinBoxD", "Bucle", "xgrafi"]
 # The toolkit's installed headers, under include/objetos.
 HEADERS = ("xgrafi.h", "objetos.h", "bucle.h")
 # The designer's window and canvas: the canvas's place in it, and its size,
@@ -136,11 +152,12 @@ def escape(xvfb, proc, window, what, keys=()):
         raise Failure("%s: still running 20 s after Escape" % what)
 
 
-def run_until_escape(xvfb, argv, cwd, what, folder, path=None):
+def run_until_escape(xvfb, argv, cwd, what, folder, path=None, library=None):
     """Starts argv in cwd on xvfb, waits for its window, sends Escape to it and
     returns (exit status, standard output, window class). The process must
     keep the id it was started with: the launcher replaces itself with the
-    program, and the window is found by that id."""
+    program, and the window is found by that id. With library, the process
+    must run that libobjetos file."""
     out_path = os.path.join(folder, "run.stdout")
     err_path = os.path.join(folder, "run.stderr")
     with open(out_path, "wb") as out, open(err_path, "wb") as err:
@@ -161,15 +178,17 @@ def run_until_escape(xvfb, argv, cwd, what, folder, path=None):
             else:
                 time.sleep(0.05)
         check_sdl(proc.pid, what)
+        if library:
+            check_objetos(proc.pid, library, what)
         _, wm_class, _ = run(["xprop", "-id", window, "WM_CLASS"], timeout=20, env={"DISPLAY": xvfb.name})
         return escape(xvfb, proc, window, what), open(out_path).read(), wm_class.strip()
     finally:
         stop(proc)
 
 
-def expect_clean_run(xvfb, argv, cwd, what, folder, path=None, window_class="clock"):
+def expect_clean_run(xvfb, argv, cwd, what, folder, path=None, window_class="clock", library=None):
     """The program ran, showed its window and ended with 0 on Escape."""
-    status, out, wm_class = run_until_escape(xvfb, argv, cwd, what, folder, path)
+    status, out, wm_class = run_until_escape(xvfb, argv, cwd, what, folder, path, library)
     check(status == 0, "%s: exit status %d after Escape, expected 0; stdout:\n%s" % (what, status, out))
     check(DEPTH_LINE in out.splitlines(),
           "%s: expected the line %r on standard output, saw:\n%s" % (what, DEPTH_LINE, out))
@@ -177,9 +196,10 @@ def expect_clean_run(xvfb, argv, cwd, what, folder, path=None, window_class="clo
           "%s: expected the window class %r (the program's name), xprop said: %s" % (what, window_class, wm_class))
 
 
-def shown(xvfb, argv, cwd, size, what, folder, keys=(), env=None):
+def shown(xvfb, argv, cwd, size, what, folder, keys=(), env=None, library=None):
     """Runs argv in cwd on xvfb until its first whole frame, presses keys and
-    then Escape; the program must end with 0. Returns (the frame, stdout)."""
+    then Escape; the program must end with 0. Returns (the frame, stdout).
+    With library, the process must run that libobjetos file."""
     out_path, err_path = os.path.join(folder, "shown.stdout"), os.path.join(folder, "shown.stderr")
     with open(out_path, "wb") as out, open(err_path, "wb") as err:
         proc = subprocess.Popen(argv, cwd=cwd, env=dict(program_env(xvfb.name), **(env or {})),
@@ -202,6 +222,8 @@ def shown(xvfb, argv, cwd, size, what, folder, keys=(), env=None):
             return None
         window, img = wait_until(frame, 20, "the first frame of " + what)
         check_sdl(proc.pid, what)
+        if library:
+            check_objetos(proc.pid, library, what)
         time.sleep(0.3)
         again = display.grab(window, *size)
         check(again is not None and again.rgb == img.rgb, "the picture of %s changed after its first frame" % what)
@@ -233,18 +255,25 @@ def clock_layout():
     return files
 
 
+def library(args):
+    """The library's real file name: libobjetos.so.<version>."""
+    return "libobjetos.so." + args.version
+
+
+def lib_layout(args):
+    """libobjetos1: the library and its soname link in the multiarch folder."""
+    lib = "lib/" + args.multiarch
+    return {lib + "/" + library(args): 0o644, lib + "/libobjetos.so.1": None,
+            "share/doc/libobjetos1/copyright": 0o644, "share/doc/libobjetos1/changelog.gz": 0o644}
+
+
 def dev_layout(args):
-    """The toolkit's files under the prefix: the library in the multiarch
-    folder, headers, pkg-config module, CMake package, designer, gallery."""
+    """libobjetos-dev: the .so link, headers, pkg-config module, CMake
+    package and the reference pages."""
     lib = "lib/" + args.multiarch
     files = {
-        lib + "/libobjetos.so.1.0.0": 0o644,
-        lib + "/libobjetos.so.1": None,
         lib + "/libobjetos.so": None,
         lib + "/pkgconfig/objetos.pc": 0o644,
-        "bin/clock-disenador": 0o755,
-        "libexec/objetos/galeria": 0o755,
-        "share/man/man1/clock-disenador.1.gz": 0o644,
         "share/doc/libobjetos-dev/copyright": 0o644,
         "share/doc/libobjetos-dev/changelog.gz": 0o644,
     }
@@ -253,14 +282,28 @@ def dev_layout(args):
     for name in ("objetosConfig", "objetosConfigVersion", "objetosTargets",
                  "objetosTargets-" + args.build_type.lower()):
         files["%s/cmake/objetos/%s.cmake" % (lib, name)] = 0o644
+    for page in MAN3_PAGES:
+        files["share/man/man3/%s.3.gz" % page] = 0o644
+    return files
+
+
+def disenador_layout():
+    """clock-disenador: the designer, its page, the gallery and its sources."""
+    files = {
+        "bin/clock-disenador": 0o755,
+        "libexec/objetos/galeria": 0o755,
+        "share/man/man1/clock-disenador.1.gz": 0o644,
+        "share/doc/clock-disenador/copyright": 0o644,
+        "share/doc/clock-disenador/changelog.gz": 0o644,
+    }
     for name in ("galeria.cpp", "galeria.h", "ventana.cpp"):
-        files["share/doc/libobjetos-dev/examples/galeria/" + name] = 0o644
+        files["share/doc/clock-disenador/examples/galeria/" + name] = 0o644
     return files
 
 
 def layout(args):
     """Every file an installation of the tree makes."""
-    return dict(clock_layout(), **dev_layout(args))
+    return dict(clock_layout(), **lib_layout(args), **dev_layout(args), **disenador_layout())
 
 
 def walk(root):
@@ -289,6 +332,20 @@ def check_layout(root, expected, what):
             check_equal(oct(stat.S_IMODE(info.st_mode)), oct(mode), "%s: mode of %s" % (what, rel))
     for rel, info in folders.items():
         check_equal(oct(stat.S_IMODE(info.st_mode)), oct(0o755), "%s: mode of folder %s" % (what, rel))
+
+
+def loaded_objetos(pid):
+    """The libobjetos files the running process pid has mapped."""
+    with open("/proc/%d/maps" % pid) as f:
+        mapped = {line.split(None, 5)[5].strip() for line in f if len(line.split(None, 5)) == 6}
+    return sorted(p for p in mapped if os.path.basename(p).startswith("libobjetos.so"))
+
+
+def check_objetos(pid, expected, what):
+    """The process runs the library file expected (a path or a link to it),
+    and no other libobjetos, whatever else this machine holds."""
+    seen = loaded_objetos(pid)
+    check_equal(seen, [os.path.realpath(expected)], "%s: the libobjetos it mapped" % what)
 
 
 def same_bytes(a, b):
@@ -370,16 +427,16 @@ def check_desktop_entry(path, prefix, what):
 
 # ---------------------------------------------------------------- manual pages
 
-def check_man_page(path, name, what):
-    """The page renders with no warning at two widths, and its NAME line is one
-    that whatis and apropos can read."""
+def check_man_page(path, name, what, section="EXIT STATUS"):
+    """The page renders with no warning at two widths, has the section, and
+    its NAME line is one that whatis and apropos can read."""
     for width in ("80", "60"):
         status, out, err = run(["man", "-l", "--warnings", path], env=dict(os.environ, MANWIDTH=width,
                                                                             MANPAGER="cat", PAGER="cat"))
         check(status == 0 and not err.strip(),
               "%s: `man -l --warnings %s` at %s columns should be quiet, exited %d:\n%s"
               % (what, path, width, status, err))
-        check("EXIT STATUS" in out, "%s: the rendered page has no EXIT STATUS section:\n%s" % (what, out[:400]))
+        check(section in out, "%s: the rendered page has no %s section:\n%s" % (what, section, out[:400]))
     status, out, err = run(["lexgrog", path])
     check(status == 0 and re.search(r'"%s - \S' % re.escape(name), out),
           "%s: lexgrog should read a NAME line for %s, said (%d): %s%s" % (what, name, status, out, err))
@@ -467,6 +524,7 @@ class Context:
         self.args, self.folder = args, folder
         self.xvfb = None
         self.cleanup = None  # run however the cases end
+        self.lock = None  # the machine's package lock, once taken
 
     def display(self):
         if self.xvfb is None:
@@ -476,6 +534,8 @@ class Context:
     def close(self):
         if self.xvfb is not None:
             self.xvfb.stop()
+        if self.lock is not None:
+            self.lock.close()
 
 
 def install_cases(ctx):
@@ -495,7 +555,7 @@ def install_cases(ctx):
 
     def programs_and_assets():
         check(state.get("installed"), "not installed (see the first case)")
-        for real in PROGRAMS + ["lib/%s/libobjetos.so.1.0.0" % a.multiarch]:
+        for real in PROGRAMS + ["lib/%s/%s" % (a.multiarch, library(a))]:
             check_equal(elf_bits(os.path.join(prefix, real)), a.bits, "ELF class of " + real)
         with open(os.path.join(prefix, "bin/clock"), "rb") as f:
             check(f.read(2) == b"#!", "bin/clock should be the launcher script")
@@ -525,13 +585,15 @@ def install_cases(ctx):
 
     def man_pages():
         check(state.get("installed"), "not installed (see the first case)")
-        for page in MAN_PAGES:
-            installed = os.path.join(prefix, "share/man/man1", page + ".1.gz")
+        pages = [("man1", page, "EXIT STATUS") for page in MAN_PAGES]
+        pages += [("man3", page, "SYNOPSIS") for page in MAN3_PAGES]
+        for folder, page, section in pages:
+            installed = os.path.join(prefix, "share/man", folder, "%s.%s.gz" % (page, folder[-1]))
             with gzip.open(installed, "rt") as f:
                 status, out, err = run(["groff", "-man", "-ww", "-z"], input=f.read())
             check(status == 0 and not (out + err).strip(),
                   "groff -man -ww -z on %s should be quiet, exited %d:\n%s%s" % (installed, status, out, err))
-            check_man_page(installed, page, "installed page " + page)
+            check_man_page(installed, page, "installed page " + page, section)
         # The designer's page is installed as it is written; the clock's gets
         # the installed paths written in.
         source = os.path.join(a.source, "packaging/clock-disenador.1")
@@ -557,7 +619,8 @@ def install_cases(ctx):
                          ctx.folder, path=elsewhere + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"))
         # The example needs no asset of its own: the library brings its font.
         expect_clean_run(xvfb, [os.path.join(prefix, "libexec/objetos/galeria")], "/", "the gallery from /",
-                         ctx.folder, window_class="galeria")
+                         ctx.folder, window_class="galeria",
+                         library=os.path.join(prefix, "lib", a.multiarch, "libobjetos.so.1"))
 
     def destdir_for_usr():
         stage = os.path.join(ctx.folder, "stage")
@@ -577,12 +640,36 @@ def install_cases(ctx):
             ("the library exports its headers' names and no other", exports),
             ("desktop entry valid and naming the installation, icons", desktop_and_icons),
             ("manual pages render without warnings", man_pages),
+            ("the reference pages describe every class, function and global of the headers",
+             lambda: reference_pages(a, prefix)),
             ("starts from the desktop entry's Path with its Exec, ends with 0 on Escape",
              starts_from_desktop_entry),
             ("starts through the launcher from / and through a link on PATH", starts_from_any_folder),
             ("installs under DESTDIR for /usr with a relative font link", destdir_for_usr),
             ("in a fresh prefix, a window the designer wrote builds with pkg-config and find_package "
-             "and runs from /, as the designer shows it", lambda: window_of_the_designer(ctx))]
+             "and runs from / on the prefix's library, as the designer shows it", lambda: window_of_the_designer(ctx)),
+            ("in the fresh prefix, pkg-config gives the toolkit's and SDL's flags, no rpath and no '..'",
+             lambda: pkg_config_module(ctx)),
+            ("in the fresh prefix, every cpp block of docs/toolkit.md builds as written",
+             lambda: docs_blocks(ctx))]
+
+
+def reference_pages(a, prefix):
+    """Each class has its page, beginning with its NAME line, and every name
+    a program can use from the headers is declared on one of the pages."""
+    wanted, classes = header_names(os.path.join(prefix, "include/objetos"))
+    check(not classes - set(MAN3_PAGES), "classes without a page: %s" % sorted(classes - set(MAN3_PAGES)))
+    declared = []
+    for page in MAN3_PAGES:
+        path = os.path.join(prefix, "share/man/man3", page + ".3.gz")
+        with gzip.open(path, "rt") as f:
+            # A declaration is a line of its own in bold.
+            declared += [line for line in f.read().split("\n") if line.startswith("\\fB")]
+        _, out, _ = run(["man", "-l", path], env=dict(os.environ, MANWIDTH="250", MANPAGER="cat", PAGER="cat"))
+        check(re.search(r"^NAME\n\s+%s\b" % page, out, re.M),
+              "the page %s does not begin with its NAME line:\n%s" % (page, out[:300]))
+    missing = sorted(n for n in wanted if not any(re.search(r"\b%s\b" % re.escape(n), d) for d in declared))
+    check(not missing, "no page declares %s" % missing)
 
 
 def header_names(include):
@@ -619,14 +706,31 @@ target_link_libraries(ventana PRIVATE objetos::objetos)
 """
 
 
+def fresh_prefix(ctx):
+    """The tree installed into a prefix of its own, once: its path."""
+    fresh = os.path.join(ctx.folder, "fresh")
+    if not os.path.isdir(fresh):
+        run_ok(["cmake", "--install", ctx.args.tree, "--prefix", fresh], "cmake --install into a fresh prefix")
+    return fresh
+
+
+def fresh_env(ctx):
+    """The environment of a build against the fresh prefix's pkg-config module."""
+    env = {k: v for k, v in os.environ.items() if not k.startswith("PKG_CONFIG")}
+    env["PKG_CONFIG_PATH"] = os.path.join(fresh_prefix(ctx), "lib", ctx.args.multiarch, "pkgconfig")
+    return env
+
+
 def window_of_the_designer(ctx):
     """The tree installed into a fresh prefix. The designer's saved window
     source, opened and saved by the installed designer, keeps every byte;
-    built with the one pkg-config command and run from /, it shows the
-    pixels of the designer's canvas; a find_package project builds it too."""
+    built with the one pkg-config command and run from / with the prefix's
+    library folder on LD_LIBRARY_PATH, as a prefix of one's own is used, it
+    shows the pixels of the designer's canvas; a find_package project builds
+    it too. Each program runs the prefix's library, whatever else is here."""
     a = ctx.args
-    fresh = os.path.join(ctx.folder, "fresh")
-    run_ok(["cmake", "--install", a.tree, "--prefix", fresh], "cmake --install into a fresh prefix")
+    fresh = fresh_prefix(ctx)
+    libdir = os.path.join(fresh, "lib", a.multiarch)
     work = os.path.join(ctx.folder, "window")
     os.makedirs(work)
     source = os.path.join(work, "ventana.cpp")
@@ -635,20 +739,24 @@ def window_of_the_designer(ctx):
         written = f.read()
     xvfb = ctx.display()
     designer, out = shown(xvfb, [os.path.join(fresh, "bin/clock-disenador"), "ventana.cpp"], work, DESIGNER_SIZE,
-                          "the installed designer", ctx.folder, keys=["ctrl+s"])
+                          "the installed designer", ctx.folder, keys=["ctrl+s"],
+                          library=os.path.join(libdir, "libobjetos.so.1"))
     check("ventana.cpp: guardado" in out.splitlines(), "the designer should say it saved ventana.cpp, said:\n" + out)
     with open(source, "rb") as f:
         check(f.read() == written, "the installed designer changed ventana.cpp when it saved it unchanged")
 
-    env = dict(os.environ, PKG_CONFIG_PATH=os.path.join(fresh, "lib", a.multiarch, "pkgconfig"))
     run_ok(["sh", "-c", "c++ ventana.cpp $(pkg-config --cflags --libs objetos) -o ventana"],
-           "c++ ventana.cpp $(pkg-config --cflags --libs objetos)", cwd=work, env=env)
+           "c++ ventana.cpp $(pkg-config --cflags --libs objetos)", cwd=work, env=fresh_env(ctx))
     program = os.path.join(work, "ventana")
     check_equal(elf_bits(program), a.bits, "ELF class of the window built with pkg-config")
     # A sanitizer build's library needs its runtime loaded first.
-    asan = sanitizer_runtime(os.path.join(fresh, "lib", a.multiarch, "libobjetos.so.1.0.0"))
+    asan = sanitizer_runtime(os.path.join(libdir, library(a)))
+    # The prefix's folder first; after it any the run was given (sdl12-compat's).
+    env = {"LD_LIBRARY_PATH": os.pathsep.join([libdir] + [p for p in [passed_env().get("LD_LIBRARY_PATH")] if p])}
+    if asan:
+        env["LD_PRELOAD"] = asan
     window, _ = shown(xvfb, [program], "/", CANVAS[2:], "the window built with pkg-config, run from /", ctx.folder,
-                      env={"LD_PRELOAD": asan} if asan else None)
+                      env=env, library=os.path.join(libdir, "libobjetos.so.1"))
     x, y, w, h = CANVAS
     canvas = b"".join(designer.rgb[((y + row) * designer.width + x) * 3:((y + row) * designer.width + x + w) * 3]
                       for row in range(h))
@@ -668,6 +776,56 @@ def window_of_the_designer(ctx):
            "cmake with find_package(objetos)")
     run_ok(["cmake", "--build", built], "building the find_package project")
     check_equal(elf_bits(os.path.join(built, "ventana")), a.bits, "ELF class of the find_package project's window")
+
+
+def pkg_config_module(ctx):
+    """What `pkg-config --cflags --libs objetos` gives a program: the
+    toolkit's headers and library, SDL's flags through Requires (the 64-bit
+    module) or by path (the 32-bit one), SDL_image's and SDL_ttf's headers
+    only, no rpath and no path through '..'."""
+    a = ctx.args
+    fresh = fresh_prefix(ctx)
+    env = fresh_env(ctx)
+    out, _ = run_ok(["pkg-config", "--cflags", "--libs", "objetos"], "pkg-config objetos", env=env)
+    flags = out.split()
+    check(not [f for f in flags if "rpath" in f or ".." in f.split("/")],
+          "pkg-config objetos gives an rpath or a path through '..': %s" % out)
+    own = ["-I%s/include/objetos" % fresh, "-L%s/lib/%s" % (fresh, a.multiarch), "-lobjetos"]
+    check(not [f for f in own if f not in flags], "pkg-config objetos should give %s, gives %s" % (own, out))
+    check(not [f for f in flags if re.match(r"-lSDL_(image|ttf)|.*libSDL_(image|ttf)", f)],
+          "a program calls neither SDL_image nor SDL_ttf, yet pkg-config links them: %s" % out)
+    requires, _ = run_ok(["pkg-config", "--print-requires", "objetos"], "pkg-config --print-requires", env=env)
+    if a.bits == 64:
+        check_equal(requires.split(), ["sdl"], "the modules objetos Requires")
+        sdl, _ = run_ok(["pkg-config", "--cflags", "--libs", "sdl"], "pkg-config sdl", env=env)
+        check_equal(sorted(flags), sorted(own + sdl.split()), "pkg-config objetos: its own flags and SDL's")
+    else:
+        check_equal(requires.split(), [], "the modules the 32-bit objetos Requires")
+        check("-m32" in flags and "/usr/lib/i386-linux-gnu/libSDL-1.2.so.0" in flags,
+              "the 32-bit module should give -m32 and the i386 SDL: %s" % out)
+
+
+def docs_blocks(ctx):
+    """Each ```cpp block of docs/toolkit.md, saved as it stands, builds with
+    the one command the document gives, against the fresh prefix."""
+    a = ctx.args
+    with open(os.path.join(a.source, "docs/toolkit.md"), encoding="utf-8") as f:
+        blocks = re.findall(r"^```cpp\n(.*?)^```$", f.read(), re.M | re.S)
+    check(blocks, "docs/toolkit.md shows no program in a cpp block")
+    work = os.path.join(ctx.folder, "docs")
+    os.makedirs(work)
+    env = fresh_env(ctx)
+    failed = []
+    for n, block in enumerate(blocks, 1):
+        name = "bloque%d.cpp" % n
+        with open(os.path.join(work, name), "w", encoding="utf-8") as f:
+            f.write(block)
+        status, out, err = run(["sh", "-c", "c++ %s $(pkg-config --cflags --libs objetos) -o %s" % (name, name[:-4])],
+                               cwd=work, env=env)
+        if status != 0:
+            failed.append("block %d (starts %r):\n%s%s" % (n, block.split("\n")[0], out, err))
+    check(not failed, "cpp blocks of docs/toolkit.md that do not build:\n" + "\n".join(failed))
+    print("%d cpp blocks of docs/toolkit.md built" % len(blocks))
 
 
 def icon_cases(ctx):
@@ -705,7 +863,8 @@ def uninstall_cases(ctx):
         run_ok(["cmake", "--build", a.tree, "--target", "uninstall"], "the uninstall target " + what, env=env)
         files, folders = walk(root)
         check_equal(sorted(files), sorted(others), "%s: files left after uninstall" % what)
-        ours = sorted(rel for rel in folders if set(rel.split(os.sep)) & {"clock", "objetos", "libobjetos-dev"})
+        ours = sorted(rel for rel in folders if set(rel.split(os.sep)) & {"clock", "objetos", "libobjetos1", "libobjetos-dev",
+                                                                      "clock-disenador"})
         check(not ours, "%s: our folders are left after uninstall: %s" % (what, ours))
 
     def under_a_prefix():
@@ -724,17 +883,30 @@ def uninstall_cases(ctx):
             ("uninstall takes an install under DESTDIR away, given the same DESTDIR", under_destdir)]
 
 
-CLOCK_PACKAGE, DEV_PACKAGE = "clock", "libobjetos-dev"
+CLOCK_PACKAGE, LIB_PACKAGE, DEV_PACKAGE, DESIGNER_PACKAGE = "clock", "libobjetos1", "libobjetos-dev", "clock-disenador"
+PACKAGES = (CLOCK_PACKAGE, LIB_PACKAGE, DEV_PACKAGE, DESIGNER_PACKAGE)
+# Up to 1.0.0 libobjetos-dev held the library and the designer: the packages
+# that hold them now take their files over.
+MOVED_FROM = "libobjetos-dev (<< 1.1.0)"
+OLD_VERSION = "1.0.0"
+# The run-time libraries a program built with the toolkit needs: the
+# toolkit's, SDL's (it calls SDL itself) and the compiler's and C library's.
+PROGRAM_NEEDS = ("libc6", "libgcc-s1", "libobjetos1", "libsdl1.2debian", "libstdc++6")
+
+
+def package_layouts(a):
+    return {CLOCK_PACKAGE: clock_layout(), LIB_PACKAGE: lib_layout(a), DEV_PACKAGE: dev_layout(a),
+            DESIGNER_PACKAGE: disenador_layout()}
 
 
 def build_debs(ctx):
-    """The tree's two packages, made by cpack: package name -> .deb path."""
+    """The tree's packages, made by cpack: package name -> .deb path."""
     a = ctx.args
     out = os.path.join(ctx.folder, "deb")
     run_ok(["cpack", "-G", "DEB", "-B", out, "--config", os.path.join(a.tree, "CPackConfig.cmake")], "cpack",
            timeout=240)
     debs = sorted(n for n in os.listdir(out) if n.endswith(".deb"))
-    names = (CLOCK_PACKAGE, DEV_PACKAGE)
+    names = PACKAGES
     check_equal(debs, sorted("%s_%s_%s.deb" % (name, a.version, a.arch) for name in names), "packages cpack made")
     return {name: os.path.join(out, "%s_%s_%s.deb" % (name, a.version, a.arch)) for name in names}
 
@@ -765,7 +937,7 @@ def accepts(relation, version):
 def deb_cases(ctx):
     a = ctx.args
     state = {}
-    layouts = {CLOCK_PACKAGE: clock_layout(), DEV_PACKAGE: dev_layout(a)}
+    layouts = package_layouts(a)
 
     def debs():
         check(state.get("debs"), "no packages (see the first case)")
@@ -780,8 +952,17 @@ def deb_cases(ctx):
             return out.strip()
         return field
 
+    def parse_depends(name, text):
+        depends = {}
+        for item in text.split(","):
+            match = re.fullmatch(r"\s*([a-z0-9][a-z0-9.+-]+)(?::\w+)?\s*(\(.*\))?\s*", item)
+            check(match, "%s: a relation that is no package relation: %r" % (name, item))
+            check(match.group(1) not in depends, "%s: names %s twice" % (name, match.group(1)))
+            depends[match.group(1)] = match.group(2)
+        return depends
+
     def check_common_fields(name, section):
-        """What both packages' fields have alike; returns their Depends."""
+        """What every package's fields have alike; returns its Depends."""
         deb = debs()[name]
         info, _ = run_ok(["dpkg-deb", "--info", deb], "dpkg-deb --info")
         print(info)
@@ -798,38 +979,68 @@ def deb_cases(ctx):
         check(len(description) > 2 and description[0] and all(line.startswith(" ") for line in description[1:]),
               "Description should be a summary and an indented extended text, is %r" % description)
         check(all(len(line) <= 80 for line in description), "Description has lines over 80 columns")
-        depends = {}
-        for item in field("Depends").split(","):
-            match = re.fullmatch(r"\s*([a-z0-9][a-z0-9.+-]+)(?::\w+)?\s*(\(.*\))?\s*", item)
-            check(match, "Depends has an item that is no package relation: %r" % item)
-            check(match.group(1) not in depends, "Depends names %s twice" % match.group(1))
-            depends[match.group(1)] = match.group(2)
-        missing = [p for p in LIBRARY_PACKAGES + (a.font_package,) if p not in depends]
-        check(not missing, "Depends of %s should name %s, is %r" % (name, missing, field("Depends")))
+        depends = parse_depends("Depends of " + name, field("Depends"))
         # A 32-bit program from a multilib compiler must depend on the i386
         # libraries, never on the 64-bit system's lib32 copies.
         foreign = [p for p in depends if p.startswith("lib32") or p.endswith("-i386") or p.startswith("libx32")]
-        check(not foreign, "Depends names multilib packages %s" % foreign)
-        for p in ("libc6", "libstdc++6", "libsdl1.2debian"):
+        check(not foreign, "Depends of %s names multilib packages %s" % (name, foreign))
+        check(CLOCK_PACKAGE not in depends, "%s should not need the clock" % name)
+        moved = name in (LIB_PACKAGE, DESIGNER_PACKAGE)
+        for relation in ("Breaks", "Replaces"):
+            check_equal(field(relation), MOVED_FROM if moved else "", "%s of %s" % (relation, name))
+        # Only the library's package has control files besides control and md5sums.
+        control = os.path.join(ctx.folder, "control-fields-" + name)
+        run_ok(["dpkg-deb", "-e", deb, control], "dpkg-deb -e")
+        extra = sorted(set(os.listdir(control)) - {"control", "md5sums"})
+        check_equal(extra, ["shlibs", "triggers"] if name == LIB_PACKAGE else [],
+                    "control files of %s besides control and md5sums (no maintainer script)" % name)
+        return depends, control
+
+    def needs(name, depends, wanted, versioned=()):
+        missing = [p for p in wanted if p not in depends]
+        check(not missing, "Depends of %s should name %s, is %s" % (name, missing, depends))
+        for p in versioned:
             check(depends[p] and depends[p].startswith("(>="),
-                  "Depends should give %s a least version, gives %r" % (p, depends[p]))
-        return depends
+                  "Depends of %s should give %s a least version, gives %r" % (name, p, depends[p]))
 
     def fields():
-        state["depends"] = {CLOCK_PACKAGE: check_common_fields(CLOCK_PACKAGE, "x11"),
-                            DEV_PACKAGE: check_common_fields(DEV_PACKAGE, "libdevel")}
-        depends = state["depends"][DEV_PACKAGE]
-        # The 64-bit module names SDL's own pkg-config modules, which their
-        # development packages bring; the library is in the package itself.
-        wanted = ("pkg-config", "libsdl1.2-dev", "libsdl-image1.2-dev", "libsdl-ttf2.0-dev") if a.bits == 64 else ()
-        missing = [p for p in wanted if p not in depends]
-        check(not missing, "Depends of %s should name %s" % (DEV_PACKAGE, missing))
-        check(CLOCK_PACKAGE not in depends, "%s should not need the clock" % DEV_PACKAGE)
+        state["depends"] = {}
+        for name, section in ((CLOCK_PACKAGE, "x11"), (LIB_PACKAGE, "libs"), (DEV_PACKAGE, "libdevel"),
+                              (DESIGNER_PACKAGE, "devel")):
+            state["depends"][name], control = check_common_fields(name, section)
+            state.setdefault("control", {})[name] = control
+        depends = state["depends"]
+        needs(CLOCK_PACKAGE, depends[CLOCK_PACKAGE], LIBRARY_PACKAGES + (a.font_package,),
+              ("libc6", "libstdc++6", "libsdl1.2debian"))
+        # The library falls back to the font it was built with.
+        needs(LIB_PACKAGE, depends[LIB_PACKAGE],
+              ("libc6", "libsdl1.2debian", "libsdl-image1.2", "libsdl-ttf2.0-0", a.font_package),
+              ("libc6", "libsdl1.2debian"))
+        with open(os.path.join(state["control"][LIB_PACKAGE], "shlibs")) as f:
+            check_equal(f.read().strip(), "libobjetos 1 %s (>= %s)" % (LIB_PACKAGE, a.version),
+                        "shlibs of " + LIB_PACKAGE)
+        with open(os.path.join(state["control"][LIB_PACKAGE], "triggers")) as f:
+            check_equal(f.read().split(), ["activate-noawait", "ldconfig"], "triggers of " + LIB_PACKAGE)
+        # The headers include SDL's; the module names SDL's own modules.
+        check_equal(sorted(depends[DEV_PACKAGE].items()),
+                    sorted({LIB_PACKAGE: "(= %s)" % a.version, "libsdl1.2-dev": None, "libsdl-image1.2-dev": None,
+                            "libsdl-ttf2.0-dev": None, "pkg-config": None}.items()),
+                    "Depends of " + DEV_PACKAGE)
+        needs(DESIGNER_PACKAGE, depends[DESIGNER_PACKAGE], ("libc6", "libstdc++6", "libsdl1.2debian"),
+              ("libc6", "libstdc++6"))
+        check_equal(depends[DESIGNER_PACKAGE].get(LIB_PACKAGE), "(= %s)" % a.version,
+                    "the version of %s that %s depends on" % (LIB_PACKAGE, DESIGNER_PACKAGE))
+        # Nothing that runs needs a development package.
+        for name in (CLOCK_PACKAGE, LIB_PACKAGE, DESIGNER_PACKAGE):
+            dev = [p for p in depends[name] if p.endswith("-dev")]
+            check(not dev, "%s needs development packages to run: %s" % (name, dev))
 
     def on_sdl12_compat():
         check(state.get("depends"), "no Depends (see the case before)")
         provided = provides(SDL12_COMPAT_SHIM, a.arch)
         for name, depends in state["depends"].items():
+            if name == DEV_PACKAGE:
+                continue  # SDL's development packages, which the shim is not
             taken = sorted(p for p in depends if p in provided)
             check(taken, "%s provides %s, none of which the Depends of %s names (%s)"
                   % (SDL12_COMPAT_SHIM, provided, name, depends))
@@ -869,8 +1080,9 @@ def deb_cases(ctx):
                     "the font setam.ttf names once installed")
 
     def unpacked():
-        # Both packages unpacked into one tree, as they install side by side.
+        # Every package unpacked into one tree, as they install side by side.
         root = os.path.join(ctx.folder, "unpacked")
+        state["root"] = root
         sums = {}
         for name, deb in debs().items():
             control = os.path.join(ctx.folder, "control-" + name)
@@ -878,18 +1090,21 @@ def deb_cases(ctx):
             run_ok(["dpkg-deb", "-e", deb, control], "dpkg-deb -e")
             for line in open(os.path.join(control, "md5sums")):
                 digest, path = line.rstrip("\n").split(None, 1)
-                check(path not in sums, "%s is in both packages" % path)
+                check(path not in sums, "%s is in two packages" % path)
                 sums[path] = digest
         check_desktop_entry(os.path.join(root, "usr/share/applications/clock.desktop"), "/usr",
                             "packaged desktop entry")
         check_icons(os.path.join(root, "usr/share/icons/hicolor"), "packaged icons")
-        for real in PROGRAMS + ["lib/%s/libobjetos.so.1.0.0" % a.multiarch]:
+        for real in PROGRAMS + ["lib/%s/%s" % (a.multiarch, library(a))]:
             path = os.path.join(root, "usr", real)
             check_equal(elf_bits(path), a.bits, "ELF class of the packaged %s" % real)
             out, _ = run_ok(["readelf", "-S", "-W", path], "readelf")
             check(".symtab" not in out, "the packaged %s should be stripped, has a symbol table" % real)
         for page in MAN_PAGES:
             check_man_page(os.path.join(root, "usr/share/man/man1", page + ".1.gz"), page, "packaged " + page)
+        for page in MAN3_PAGES:
+            check_man_page(os.path.join(root, "usr/share/man/man3", page + ".3.gz"), page, "packaged " + page,
+                           "SYNOPSIS")
         check_man_paths(os.path.join(root, "usr/share/man/man1/clock.1.gz"), "/usr", a.font, "packaged clock.1")
         files, _ = walk(root)
         plain = sorted(p for p, info in files.items() if stat.S_ISREG(info.st_mode))
@@ -899,61 +1114,200 @@ def deb_cases(ctx):
                 check_equal(hashlib.md5(f.read()).hexdigest(), sums[path], "md5 of %s" % path)
 
     def lintian():
-        if shutil.which("lintian") is None:
-            print("lintian is not installed here: not run")
-            return
-        for deb in debs().values():
-            status, out, err = run(["lintian", "--tag-display-limit", "0", "-I", "-E", deb], timeout=240)
-            print("lintian %s exited %d:\n%s%s" % (os.path.basename(deb), status, out, err))
-            # Errors fail; warnings and notes are printed for a person to weigh.
-            errors = [line for line in out.splitlines() if line.startswith("E:")]
-            check(not errors, "lintian reports errors:\n%s" % "\n".join(errors))
-            check(status in (0, 1), "lintian itself failed (%d): %s" % (status, err))
+        # One run over every package, as lintian's start-up is most of its time.
+        status, out, err = run(["lintian", "--tag-display-limit", "0", "-I", "-E"] + list(debs().values()),
+                               timeout=300)
+        print("lintian exited %d:\n%s%s" % (status, out, err))
+        # Errors and warnings fail; notes (I:) and experimental tags (X:) are
+        # printed for a person to weigh.
+        bad = [line for line in out.splitlines() if line[:2] in ("E:", "W:")]
+        check(not bad, "lintian reports errors or warnings:\n%s" % "\n".join(bad))
+        check(status in (0, 1), "lintian itself failed (%d): %s" % (status, err))
 
-    return [("cpack makes clock_ and libobjetos-dev_<version>_<arch>.deb", builds),
-            ("fields and dependencies of both", fields),
-            ("Depends lets both packages install where sdl12-compat is the system's SDL 1.2 (%s)"
+    def program_needs():
+        # A window built against the unpacked -dev package, as Debian's own
+        # build of a package would be, looked at by dpkg-shlibdeps with the
+        # library's package among those "being built".
+        root = state.get("root")
+        check(root, "not unpacked (see the case before)")
+        work = os.path.join(ctx.folder, "shlibdeps")
+        os.makedirs(os.path.join(work, "debian"))
+        open(os.path.join(work, "debian/control"), "w").close()
+        run_ok(["dpkg-deb", "-x", debs()[LIB_PACKAGE], os.path.join(work, "debian", LIB_PACKAGE)], "dpkg-deb -x")
+        run_ok(["dpkg-deb", "-e", debs()[LIB_PACKAGE], os.path.join(work, "debian", LIB_PACKAGE, "DEBIAN")],
+               "dpkg-deb -e")
+        # The module as installed, for the unpacked tree's /usr.
+        pc = os.path.join(work, "pc")
+        os.makedirs(pc)
+        with open(os.path.join(root, "usr/lib", a.multiarch, "pkgconfig/objetos.pc")) as f:
+            module = f.read()
+        check(module.startswith("prefix=/usr\n"), "objetos.pc should name the prefix /usr: %r" % module[:40])
+        with open(os.path.join(pc, "objetos.pc"), "w") as f:
+            f.write(module.replace("prefix=/usr\n", "prefix=%s/usr\n" % root, 1))
+        bin_dir = os.path.join(work, "debian", "ventana", "usr", "bin")
+        os.makedirs(bin_dir)
+        shutil.copy(os.path.join(a.source, "tests/data/disenador/ventana.cpp"), work)
+        env = {k: v for k, v in os.environ.items() if not k.startswith("PKG_CONFIG")}
+        env["PKG_CONFIG_PATH"] = pc
+        run_ok(["sh", "-c", "c++ ventana.cpp $(pkg-config --cflags --libs objetos) -o debian/ventana/usr/bin/ventana"],
+               "building a window against the unpacked -dev package", cwd=work, env=env)
+        os.makedirs(os.path.join(work, "debian", "ventana", "DEBIAN"))
+        out, err = run_ok(["dpkg-shlibdeps", "-O", "debian/ventana/usr/bin/ventana"], "dpkg-shlibdeps", cwd=work)
+        print(out + err)
+        check(out.startswith("shlibs:Depends="), "dpkg-shlibdeps said no Depends: %r" % out)
+        depends = parse_depends("what the window needs", out.strip().split("=", 1)[1])
+        check_equal(sorted(depends), sorted(PROGRAM_NEEDS), "the packages a window built with the toolkit needs")
+        check_equal(depends[LIB_PACKAGE], "(>= %s)" % a.version, "the version of %s it needs" % LIB_PACKAGE)
+
+    return [("cpack makes clock, libobjetos1, libobjetos-dev and clock-disenador _<version>_<arch>.deb", builds),
+            ("fields, dependencies, Breaks/Replaces, shlibs and the ldconfig trigger, no maintainer script",
+             fields),
+            ("Depends lets the packages that run install where sdl12-compat is the system's SDL 1.2 (%s)"
              % SDL12_COMPAT_SHIM, on_sdl12_compat),
             ("contents, owners, modes and the font link", contents),
             ("unpacked: desktop entry, icons, stripped programs and library, manual pages, md5sums", unpacked),
-            ("lintian reports no error", lintian)]
+            ("a window built against libobjetos-dev needs libobjetos1 to run, and no -dev package (dpkg-shlibdeps)",
+             program_needs),
+            ("lintian reports no error and no warning", lintian)]
+
+
+# One machine-wide lock for the cases that install packages: every tree on
+# this machine (other checkouts' too) takes it, so one tree's install never
+# meets another's removal.
+MACHINE_LOCK = "/run/lock/clock-deb-install.lock"
+
+
+def take_machine_lock(timeout=300):
+    """Waits for the machine's package lock; returns its open file, which
+    holds the lock until it is closed (or the process ends)."""
+    lock = open(MACHINE_LOCK, "a")
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            return lock
+        except BlockingIOError:
+            if time.monotonic() > deadline:
+                lock.close()
+                raise Failure("another tree held %s for %d s" % (MACHINE_LOCK, timeout))
+            time.sleep(1)
+
+
+def installed_version(name):
+    """The version of the package installed here, or None."""
+    status, out, _ = run(["dpkg-query", "-W", "-f", "${Status}|${Version}", name])
+    state, _, version = out.partition("|")
+    return version if status == 0 and state.split()[-1:] == ["installed"] else None
+
+
+def old_dev_package(ctx, debs):
+    """A stand-in for the 1.0.0 libobjetos-dev, which held the library, the
+    headers, the modules, the designer and the gallery in one package: this
+    build's files in that layout, with that version, its shlibs and trigger."""
+    a = ctx.args
+    tree = os.path.join(ctx.folder, "old-dev")
+    for name in (LIB_PACKAGE, DEV_PACKAGE, DESIGNER_PACKAGE):
+        run_ok(["dpkg-deb", "-x", debs[name], tree], "dpkg-deb -x")
+    lib = os.path.join(tree, "usr/lib", a.multiarch)
+    old_library = "libobjetos.so.%s" % OLD_VERSION
+    os.rename(os.path.join(lib, library(a)), os.path.join(lib, old_library))
+    os.remove(os.path.join(lib, "libobjetos.so.1"))
+    os.symlink(old_library, os.path.join(lib, "libobjetos.so.1"))
+    # The 1.0.0 package had its section 1 page and no section 3.
+    shutil.rmtree(os.path.join(tree, "usr/share/man/man3"))
+    doc = os.path.join(tree, "usr/share/doc")
+    os.rename(os.path.join(doc, DESIGNER_PACKAGE, "examples"), os.path.join(doc, DEV_PACKAGE, "examples"))
+    for name in (LIB_PACKAGE, DESIGNER_PACKAGE):
+        shutil.rmtree(os.path.join(doc, name))
+    control = os.path.join(tree, "DEBIAN")
+    os.makedirs(control)
+    with open(os.path.join(control, "control"), "w") as f:
+        f.write("Package: %s\nVersion: %s\nArchitecture: %s\nMaintainer: %s\nSection: libdevel\n"
+                "Priority: optional\nDepends: %s, libsdl1.2-dev, libsdl-image1.2-dev, libsdl-ttf2.0-dev, "
+                "pkg-config, libc6, libsdl1.2debian\nDescription: widget toolkit of the clock (1.0.0)\n"
+                " The library, the headers, the designer and the gallery in one package.\n"
+                % (DEV_PACKAGE, OLD_VERSION, a.arch, a.maintainer, a.font_package))
+    with open(os.path.join(control, "shlibs"), "w") as f:
+        f.write("libobjetos 1 %s (= %s)\n" % (DEV_PACKAGE, OLD_VERSION))
+    with open(os.path.join(control, "triggers"), "w") as f:
+        f.write("activate-noawait ldconfig\n")
+    deb = os.path.join(ctx.folder, "%s_%s_%s.deb" % (DEV_PACKAGE, OLD_VERSION, a.arch))
+    run_ok(["dpkg-deb", "--root-owner-group", "--build", tree, deb], "dpkg-deb --build (the 1.0.0 stand-in)")
+    return deb
 
 
 def deb_install_cases(ctx):
     a = ctx.args
     if os.geteuid() != 0:
         raise Skip("not root: the package is not installed on this machine")
-    status, out, _ = run(["dpkg-query", "-W", "-f", "${Status}", "clock"])
-    if status == 0 and "installed" in out.split():
-        raise Skip("a clock package is already installed here (%s); it is left alone" % out)
+    ctx.lock = take_machine_lock()
+    present = {name: installed_version(name) for name in PACKAGES}
+    present = {name: version for name, version in present.items() if version}
+    if present:
+        raise Skip("packages of ours are already installed here (%s); they are left alone"
+                   % ", ".join("%s %s" % item for item in sorted(present.items())))
     state = {}
     apt = ["apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=180"]
     apt_env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+    multiarch_lib = "/usr/lib/%s/libobjetos.so.1" % a.multiarch
 
-    packages = [CLOCK_PACKAGE, DEV_PACKAGE]
-
-    def installs():
-        debs = build_debs(ctx)
+    def apt_install(debs, what):
         state["tried"] = True
-        run_ok(apt + ["install", "--no-install-recommends"] + ["./" + os.path.basename(d) for d in debs.values()],
-               "apt-get install", cwd=os.path.dirname(debs[CLOCK_PACKAGE]), env=apt_env, timeout=400)
-        for name in packages:
+        folder = os.path.dirname(debs[0])
+        check(all(os.path.dirname(d) == folder for d in debs), "the packages should share a folder")
+        run_ok(apt + ["install", "--no-install-recommends"] + ["./" + os.path.basename(d) for d in debs],
+               what, cwd=folder, env=apt_env, timeout=400)
+
+    def upgrades():
+        debs = build_debs(ctx)
+        state["debs"] = debs
+        old = old_dev_package(ctx, debs)
+        shutil.copy(old, os.path.dirname(debs[CLOCK_PACKAGE]))
+        apt_install([os.path.join(os.path.dirname(debs[CLOCK_PACKAGE]), os.path.basename(old))],
+                    "apt-get install the 1.0.0 %s" % DEV_PACKAGE)
+        check_equal(installed_version(DEV_PACKAGE), OLD_VERSION, "the version of %s installed first" % DEV_PACKAGE)
+        apt_install(list(debs.values()), "apt-get install over the 1.0.0 %s" % DEV_PACKAGE)
+        for name in PACKAGES:
             out, _ = run_ok(["dpkg-query", "-W", "-f", "${Status} ${Architecture} ${Version}", name], "dpkg-query")
             check_equal(out, "install ok installed %s %s" % (a.arch, a.version), "the state of " + name)
-        for page in MAN_PAGES:
-            out, _ = run_ok(["man", "-w", page], "man -w " + page)
-            check_equal(out.strip(), "/usr/share/man/man1/%s.1.gz" % page, "the page man finds for " + page)
+        # Each moved file belongs to its new package, and the old library is gone.
+        for name, files in ((LIB_PACKAGE, lib_layout(a)), (DESIGNER_PACKAGE, disenador_layout()),
+                            (DEV_PACKAGE, dev_layout(a))):
+            for rel in files:
+                out, _ = run_ok(["dpkg-query", "-S", "/usr/" + rel], "dpkg-query -S /usr/" + rel)
+                check_equal(out.split(":")[0], name, "the package that holds /usr/" + rel)
+        old_library = "/usr/lib/%s/libobjetos.so.%s" % (a.multiarch, OLD_VERSION)
+        check(not os.path.lexists(old_library), "the 1.0.0 library is left: %s" % old_library)
+        # The trigger ran ldconfig: its cache names the new library.
+        out, _ = run_ok(["ldconfig", "-p"], "ldconfig -p")
+        cached = [line.split(" => ")[-1] for line in out.splitlines() if line.strip().startswith("libobjetos.so.1 ")]
+        # /lib may be /usr/lib: the cache names the file by either path.
+        check(any(os.path.realpath(p) == os.path.realpath(multiarch_lib) for p in cached),
+              "ldconfig's cache should name %s, names %s" % (multiarch_lib, cached))
+        check_equal(os.path.realpath(multiarch_lib), "/usr/lib/%s/%s" % (a.multiarch, library(a)),
+                    "the library libobjetos.so.1 names")
+
+    def man_finds():
+        check(state.get("tried"), "not installed (see the first case)")
+        for section, page in [("1", p) for p in MAN_PAGES] + [("3", p) for p in MAN3_PAGES]:
+            out, _ = run_ok(["man", "-w", section, page], "man -w %s %s" % (section, page))
+            check_equal(out.strip(), "/usr/share/man/man%s/%s.%s.gz" % (section, page, section),
+                        "the page man finds for %s(%s)" % (page, section))
+        out, _ = run_ok(["man", "3", "Boton"], "man 3 Boton", env=dict(os.environ, MANPAGER="cat", PAGER="cat"))
+        check("Dibujar" in out and "Xboton" in out, "man 3 Boton should describe Dibujar and name Xboton:\n" + out)
 
     def runs():
-        check(state.get("tried"), "not installed (see the case before)")
+        check(state.get("tried"), "not installed (see the first case)")
         entry = check_desktop_entry("/usr/share/applications/clock.desktop", "/usr", "installed desktop entry")
         xvfb = ctx.display()
         expect_clean_run(xvfb, exec_argv(entry["Exec"]), entry["Path"], "installed Exec in Path", ctx.folder)
         expect_clean_run(xvfb, ["clock"], "/", "installed clock from PATH in /", ctx.folder,
                          path="/usr/local/bin:/usr/bin:/bin")
+        expect_clean_run(xvfb, ["/usr/libexec/objetos/galeria"], "/", "the installed gallery", ctx.folder,
+                         window_class="galeria", library=multiarch_lib)
 
     def window_builds():
-        check(state.get("tried"), "not installed (see the case before)")
+        check(state.get("tried"), "not installed (see the first case)")
         work = os.path.join(ctx.folder, "window")
         os.makedirs(work)
         shutil.copy(os.path.join(a.source, "tests/data/disenador/ventana.cpp"), work)
@@ -961,27 +1315,31 @@ def deb_install_cases(ctx):
         run_ok(["sh", "-c", "c++ ventana.cpp $(pkg-config --cflags --libs objetos)"],
                "c++ ventana.cpp $(pkg-config --cflags --libs objetos)", cwd=work, env=env)
         shown(ctx.display(), [os.path.join(work, "a.out")], "/", CANVAS[2:], "the window built on this machine",
-              ctx.folder)
+              ctx.folder, library=multiarch_lib)
 
     def removes():
         check(state.get("tried"), "not installed (see the first case)")
         state["removed"] = True
-        run_ok(apt + ["remove"] + packages, "apt-get remove", env=apt_env, timeout=400)
+        run_ok(apt + ["remove"] + list(PACKAGES), "apt-get remove", env=apt_env, timeout=400)
         left = [p for p in ("/usr/bin/clock", "/usr/libexec/clock", "/usr/share/clock",
                             "/usr/share/applications/clock.desktop", "/usr/bin/clock-disenador",
-                            "/usr/include/objetos", "/usr/lib/%s/libobjetos.so.1" % a.multiarch)
+                            "/usr/include/objetos", multiarch_lib, "/usr/share/man/man3/Boton.3.gz")
                 if os.path.lexists(p)]
         check(not left, "still there after removal: %s" % left)
 
     def cleanup():
-        # Whatever failed above, the package does not stay on the machine.
+        # Whatever failed above, no package of ours stays on the machine.
         if state.get("tried") and not state.get("removed"):
-            run(apt + ["remove"] + packages, env=apt_env, timeout=400)
+            run(apt + ["remove"] + list(PACKAGES), env=apt_env, timeout=400)
 
     ctx.cleanup = cleanup
-    return [("apt-get installs both packages, man finds their pages", installs),
-            ("the installed clock starts from its desktop entry and from /, ends with 0", runs),
-            ("a window the designer wrote builds with the one pkg-config command and runs", window_builds),
+    return [("apt-get installs the 1.0.0 %s, then the new packages over it: each file moves to its package, "
+             "the trigger runs ldconfig" % DEV_PACKAGE, upgrades),
+            ("man finds every page, man 3 Boton opens", man_finds),
+            ("the installed clock starts from its desktop entry and from /, the gallery on the packaged library",
+             runs),
+            ("a window the designer wrote builds with the one pkg-config command and runs on the packaged library",
+             window_builds),
             ("apt-get removes them and their files", removes)]
 
 
@@ -994,14 +1352,14 @@ TOOLS = {"cmake": "cmake", "desktop-file-validate": "desktop-file-utils", "man":
          "lexgrog": "man-db", "groff": "groff-base", "Xvfb": "xvfb", "xdotool": "xdotool",
          "xprop": "x11-utils", "cpack": "cmake", "dpkg-deb": "dpkg", "dpkg-shlibdeps": "dpkg-dev",
          "file": "file", "readelf": "binutils", "apt-get": "apt", "pkg-config": "pkg-config", "c++": "g++",
-         "nm": "binutils"}
+         "nm": "binutils", "lintian": "lintian"}
 NEEDS = {
     "install": ("cmake", "desktop-file-validate", "man", "lexgrog", "groff", "Xvfb", "xdotool", "xprop",
                 "pkg-config", "c++", "nm"),
     "icon": (),
     "uninstall": ("cmake",),
     "deb": ("cpack", "dpkg-deb", "dpkg-shlibdeps", "file", "readelf", "desktop-file-validate", "man",
-            "lexgrog"),
+            "lexgrog", "lintian", "pkg-config", "c++"),
     "deb-install": ("cpack", "dpkg-shlibdeps", "file", "apt-get", "desktop-file-validate", "man", "Xvfb",
                     "xdotool", "xprop", "pkg-config", "c++"),
 }
