@@ -59,7 +59,7 @@ import xml.etree.ElementTree as ElementTree
 
 # The private X server, the checks and the ELF probe are the end-to-end harness's.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import (Display, Failure, Xvfb, check, check_sdl, elf_bits, passed_env, report_sdl,  # noqa: E402
+from harness import (Display, Failure, Xvfb, check, check_sdl, elf_bits, finish, passed_env,  # noqa: E402
                      sanitizer_runtime, wait_until)
 
 SKIP = 77
@@ -1393,8 +1393,7 @@ def main():
             if missing:
                 print("FAIL: these tools are missing: %s (Debian packages: %s)"
                       % (" ".join(missing), " ".join(sorted(set(TOOLS[t] for t in missing)))))
-                print("0 passed, 1 failed")
-                return 1
+                finish(0, 1)
             for name, case in cases:
                 try:
                     case()
@@ -1411,9 +1410,7 @@ def main():
             if ctx.cleanup:
                 ctx.cleanup()
             ctx.close()
-    print("%d passed, %d failed" % (passed, failed))
-    report_sdl()
-    return 1 if failed else 0
+    finish(passed, failed)
 
 
 if __name__ == "__main__":
