@@ -24,15 +24,22 @@ struct Ventana {
   void (*Movimiento)(const SDL_MouseMotionEvent &motion);  // each pointer motion
 };
 
+// First thing in a program's main, before any library opens a file: the
+// standard descriptors 0, 1 and 2 are open (on /dev/null where one was
+// closed), a write to a reader that has gone fails instead of ending the
+// process, and SIGTERM, SIGINT and SIGHUP end the loop as a quit request does.
+void Amparar();
 // Starts the graphics layer with a window of the given size, shows the start
 // colour and loads the assets (a null path skips its step). 0 once all is
 // up, else the exit code: 1 no window, 3 the first flip failed, 2 an asset.
 int Abrir(int width, int height, SDL_Color inicio, const char *picture, const char *fontFile);
 // Acts on one event: keys and pointer motion go to the window's routines, a
 // press stores its position (and a left one calls Eventos), a release stores
-// its position and repaints, a quit request sets Fquit.
+// its position and repaints, a quit request sets Fquit. A key that was down
+// when the window opened acts only once it has been released and pressed again.
 void Despachar(const Ventana &ventana, const SDL_Event &e);
-// One tick: a 19 ms sleep, the window's timer, every pending event.
+// One tick: a 19 ms sleep, the window's timer, every pending event; a
+// signal that Amparar catches sets Fquit at the tick's end.
 void Tic(const Ventana &ventana);
 // Ticks until Fquit is set.
 void Bucle(const Ventana &ventana);

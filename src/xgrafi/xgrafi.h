@@ -34,6 +34,10 @@ int load_files(const char *picture, const char *second, const char *fontFile);
 SDL_Surface *load_image(const char *path);
 // Releases the pictures and shuts SDL down.
 void clean_up();
+// Which keys are down on the display now, a bit for each scancode (the bit
+// of scancode k is bit k % 8 of abajo[k / 8]); 0 with every bit clear when
+// the display cannot tell.
+int TeclasAbajo(unsigned char abajo[32]);
 // Blits all of source onto destination with its corner at (x, y).
 void apply_surface(int x, int y, SDL_Surface *source, SDL_Surface *destination);
 // Blits the clip part of source onto destination with its corner at (x, y).
