@@ -14,10 +14,8 @@ import subprocess
 import sys
 import time
 
-from harness import HEIGHT, WIDTH, Session, case, check, check_clock, info, main, sdl_libraries
+from harness import HEIGHT, WIDTH, Session, case, check, check_button, info, main, sdl_libraries
 
-FROZEN = "2026-12-22 10:09:30"
-HMS = (10, 9, 30)
 # From the signal to the process's end: the rest of the start-up, a tick and the half-second pause.
 WITHIN = 1.0
 
@@ -44,19 +42,26 @@ def ends_on(clock, sig, what):
 
 
 def shows_face(clock, sdl, what):
+    """The clock's whole first frame in its 480 x 180 window. Its time runs
+    unpinned: the time preload opens a descriptor of its own before main, and
+    a closed descriptor 2 would no longer be the next one free."""
     clock.wait_frame(sdl=sdl)
-    img = clock.screenshot()
-    check((img.width, img.height) == (WIDTH, HEIGHT), "%s: a %dx%d window" % (what, img.width, img.height))
-    check_clock(img, *HMS, where="%s: " % what)
+    size = clock.x.size(clock.child)
+    check(size == (WIDTH, HEIGHT), "%s: a %dx%d window" % (what, *size))
+    check_button(clock.screenshot(), "%s: " % what)
 
 
 @case("standard error closed, and standard output too: the face shows, SIGTERM ends it with 0")
 def closed_streams(ctx):
     for sdl, sdl_env in sdl_libraries(ctx.clock):
+        # SDL's start opens the sound system, which, with no sound card, writes
+        # its error lines on standard error: into the X connection, were that
+        # descriptor 2.
+        env = dict(sdl_env, SDL_AUDIODRIVER="alsa")
         for closed, shell in (((2,), "clock 2>&-"), ((1, 2), "clock >&- 2>&-")):
             what = "%s, %s" % (sdl, shell)
             with Session(ctx) as s:
-                clock = s.launch(faketime=FROZEN, env=sdl_env, before_exec=lambda: [os.close(fd) for fd in closed])
+                clock = s.launch(env=env, before_exec=lambda: [os.close(fd) for fd in closed])
                 shows_face(clock, sdl, what)
                 clock.wait_catching(signal.SIGTERM)
                 ends_on(clock, signal.SIGTERM, what)
@@ -66,7 +71,7 @@ def closed_streams(ctx):
 def gone_pipe(ctx):
     with Session(ctx) as s:
         out = gone_reader()
-        clock = s.launch(faketime=FROZEN, stdout=out)
+        clock = s.launch(stdout=out)
         os.close(out)
         shows_face(clock, None, "the clock")
         ends_on(clock, signal.SIGTERM, "the clock")
@@ -150,7 +155,7 @@ def hold_escape(ctx, sdl, sdl_env, pointer_inside):
         # With no window manager the window opens at the screen's corner.
         xdotool("mousemove", *(("240", "90") if pointer_inside else ("700", "500")))
         xdotool("keydown", "Escape")
-        clock = s.launch(faketime=FROZEN, env=sdl_env)
+        clock = s.launch(env=sdl_env)
         shows_face(clock, sdl, what)
         if pointer_inside:
             # The repeat begins 660 ms after the press.
