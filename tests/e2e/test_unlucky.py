@@ -14,7 +14,7 @@ import subprocess
 import sys
 import time
 
-from harness import HEIGHT, WIDTH, Session, case, check, check_button, info, main, sdl_libraries
+from harness import HEIGHT, WIDTH, Failure, Session, case, check, check_button, info, main, sdl_libraries
 
 # From the signal to the process's end: the rest of the start-up, a tick and the half-second pause.
 WITHIN = 1.0
@@ -168,7 +168,10 @@ def hold_escape(ctx, sdl, sdl_env, pointer_inside):
         time.sleep(0.3)
         clock.check_alive("%s: Escape released" % what)
         clock.key("Escape")
-        code = clock.wait_exit()
+        try:
+            code = clock.wait_exit()
+        except Failure as e:
+            raise Failure("%s: a fresh Escape: %s" % (what, e))
         check(code == 0, "%s: a fresh Escape gave exit code %s, expected 0" % (what, code))
 
 
