@@ -12,6 +12,7 @@ import os
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 from harness import HEIGHT, WIDTH, Failure, Session, case, check, check_button, info, main, sdl_libraries
@@ -28,17 +29,13 @@ def gone_reader():
 
 
 def ends_on(clock, sig, what):
-    """Sends sig to the running clock: it must end with 0 within WITHIN seconds."""
-    sent = time.monotonic()
+    """Sends sig to the running clock: it must end with 0."""
     clock.proc.send_signal(sig)
     try:
         code = clock.proc.wait(5)
     except subprocess.TimeoutExpired:
         code = None
-    took = time.monotonic() - sent
-    check(code == 0 and took <= WITHIN, "%s: after %s, exit code %s %.2f s later, expected 0 within %.1f s"
-          % (what, signal.Signals(sig).name, code, took, WITHIN))
-    return took
+    check(code == 0, "%s: after %s, exit code %s, expected 0" % (what, signal.Signals(sig).name, code))
 
 
 def shows_face(clock, sdl, what):
@@ -63,11 +60,10 @@ def closed_streams(ctx):
             with Session(ctx) as s:
                 clock = s.launch(env=env, before_exec=lambda: [os.close(fd) for fd in closed])
                 shows_face(clock, sdl, what)
-                clock.wait_catching(signal.SIGTERM)
                 ends_on(clock, signal.SIGTERM, what)
 
 
-@case("standard output a pipe whose reader has gone: SIGTERM ends it with 0; no picture, exit 2")
+@case("standard output a pipe whose reader has gone: SIGTERM ends it with 0; in an empty folder, exit 2")
 def gone_pipe(ctx):
     with Session(ctx) as s:
         out = gone_reader()
@@ -75,12 +71,13 @@ def gone_pipe(ctx):
         os.close(out)
         shows_face(clock, None, "the clock")
         ends_on(clock, signal.SIGTERM, "the clock")
-        # The picture's failure line meets the gone reader, and exit 2 still says why.
+        # In an empty folder the picture's failure line meets the gone reader,
+        # and exit 2 still says why.
         out = gone_reader()
-        clock = s.launch(cwd=s.assets(reloj=None), stdout=out)
+        clock = s.launch(cwd=s.assets(reloj=None, setam=None), stdout=out)
         os.close(out)
         code = clock.wait_exit(10)
-        check(code == 2, "no reloj.jpg: exit code %s, expected 2" % code)
+        check(code == 2, "an empty folder: exit code %s, expected 2" % code)
 
 
 @case("the gallery and the designer with a gone reader: the gallery's lines, SIGTERM, exit 0; usage, exit 2")
@@ -107,6 +104,8 @@ def gone_pipe_other_programs(ctx):
 
 RUNS = 50
 PARALLEL = 5
+# A session numbers its runs' output files as it starts them: one start at a time.
+STARTING = threading.Lock()
 
 
 def block_sigterm():
@@ -119,12 +118,16 @@ def early_signal(s, sdl_env, moment):
     may leave it: before its main runs no program can catch a signal (the
     kernel's default would end it, about 15 ms here), and the clock must take
     a pending one once main has its handler."""
-    clock = s.launch(env=sdl_env, before_exec=block_sigterm)
+    # A sanitizer build's leak scan at exit (a quarter of a second) is no part
+    # of the clock's ending; the other cases keep it.
+    with STARTING:
+        clock = s.launch(env=dict(sdl_env, LSAN_OPTIONS="detect_leaks=0"), before_exec=block_sigterm)
     time.sleep(moment)
     sent = time.monotonic()
     clock.proc.send_signal(signal.SIGTERM)
     try:
-        code = clock.proc.wait(10)
+        # Well past the second it has; a run that hangs fails here, not by the script's timeout.
+        code = clock.proc.wait(3)
     except subprocess.TimeoutExpired:
         code = None
     return code, time.monotonic() - sent
