@@ -764,8 +764,8 @@ class Session:
                     f.write(files[key])
         return folder
 
-    def launch(self, cwd=None, faketime=None, display=True, env=None, args=(), **stdio):
-        clock = Clock(self, cwd or self.ctx.assets, faketime, display, env, args, **stdio)
+    def launch(self, cwd=None, faketime=None, display=True, env=None, args=(), before_exec=None, stdout=None):
+        clock = Clock(self, cwd or self.ctx.assets, faketime, display, env, args, before_exec, stdout)
         self.clocks.append(clock)
         return clock
 
