@@ -225,6 +225,7 @@ void CrearPaleta() {
 }  // namespace
 
 int main(int argc, char **argv) {
+  Amparar();
   if (argc != 2) {
     std::printf("Uso: clock-disenador FICHERO\n");
     return 2;

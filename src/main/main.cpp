@@ -4,6 +4,7 @@
 #include "xgrafi.h"
 
 int main(int, char **) {
+  Amparar();
   // The window is called as the launcher names the program.
   Presentacion("Clock", iconoReloj, sizeof iconoReloj);
   if (const int fallo = Abrir(pantaX, pantaY, {21, 170, 48, 0}, "reloj.jpg", "setam.ttf"))

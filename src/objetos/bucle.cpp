@@ -1,5 +1,12 @@
 #include "bucle.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <initializer_list>
+
 #include "xgrafi.h"
 
 int Fquit = 0;
@@ -7,8 +14,67 @@ int mouse_x = 0;
 int mouse_y = 0;
 SDL_Event event;
 
+namespace {
+
+// Set by the handler of SIGTERM, SIGINT and SIGHUP, never cleared: a signal
+// that comes while a tick runs is read at the next tick's end.
+volatile sig_atomic_t senal = 0;
+
+void Senal(int) { senal = 1; }
+
+// The keys down when the window opened that have not been released since,
+// a bit for each scancode.
+unsigned char retenidas[32];
+
+bool Retenida(Uint8 scancode) { return retenidas[scancode / 8] >> (scancode % 8) & 1; }
+
+void Soltar(Uint8 scancode) {
+  retenidas[scancode / 8] =
+      static_cast<unsigned char>(retenidas[scancode / 8] & ~(1u << (scancode % 8)));
+}
+
+// A key released while no window of the program had the keyboard reaches
+// it as no event: the display is asked again, while any key is held.
+void SoltarLasLevantadas() {
+  bool alguna = false;
+  for (unsigned char bits : retenidas) alguna = alguna || bits != 0;
+  if (!alguna) return;
+  unsigned char abajo[32];
+  TeclasAbajo(abajo);
+  for (int i = 0; i < 32; ++i) retenidas[i] = static_cast<unsigned char>(retenidas[i] & abajo[i]);
+}
+
+// A descriptor of 0, 1 and 2 that is closed would be the next one a library
+// opens (the X connection, a sound device): what is printed would go there.
+// With the lower ones open, the descriptor /dev/null opens on is this one.
+void AbrirEstandar(int fd) {
+  if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+}
+
+}  // namespace
+
+void Amparar() {
+  for (int fd = 0; fd <= 2; ++fd) AbrirEstandar(fd);
+  std::signal(SIGPIPE, SIG_IGN);
+  // SDL installs its own handler only where it finds the default one.
+  struct sigaction accion;
+  std::memset(&accion, 0, sizeof accion);
+  accion.sa_handler = Senal;
+  sigemptyset(&accion.sa_mask);
+  accion.sa_flags = SA_RESTART;
+  sigset_t senales;
+  sigemptyset(&senales);
+  for (int s : {SIGTERM, SIGINT, SIGHUP}) {
+    sigaction(s, &accion, nullptr);
+    sigaddset(&senales, s);
+  }
+  // A launcher may leave them blocked; one already pending is taken here.
+  sigprocmask(SIG_UNBLOCK, &senales, nullptr);
+}
+
 int Abrir(int width, int height, SDL_Color inicio, const char *picture, const char *fontFile) {
   if (!init(width, height)) return 1;
+  TeclasAbajo(retenidas);
   SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, inicio.r, inicio.g, inicio.b));
   if (SDL_Flip(screen) == -1) return 3;
   if (!load_files(picture, nullptr, fontFile)) return 2;
@@ -31,7 +97,12 @@ void Posicion(const SDL_MouseButtonEvent &button) {
 void Despachar(const Ventana &ventana, const SDL_Event &e) {
   switch (e.type) {
     case SDL_KEYDOWN:
+      // Over SDL2 a key held since before the window opened comes as a new press.
+      if (Retenida(e.key.keysym.scancode)) break;
       if (ventana.Teclado != nullptr) ventana.Teclado(e.key.keysym);
+      break;
+    case SDL_KEYUP:
+      Soltar(e.key.keysym.scancode);
       break;
     case SDL_MOUSEMOTION:
       if (ventana.Movimiento != nullptr) ventana.Movimiento(e.motion);
@@ -55,8 +126,12 @@ void Despachar(const Ventana &ventana, const SDL_Event &e) {
 void Tic(const Ventana &ventana) {
   SDL_Delay(19);
   Llamar(ventana.Timer);
+  SoltarLasLevantadas();
   // The whole queue is drained: events behind the one that sets Fquit still act.
   while (SDL_PollEvent(&event)) Despachar(ventana, event);
+  // Read after the drain, as a quit request at the queue's end would be; a
+  // signal that comes later is read by the next tick, 19 ms on.
+  if (senal != 0) Fquit = 1;
 }
 
 void Bucle(const Ventana &ventana) {

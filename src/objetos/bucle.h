@@ -33,6 +33,12 @@ struct Ventana {
   void (*Movimiento)(const SDL_MouseMotionEvent &motion);
 };
 
+// First thing in a program's main, before any library opens a file: makes
+// sure the standard descriptors 0, 1 and 2 are open (on /dev/null where one
+// was closed), makes a write to a reader that has gone fail instead of
+// ending the process, and has SIGTERM, SIGINT and SIGHUP end the loop as a
+// quit request does. It cannot fail.
+void Amparar();
 // Opens a window of width x height pixels (init), fills it with the start
 // colour inicio and shows it, then loads the picture into background and
 // the fonts from fontFile (load_files; a null path skips its step). Returns
@@ -44,9 +50,12 @@ int Abrir(int width, int height, SDL_Color inicio, const char *picture, const ch
 // motion Movimiento; a button press stores its position in mouse_x and
 // mouse_y and, for the left button, calls Eventos; a release stores its
 // position and calls Repaint; a quit request sets Fquit. Others are ignored.
+// A key that was down when the window opened acts only once it has been
+// released and pressed again.
 void Despachar(const Ventana &ventana, const SDL_Event &e);
 // One tick: sleeps 19 ms, calls the window's Timer, then fetches every
-// pending event into event and hands each to Despachar.
+// pending event into event and hands each to Despachar; a signal that
+// Amparar catches sets Fquit at the tick's end.
 void Tic(const Ventana &ventana);
 // Runs ticks until Fquit is set, then returns; the window stays open until
 // clean_up.

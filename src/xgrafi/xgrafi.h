@@ -72,6 +72,10 @@ SDL_Surface *load_image(const char *path);
 // program's last call. The pointers keep their old values and must not be
 // used after it; the fonts stay open until the process ends.
 void clean_up();
+// Which keys are down on the display now, a bit for each scancode (the bit
+// of scancode k is bit k % 8 of abajo[k / 8]). Returns 1 when the display
+// told, else 0 with every bit clear (no X display, or before init).
+int TeclasAbajo(unsigned char abajo[32]);
 // Blits all of source onto destination with its top left corner at (x, y),
 // clipped to destination; x and y are kept in 16 bits, as SDL keeps them. A
 // null source or destination draws nothing.

@@ -406,9 +406,14 @@ def _die_with_parent():
     _libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
 
 
-def spawn(args, **kwargs):
-    """A child process that is killed when this script dies, however it dies."""
-    return subprocess.Popen(args, preexec_fn=_die_with_parent, **kwargs)
+def spawn(args, before_exec=None, **kwargs):
+    """A child process that is killed when this script dies, however it dies;
+    before_exec, when given, runs in the child just before its program starts."""
+    def prepare():
+        _die_with_parent()
+        if before_exec:
+            before_exec()
+    return subprocess.Popen(args, preexec_fn=prepare, **kwargs)
 
 
 def elf_bits(path):
@@ -531,7 +536,7 @@ class Xvfb:
 class Clock:
     """One run of the clock program on a session's display."""
 
-    def __init__(self, session, cwd, faketime, display, env, args=()):
+    def __init__(self, session, cwd, faketime, display, env, args=(), before_exec=None, stdout=None):
         self.s, self.x = session, session.x
         self.stdout_path = os.path.join(session.dir, "clock%d.stdout" % len(session.clocks))
         run_env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "SDL_AUDIODRIVER": "dummy", "TZ": "UTC"}
@@ -558,7 +563,10 @@ class Clock:
         self.out = open(self.stdout_path, "wb")
         self.started = time.monotonic()
         # stderr stays the script's, so that a sanitizer's report reaches the test log.
-        self.proc = spawn([session.program, *args], cwd=cwd, env=run_env, stdin=subprocess.DEVNULL, stdout=self.out)
+        # before_exec and stdout: the world a case starts the program in (closed descriptors, a
+        # blocked signal), a standard output of its own.
+        self.proc = spawn([session.program, *args], before_exec, cwd=cwd, env=run_env, stdin=subprocess.DEVNULL,
+                          stdout=self.out if stdout is None else stdout)
         self.top = self.child = self.origin = None
 
     # --- windows
@@ -758,8 +766,8 @@ class Session:
                     f.write(files[key])
         return folder
 
-    def launch(self, cwd=None, faketime=None, display=True, env=None, args=()):
-        clock = Clock(self, cwd or self.ctx.assets, faketime, display, env, args)
+    def launch(self, cwd=None, faketime=None, display=True, env=None, args=(), before_exec=None, stdout=None):
+        clock = Clock(self, cwd or self.ctx.assets, faketime, display, env, args, before_exec, stdout)
         self.clocks.append(clock)
         return clock
 

@@ -399,8 +399,8 @@ def named_invisible_driver(ctx):
                 check(clock.running(), "%s, %s: ended with %s, stdout %r"
                       % (sdl, driver, clock.proc.returncode, clock.stdout()))
                 check_sdl(clock.proc.pid, "the clock on %s" % driver, sdl)
-                # SDL's handler turns SIGTERM into a quit; however long the start-up
-                # took, the signal goes once the clock has that handler.
+                # The clock's handler turns SIGTERM into a quit; however long the
+                # start-up took, the signal goes once the clock has that handler.
                 clock.wait_catching(signal.SIGTERM)
                 clock.proc.send_signal(signal.SIGTERM)
                 code = clock.wait_exit(10)

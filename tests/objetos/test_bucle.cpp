@@ -1,6 +1,12 @@
 // The loop every window shares: which of a window's routines each event
 // reaches, with what, and in which order a tick runs them; a window that
-// leaves a routine out.
+// leaves a routine out; what Amparar makes of a program's start.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "bucle.h"
@@ -105,6 +111,61 @@ TEST_F(EnBucle, BucleHastaFquit) {
   visto.clear();
   Bucle(ventana);
   EXPECT_EQ(visto, "") << "Fquit already set";
+}
+
+// In a process of its own, since the flag a signal sets is never cleared:
+// standard output and error closed, the signal raised before Amparar (held
+// blocked, as a launcher may leave it) or after SDL has started; SDL's start
+// leaves the handlers alone, SIGPIPE stays ignored, the standard descriptors
+// are /dev/null, and the next tick sets Fquit. Each fault is written to the
+// descriptor that was standard error.
+[[noreturn]] void Amparado(int senal, bool antes) {
+  const int aviso = dup(2);
+  close(1);
+  close(2);
+  sigset_t sola;
+  sigemptyset(&sola);
+  sigaddset(&sola, senal);
+  if (antes) {
+    sigprocmask(SIG_BLOCK, &sola, nullptr);
+    raise(senal);
+  }
+  Amparar();
+  struct sigaction propia;
+  sigaction(senal, nullptr, &propia);
+  std::string fallos;
+  struct stat nulo, vista;
+  stat("/dev/null", &nulo);
+  for (int fd : {1, 2}) {
+    if (fstat(fd, &vista) != 0 || vista.st_rdev != nulo.st_rdev || !S_ISCHR(vista.st_mode))
+      fallos += "descriptor " + std::to_string(fd) + " is not /dev/null; ";
+  }
+  if (propia.sa_handler == SIG_DFL || propia.sa_handler == SIG_IGN)
+    fallos += "no handler of its own; ";
+  if (!init(40, 30)) fallos += std::string("init failed: ") + SDL_GetError() + "; ";
+  struct sigaction tras;
+  sigaction(senal, nullptr, &tras);
+  if (tras.sa_handler != propia.sa_handler) fallos += "SDL's start replaced the handler; ";
+  sigaction(SIGPIPE, nullptr, &tras);
+  if (tras.sa_handler != SIG_IGN) fallos += "SIGPIPE is no longer ignored; ";
+  if (!antes) raise(senal);
+  Fquit = 0;
+  Tic(kVacia);
+  if (Fquit != 1)
+    fallos += "the tick after the signal left Fquit at " + std::to_string(Fquit) + "; ";
+  clean_up();
+  if (write(aviso, fallos.data(), fallos.size()) < 0) std::_Exit(2);
+  std::_Exit(fallos.empty() ? 0 : 1);
+}
+
+TEST(Amparar, UnaSenalTerminaElBucleAunqueLlegueAntesQueSDL) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (int senal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (bool antes : {true, false}) {
+      EXPECT_EXIT(Amparado(senal, antes), ::testing::ExitedWithCode(0), "^$")
+          << strsignal(senal) << (antes ? ", raised before Amparar" : ", raised after SDL started");
+    }
+  }
 }
 
 }  // namespace
