@@ -1,5 +1,6 @@
 #include "bucle.h"
 
+#include "escala.h"
 #include "xgrafi.h"
 
 int Fquit = 0;
@@ -28,7 +29,9 @@ void Posicion(const SDL_MouseButtonEvent &button) {
 
 }  // namespace
 
-void Despachar(const Ventana &ventana, const SDL_Event &e) {
+void Despachar(const Ventana &ventana, const SDL_Event &recibido) {
+  // Positions come in the pixels of the window, which the layer may enlarge.
+  const SDL_Event e = AlPixel(recibido);
   switch (e.type) {
     case SDL_KEYDOWN:
       if (ventana.Teclado != nullptr) ventana.Teclado(e.key.keysym);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "escala.h"
 #include "xgrafi.h"
 
 SDL_Surface *screen = nullptr;
@@ -33,6 +34,10 @@ const char *const sinPantalla[] = {"aalib", "caca", "offscreen", "dummy"};
 const char *titulo = nullptr;
 const void *icono = nullptr;
 int largoIcono = 0;
+// The icon in all its sizes, as Iconos gave them.
+const void *const *iconos = nullptr;
+const int *largosIconos = nullptr;
+int cuantosIconos = 0;
 
 // Whether SDL_VIDEODRIVER names the driver, alone or in a comma-separated list.
 bool Pedido(const char *driver) {
@@ -94,6 +99,18 @@ void Presentar() {
   SDL_FreeSurface(imagen);
 }
 
+// Classic SDL makes its X window when it starts and gives it only the old
+// WM_HINTS icon: the icon name and _NET_WM_ICON go on it before it is shown.
+// sdl12-compat makes its window with the video mode and sets _NET_WM_ICON
+// itself, but no icon name.
+void PresentarAntes() {
+  if (!SobreSDL2()) PresentarEnX(nullptr, iconos, largosIconos, cuantosIconos);
+}
+
+void PresentarDespues() {
+  if (SobreSDL2() && titulo != nullptr) PresentarEnX(titulo, nullptr, nullptr, 0);
+}
+
 }  // namespace
 
 void Presentacion(const char *title, const void *icon, int size) {
@@ -102,9 +119,16 @@ void Presentacion(const char *title, const void *icon, int size) {
   largoIcono = size;
 }
 
+void Iconos(const void *const pictures[], const int sizes[], int count) {
+  iconos = pictures;
+  largosIconos = sizes;
+  cuantosIconos = count;
+}
+
 int init(int width, int height) {
   CallarTerminal();
   MostrarSinOpenGL();
+  PrepararEscala(EscalaPedida(std::getenv("SDL_VIDEODRIVER") == nullptr || Pedido("x11")));
   if (SDL_Init(SDL_INIT_EVERYTHING) == -1) return 0;
   if (!HayPantalla()) return 0;
   // Nothing here uses an SDL timer (SDL_Delay needs none), and the timer
@@ -115,8 +139,9 @@ int init(int width, int height) {
   SCREEN_WIDTH = width;
   SCREEN_HEIGHT = height;
   Presentar();
-  screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, 0);
-  if (screen == nullptr) return 0;
+  PresentarAntes();
+  if (PonerVentana() == nullptr) return 0;
+  PresentarDespues();
   std::printf("Profundidad bit=%d  byte=%d\n", screen->format->BitsPerPixel,
               screen->format->BytesPerPixel);
   if (TTF_Init() == -1) {
@@ -175,6 +200,7 @@ SDL_Surface *load_image(const char *path) {
 void clean_up() {
   SDL_FreeSurface(background);
   SDL_FreeSurface(dots);
+  SoltarLienzo();
   SDL_Quit();
 }
 

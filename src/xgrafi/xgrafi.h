@@ -25,9 +25,22 @@ extern SDL_Color ColorDefault;  // the current drawing colour
 // The title and the icon (the bytes of a picture file) that init gives the
 // window; both are kept, not copied. Without it the window has neither.
 void Presentacion(const char *title, const void *icon, int size);
+// The pictures (picture files' bytes) of the icon in every size it comes
+// in, for task bars that read _NET_WM_ICON; kept, not copied.
+void Iconos(const void *const pictures[], const int sizes[], int count);
 // Starts SDL, opens the window and the font engine; 1 on success, 0 on failure,
 // also when SDL found only a driver that shows nothing and was not asked for it.
 int init(int width, int height);
+// Sets the video mode of the window's size, enlarged as the desktop's scale
+// asks, and points `screen` at the 1x surface to draw on; that surface, or
+// null when SDL refused the mode.
+SDL_Surface *PonerVentana();
+// Shows the surface: `screen` enlarged to the window when the scale needs
+// it, any other surface as SDL_Flip does. 0, or -1 when SDL failed.
+int Volcar(SDL_Surface *surface);
+// Every window's flip of `screen` goes through the layer, which shows it at
+// the window's scale.
+#define SDL_Flip(surface) Volcar(surface)
 // Loads the pictures and the three fonts; a null path skips its step. 1 or 0.
 int load_files(const char *picture, const char *second, const char *fontFile);
 // A new surface in the display format with the cyan colour key, or null.
