@@ -11,8 +11,9 @@ namespace {
 // The icon theme's sizes, each as the picture file's bytes.
 const void *const iconos[] = {iconoReloj16, iconoReloj24,  iconoReloj32, iconoReloj48,
                               iconoReloj64, iconoReloj128, iconoReloj256};
-const int largos[] = {sizeof iconoReloj16, sizeof iconoReloj24,  sizeof iconoReloj32, sizeof iconoReloj48,
-                      sizeof iconoReloj64, sizeof iconoReloj128, sizeof iconoReloj256};
+const int largos[] = {sizeof iconoReloj16, sizeof iconoReloj24, sizeof iconoReloj32,
+                      sizeof iconoReloj48, sizeof iconoReloj64, sizeof iconoReloj128,
+                      sizeof iconoReloj256};
 
 }  // namespace
 

@@ -107,7 +107,8 @@ int EscalaPedida(bool conX) {
   if (const char *pedida = std::getenv("OBJETOS_ESCALA")) {
     char *fin = nullptr;
     const long veces = std::strtol(pedida, &fin, 10);
-    if (fin != pedida && *fin == '\0' && veces >= 1) return veces >= kEscalaMayor ? kEscalaMayor : static_cast<int>(veces);
+    if (fin != pedida && *fin == '\0' && veces >= 1)
+      return veces >= kEscalaMayor ? kEscalaMayor : static_cast<int>(veces);
   }
   const char *pantalla = std::getenv("DISPLAY");
   if (!conX || pantalla == nullptr || *pantalla == '\0') return 1;
@@ -146,8 +147,8 @@ SDL_Surface *PonerVentana() {
   screen = SDL_SetVideoMode(SCREEN_WIDTH * escala, SCREEN_HEIGHT * escala, SCREEN_BPP, 0);
   if (screen == nullptr || escala == 1) return screen;
   const SDL_PixelFormat *f = screen->format;
-  lienzo = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT, f->BitsPerPixel, f->Rmask,
-                                f->Gmask, f->Bmask, f->Amask);
+  lienzo = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT, f->BitsPerPixel,
+                                f->Rmask, f->Gmask, f->Bmask, f->Amask);
   if (lienzo == nullptr) return screen = nullptr;
   if (f->palette != nullptr) SDL_SetColors(lienzo, f->palette->colors, 0, f->palette->ncolors);
   ventana = screen;
@@ -169,7 +170,8 @@ void Ampliar(const SDL_Surface *picture, SDL_Surface *window, int scale) {
   if (locked && SDL_LockSurface(window) < 0) return;
   for (int y = 0; y < picture->h; ++y) {
     const Uint8 *desde = static_cast<const Uint8 *>(picture->pixels) + y * picture->pitch;
-    Uint8 *hasta = static_cast<Uint8 *>(window->pixels) + static_cast<std::ptrdiff_t>(y) * scale * window->pitch;
+    Uint8 *hasta = static_cast<Uint8 *>(window->pixels) +
+                   static_cast<std::ptrdiff_t>(y) * scale * window->pitch;
     Fila(bytes, desde, hasta, picture->w, scale);
     for (int k = 1; k < scale; ++k) std::memcpy(hasta + k * window->pitch, hasta, ancho);
   }
@@ -203,7 +205,8 @@ SDL_Event AlPixel(const SDL_Event &e) {
   return traido;
 }
 
-void PresentarEnX(const char *iconName, const void *const pictures[], const int sizes[], int count) {
+void PresentarEnX(const char *iconName, const void *const pictures[], const int sizes[],
+                  int count) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return;
@@ -217,7 +220,8 @@ void PresentarEnX(const char *iconName, const void *const pictures[], const int 
   if (iconName != nullptr) XSetIconName(x, w, iconName);
   if (!icono.empty()) {
     XChangeProperty(x, w, XInternAtom(x, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char *>(icono.data()), static_cast<int>(icono.size()));
+                    reinterpret_cast<const unsigned char *>(icono.data()),
+                    static_cast<int>(icono.size()));
   }
   XFlush(x);
   if (info.info.x11.unlock_func != nullptr) info.info.x11.unlock_func();
