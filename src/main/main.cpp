@@ -23,6 +23,10 @@ int main(int, char **) {
   // The clock plays no sound: SDL's audio stays off any sound system unless
   // the user names a driver.
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // Nor does it take typed text: Xlib's input method would read the
+  // locale's whole compose table, most of the start-up's time in a UTF-8
+  // locale, for keys that only ever name themselves.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
   // The window is called as the launcher names the program.
   Presentacion("Clock", iconoReloj64, sizeof iconoReloj64);
   Iconos(iconos, largos, sizeof largos / sizeof largos[0]);

@@ -34,10 +34,6 @@ const char *const sinPantalla[] = {"aalib", "caca", "offscreen", "dummy"};
 const char *titulo = nullptr;
 const void *icono = nullptr;
 int largoIcono = 0;
-// The icon in all its sizes, as Iconos gave them.
-const void *const *iconos = nullptr;
-const int *largosIconos = nullptr;
-int cuantosIconos = 0;
 
 // Whether SDL_VIDEODRIVER names the driver, alone or in a comma-separated list.
 bool Pedido(const char *driver) {
@@ -99,18 +95,6 @@ void Presentar() {
   SDL_FreeSurface(imagen);
 }
 
-// Classic SDL makes its X window when it starts and gives it only the old
-// WM_HINTS icon: the icon name and _NET_WM_ICON go on it before it is shown.
-// sdl12-compat makes its window with the video mode and sets _NET_WM_ICON
-// itself, but no icon name.
-void PresentarAntes() {
-  if (!SobreSDL2()) PresentarEnX(nullptr, iconos, largosIconos, cuantosIconos);
-}
-
-void PresentarDespues() {
-  if (SobreSDL2() && titulo != nullptr) PresentarEnX(titulo, nullptr, nullptr, 0);
-}
-
 }  // namespace
 
 void Presentacion(const char *title, const void *icon, int size) {
@@ -119,29 +103,24 @@ void Presentacion(const char *title, const void *icon, int size) {
   largoIcono = size;
 }
 
-void Iconos(const void *const pictures[], const int sizes[], int count) {
-  iconos = pictures;
-  largosIconos = sizes;
-  cuantosIconos = count;
-}
-
 int init(int width, int height) {
   CallarTerminal();
   MostrarSinOpenGL();
-  PrepararEscala(EscalaPedida(std::getenv("SDL_VIDEODRIVER") == nullptr || Pedido("x11")));
-  if (SDL_Init(SDL_INIT_EVERYTHING) == -1) return 0;
+  // Only the video subsystem is started. Nothing here uses an SDL timer
+  // (SDL_Delay needs none), whose thread wakes about a thousand times a
+  // second; nor the joystick, sound and CD-ROM: over SDL2 the joystick
+  // subsystem looks for new devices at every event poll, and starting the
+  // others only to stop them took a few milliseconds of every start.
+  if (SDL_Init(SDL_INIT_VIDEO) == -1) return 0;
   if (!HayPantalla()) return 0;
-  // Nothing here uses an SDL timer (SDL_Delay needs none), and the timer
-  // subsystem's thread wakes about a thousand times a second: stop it. Nor
-  // the joystick, sound and CD-ROM, which nothing uses: over SDL2 the
-  // joystick subsystem looks for new devices at every event poll.
-  SDL_QuitSubSystem(SDL_INIT_TIMER | SDL_INIT_JOYSTICK | SDL_INIT_AUDIO | SDL_INIT_CDROM);
+  char driver[32] = "";
+  SDL_VideoDriverName(driver, sizeof driver);
+  PrepararEscala(EscalaPedida(strcasecmp(driver, "x11") == 0));
   SCREEN_WIDTH = width;
   SCREEN_HEIGHT = height;
   Presentar();
-  PresentarAntes();
   if (PonerVentana() == nullptr) return 0;
-  PresentarDespues();
+  NombrarIcono(titulo);
   std::printf("Profundidad bit=%d  byte=%d\n", screen->format->BitsPerPixel,
               screen->format->BytesPerPixel);
   if (TTF_Init() == -1) {

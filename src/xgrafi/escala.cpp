@@ -23,6 +23,13 @@ int escala = 1;                  // how much the layer itself enlarges a window
 SDL_Surface *ventana = nullptr;  // classic SDL's enlarged video surface
 SDL_Surface *lienzo = nullptr;   // the 1x surface that `screen` names in its place
 
+// The icon in all its sizes, as Iconos gave them, and the flips of `screen`
+// since init: the pictures go on the window after its second.
+const void *const *iconos = nullptr;
+const int *largosIconos = nullptr;
+int cuantosIconos = 0;
+int vueltas = 0;
+
 // One row of the picture, each pixel written scale times; memcpy of a fixed
 // width reads and writes whole pixels whatever their alignment.
 template <int bytes>
@@ -51,6 +58,29 @@ void Fila(int bytes, const Uint8 *from, Uint8 *to, int width, int scale) {
 
 Uint16 AlPixel(Uint16 v) { return static_cast<Uint16>(v / escala); }
 Sint16 AlPixel(Sint16 v) { return static_cast<Sint16>(v / escala); }
+
+// SDL's own connection to the X server and its window that the desktop
+// manages: classic SDL's from its start (it draws in a child of that
+// window), SDL2's from the video mode on (it draws in the window itself).
+bool VentanaX(SDL_SysWMinfo &info) {
+  SDL_VERSION(&info.version);
+  return SDL_GetWMInfo(&info) == 1 && info.subsystem == SDL_SYSWM_X11 &&
+         info.info.x11.display != nullptr;
+}
+
+Window Gestionada(const SDL_SysWMinfo &info) {
+  return info.info.x11.wmwindow != 0 ? info.info.x11.wmwindow : info.info.x11.window;
+}
+
+// SDL's lock on its connection, for an SDL whose events run in a thread.
+void Bloquear(const SDL_SysWMinfo &info) {
+  if (info.info.x11.lock_func != nullptr) info.info.x11.lock_func();
+}
+
+void Desbloquear(const SDL_SysWMinfo &info) {
+  XFlush(info.info.x11.display);
+  if (info.info.x11.unlock_func != nullptr) info.info.x11.unlock_func();
+}
 
 // The icon's pictures as _NET_WM_ICON holds them: for each, its width and
 // height, then its pixels as ARGB, one to a long as Xlib takes 32-bit data.
@@ -90,6 +120,22 @@ std::vector<unsigned long> IconoNet(const void *const pictures[], const int size
   return datos;
 }
 
+// Classic SDL gives its window only the old WM_HINTS icon. The pictures
+// wait for the window's first frame: decoding them took longer than
+// drawing it.
+void PonerIconos() {
+  SDL_SysWMinfo info;
+  if (!VentanaX(info) || Gestionada(info) == 0) return;
+  const std::vector<unsigned long> icono = IconoNet(iconos, largosIconos, cuantosIconos);
+  if (icono.empty()) return;
+  Display *x = info.info.x11.display;
+  Bloquear(info);
+  XChangeProperty(x, Gestionada(info), XInternAtom(x, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char *>(icono.data()),
+                  static_cast<int>(icono.size()));
+  Desbloquear(info);
+}
+
 }  // namespace
 
 int EscalaDeDpi(const char *dpi) {
@@ -112,8 +158,15 @@ int EscalaPedida(bool conX) {
   }
   const char *pantalla = std::getenv("DISPLAY");
   if (!conX || pantalla == nullptr || *pantalla == '\0') return 1;
-  // A connection of its own, since SDL must know the scale before it opens
-  // one: XGetDefault reads the resources as Xft does.
+  // XGetDefault reads the server's resources as Xft does: on SDL's own
+  // connection where there is one yet, else on one of the layer's.
+  SDL_SysWMinfo info;
+  if (VentanaX(info)) {
+    Bloquear(info);
+    const int veces = EscalaDeDpi(XGetDefault(info.info.x11.display, "Xft", "dpi"));
+    Desbloquear(info);
+    return veces;
+  }
   Display *x = XOpenDisplay(nullptr);
   if (x == nullptr) return 1;
   const int veces = EscalaDeDpi(XGetDefault(x, "Xft", "dpi"));
@@ -123,6 +176,7 @@ int EscalaPedida(bool conX) {
 
 void PrepararEscala(int veces) {
   escala = 1;
+  vueltas = 0;
   if (veces <= 1) return;
   if (!SobreSDL2()) {
     escala = veces;
@@ -179,9 +233,16 @@ void Ampliar(const SDL_Surface *picture, SDL_Surface *window, int scale) {
 }
 
 int Volcar(SDL_Surface *surface) {
-  if (lienzo == nullptr || surface != lienzo) return (SDL_Flip)(surface);
-  Ampliar(lienzo, ventana, escala);
-  return (SDL_Flip)(ventana);
+  int hecho = 0;
+  if (lienzo == nullptr || surface != lienzo) {
+    hecho = (SDL_Flip)(surface);
+  } else {
+    Ampliar(lienzo, ventana, escala);
+    hecho = (SDL_Flip)(ventana);
+  }
+  // The start colour, then the first frame.
+  if (surface == screen && ++vueltas == 2 && cuantosIconos > 0 && !SobreSDL2()) PonerIconos();
+  return hecho;
 }
 
 SDL_Event AlPixel(const SDL_Event &e) {
@@ -205,24 +266,16 @@ SDL_Event AlPixel(const SDL_Event &e) {
   return traido;
 }
 
-void PresentarEnX(const char *iconName, const void *const pictures[], const int sizes[],
-                  int count) {
+void Iconos(const void *const pictures[], const int sizes[], int count) {
+  iconos = pictures;
+  largosIconos = sizes;
+  cuantosIconos = count;
+}
+
+void NombrarIcono(const char *iconName) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return;
-  Display *x = info.info.x11.display;
-  // Classic SDL draws in a child of the window the desktop manages; SDL2 in
-  // that window itself.
-  const Window w = info.info.x11.wmwindow != 0 ? info.info.x11.wmwindow : info.info.x11.window;
-  if (x == nullptr || w == 0) return;
-  const std::vector<unsigned long> icono = IconoNet(pictures, sizes, count);
-  if (info.info.x11.lock_func != nullptr) info.info.x11.lock_func();
-  if (iconName != nullptr) XSetIconName(x, w, iconName);
-  if (!icono.empty()) {
-    XChangeProperty(x, w, XInternAtom(x, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char *>(icono.data()),
-                    static_cast<int>(icono.size()));
-  }
-  XFlush(x);
-  if (info.info.x11.unlock_func != nullptr) info.info.x11.unlock_func();
+  if (iconName == nullptr || !SobreSDL2() || !VentanaX(info) || Gestionada(info) == 0) return;
+  Bloquear(info);
+  XSetIconName(info.info.x11.display, Gestionada(info), iconName);
+  Desbloquear(info);
 }

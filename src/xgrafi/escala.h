@@ -11,11 +11,12 @@ constexpr int kEscalaMayor = 8;
 
 // The scale from an Xft.dpi text: dpi / 96 rounded down, from 1 to kEscalaMayor.
 int EscalaDeDpi(const char *dpi);
-// The scale asked for: OBJETOS_ESCALA when it holds a whole number from 1 up,
-// else, when SDL is to use X (conX), the X server's Xft.dpi; else 1.
+// The scale asked for, once SDL has started: OBJETOS_ESCALA when it holds a
+// whole number from 1 up, else, when SDL uses X (conX), the server's Xft.dpi;
+// else 1.
 int EscalaPedida(bool conX);
-// Readies the scale before SDL starts: over SDL2 its own window scaling
-// (unless the user set it), on classic SDL the layer's own enlarging.
+// Readies the scale before the video mode is set: over SDL2 its own window
+// scaling (unless the user set it), on classic SDL the layer's own enlarging.
 void PrepararEscala(int escala);
 // Copies the picture onto the window with each pixel as a scale x scale
 // square; both of one pixel format, the window at least scale times as big.
@@ -24,9 +25,9 @@ void Ampliar(const SDL_Surface *picture, SDL_Surface *window, int scale);
 SDL_Event AlPixel(const SDL_Event &e);
 // Releases the 1x surface that stood in for an enlarged window.
 void SoltarLienzo();
-// Gives SDL's X window the icon name and the pictures for _NET_WM_ICON;
-// nothing when SDL draws on no X window.
-void PresentarEnX(const char *iconName, const void *const pictures[], const int sizes[], int count);
+// Over SDL2, which gives its X window no icon name, names it; nothing on
+// classic SDL, which does, or when SDL draws on no X window.
+void NombrarIcono(const char *iconName);
 // Whether the SDL 1.2 loaded is sdl12-compat, the SDL 1.2 API over SDL2.
 bool SobreSDL2();
 
