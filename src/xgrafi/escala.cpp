@@ -10,7 +10,6 @@
 #include <X11/Xlib.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -39,6 +38,25 @@ void Fila(const Uint8 *from, Uint8 *to, int width, int scale) {
   }
 }
 
+// The common case, 4-byte pixels: each pixel read once into a register,
+// and at a scale of 2 written as one 8-byte pair.
+void Fila4(const Uint8 *from, Uint8 *to, int width, int scale) {
+  if (scale == 2) {
+    for (int x = 0; x < width; ++x, from += 4, to += 8) {
+      Uint32 pixel;
+      std::memcpy(&pixel, from, 4);
+      const Uint64 par = static_cast<Uint64>(pixel) << 32 | pixel;
+      std::memcpy(to, &par, 8);
+    }
+    return;
+  }
+  for (int x = 0; x < width; ++x, from += 4) {
+    Uint32 pixel;
+    std::memcpy(&pixel, from, 4);
+    for (int k = 0; k < scale; ++k, to += 4) std::memcpy(to, &pixel, 4);
+  }
+}
+
 void Fila(int bytes, const Uint8 *from, Uint8 *to, int width, int scale) {
   switch (bytes) {
     case 1:
@@ -51,7 +69,7 @@ void Fila(int bytes, const Uint8 *from, Uint8 *to, int width, int scale) {
       Fila<3>(from, to, width, scale);
       break;
     default:
-      Fila<4>(from, to, width, scale);
+      Fila4(from, to, width, scale);
       break;
   }
 }
@@ -177,18 +195,12 @@ int EscalaPedida(bool conX) {
 void PrepararEscala(int veces) {
   escala = 1;
   vueltas = 0;
-  if (veces <= 1) return;
-  if (!SobreSDL2()) {
-    escala = veces;
-    return;
-  }
-  // sdl12-compat enlarges the window itself and brings the mouse back; a
-  // user's own setting of its scaling stays.
-  if (std::getenv("SDL12COMPAT_WINDOW_SCALING") != nullptr) return;
-  char texto[16];
-  std::snprintf(texto, sizeof texto, "%d", veces);
-  setenv("SDL12COMPAT_WINDOW_SCALING", texto, 1);
-  setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+  // sdl12-compat could enlarge the window itself, but SDL2 then stretches
+  // the whole picture at every present, which cost the idle clock 40 % more
+  // at a scale of 2: the layer enlarges on both SDLs. A user's own setting
+  // of sdl12-compat's scaling is left to it.
+  if (SobreSDL2() && std::getenv("SDL12COMPAT_WINDOW_SCALING") != nullptr) return;
+  escala = veces;
 }
 
 bool SobreSDL2() {

@@ -15,8 +15,8 @@ int EscalaDeDpi(const char *dpi);
 // whole number from 1 up, else, when SDL uses X (conX), the server's Xft.dpi;
 // else 1.
 int EscalaPedida(bool conX);
-// Readies the scale before the video mode is set: over SDL2 its own window
-// scaling (unless the user set it), on classic SDL the layer's own enlarging.
+// Readies the layer's enlarging at the scale before the video mode is set;
+// over SDL2 none when the user set sdl12-compat's own scaling.
 void PrepararEscala(int escala);
 // Copies the picture onto the window with each pixel as a scale x scale
 // square; both of one pixel format, the window at least scale times as big.
