@@ -52,15 +52,19 @@ def stop(proc):
             proc.wait()
 
 
+SCALE = [1]  # the clock's scale on this server: Xft.dpi / 96, rounded down
+
+
 def clock_frame(x, pid):
     """Whether the clock of pid shows its first frame."""
+    n = SCALE[0]
     for top in x.windows_of(pid):
         if not x.viewable(top):
             continue
         kids = x.children(top)
         win = kids[0] if kids else top
-        img = x.grab(win, 106, 151)
-        if img is not None and img.pixel(105, 150) == FACE:
+        img = x.grab(win, 105 * n + 1, 150 * n + 1)
+        if img is not None and img.pixel(105 * n, 150 * n) == FACE:
             return True
     return False
 
@@ -139,6 +143,7 @@ def main():
         x = Display(server.name)
         if args.dpi:
             x.set_resources("Xft.dpi:\t%s\n" % args.dpi)
+            SCALE[0] = max(1, int(float(args.dpi) // 96))
         print("Xvfb on %s%s; %d starts of each, in turn" % (server.name, ", Xft.dpi %s" % args.dpi if args.dpi
                                                             else "", args.runs), flush=True)
         for n in range(args.runs):
