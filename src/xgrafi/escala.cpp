@@ -19,7 +19,7 @@
 namespace {
 
 int escala = 1;                  // how much the layer itself enlarges a window
-SDL_Surface *ventana = nullptr;  // classic SDL's enlarged video surface
+SDL_Surface *ventana = nullptr;  // the enlarged video surface
 SDL_Surface *lienzo = nullptr;   // the 1x surface that `screen` names in its place
 
 // The icon in all its sizes, as Iconos gave them, and the flips of `screen`
@@ -252,7 +252,8 @@ int Volcar(SDL_Surface *surface) {
     Ampliar(lienzo, ventana, escala);
     hecho = (SDL_Flip)(ventana);
   }
-  // The start colour, then the first frame.
+  // The second flip of `screen` shows the first frame (the first, the start
+  // colour): the larger icons wait for it.
   if (surface == screen && ++vueltas == 2 && cuantosIconos > 0 && !SobreSDL2()) PonerIconos();
   return hecho;
 }
