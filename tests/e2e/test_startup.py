@@ -7,8 +7,8 @@ import signal
 import sys
 import time
 
-from harness import (HEIGHT, START_COLOUR, WIDTH, Image, Session, case, check, check_sdl, info, main,
-                     sdl_libraries, wait_until)
+from harness import (HEIGHT, START_COLOUR, WIDTH, Failure, Image, Session, case, check, check_sdl, info,
+                     main, sdl_libraries, wait_until)
 
 DEPTH_LINE = "Profundidad bit=32  byte=4\n"
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -178,12 +178,21 @@ def title_and_icon(ctx):
             for prop in ("WM_NAME", "WM_ICON_NAME"):
                 title = s.x.property(top, prop, "STRING")
                 check(title == name.encode(), "%s: %s %r, expected %r" % (sdl, prop, title, name))
+            wanted = list(ICON_SIZES) if sdl == "classic" else [size[0]]
+
+            def offered_sizes():
+                return sorted(picture.width for where, picture in window_icons(s.x, top, size)
+                              if picture is not None and where.startswith("_NET_WM_ICON"))
+            # On classic SDL the larger icons go on the window once it has shown
+            # its first frame: they may come a moment after it.
+            try:
+                wait_until(lambda: offered_sizes() == wanted, 5, "the icon sizes %s" % wanted)
+            except Failure:
+                pass
+            offered = offered_sizes()
+            check(offered == wanted, "%s: _NET_WM_ICON offers the sizes %s, expected %s" % (sdl, offered, wanted))
             icons = window_icons(s.x, top, size)
             check(icons, "%s: the window offers no icon (neither WM_HINTS nor _NET_WM_ICON)" % sdl)
-            offered = sorted(picture.width for where, picture in icons
-                             if picture is not None and where.startswith("_NET_WM_ICON"))
-            wanted = list(ICON_SIZES) if sdl == "classic" else [size[0]]
-            check(offered == wanted, "%s: _NET_WM_ICON offers the sizes %s, expected %s" % (sdl, offered, wanted))
             for where, picture in icons:
                 check(picture is not None and picture.width == picture.height and picture.width in theme,
                       "%s: %s is no square picture of the icon theme's sizes" % (sdl, where))
