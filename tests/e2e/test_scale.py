@@ -10,11 +10,12 @@ import os
 import sys
 import time
 
-from harness import HEIGHT, WIDTH, Image, Session, case, check, diff_image, info, main, wait_until
+from harness import HEIGHT, SDL_EXPECTED, WIDTH, Image, Session, case, check, diff_image, main, wait_until
 
 FROZEN = "2026-12-22 10:09:30"
 # A screen that holds the window at 3x whole, so that all of it can be read back.
 SCREEN = "1600x900x24"
+SCREEN_SIZE = (1600, 900)
 GOLDEN = "clock-2026-12-22-10-09-30.png"
 
 
@@ -103,7 +104,7 @@ def doubled_exit(ctx):
         check(code == 0, "exit code %s after the click on the doubled EXIT" % code)
 
 
-@case("Xft.dpi 192: F1, F2, F1, F2 keep the clock drawing; after F2 it is doubled again")
+@case("Xft.dpi 192: F1, F2, F1, F2 keep it running; F1 goes full screen on classic SDL, F2 is doubled again")
 def keys_doubled(ctx):
     with Session(ctx, screen=SCREEN) as s:
         clock = dense_clock(s, 192)
@@ -114,8 +115,13 @@ def keys_doubled(ctx):
             clock.check_alive("key %s" % key)
             if key == "F2":
                 check_shows(ctx, s, clock, 2, "after F2")
-            else:
-                info("after F1 the window is %s" % (s.x.size(clock.top),))
+            elif SDL_EXPECTED == "classic":
+                # Xvfb lets classic SDL go full screen: the doubled picture moves
+                # into a window of the screen's size (sdl12-compat's full screen
+                # waits for a window manager, which there is none of here).
+                holder = s.x.size(s.x.parent(clock.drawing_window()))
+                check(holder == SCREEN_SIZE, "after F1 the picture lies in a window of %s, not the full "
+                      "%dx%d screen" % ((holder,) + SCREEN_SIZE))
         click(clock, 300, 304)
         check(clock.wait_exit() == 0, "exit code %s after the doubled EXIT" % clock.proc.returncode)
 
