@@ -1,13 +1,14 @@
-# Writes a file's bytes as a C++ array into a header, so that the program
-# carries the file and needs no copy of it at run time.
-# cmake -DINPUT=file -DOUTPUT=header.h -DNAME=identifier -P embed.cmake
-file(READ "${INPUT}" bytes HEX)
-string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${bytes}")
-# Sixteen bytes a line (CMake's expressions have no counted repeats).
-string(REPEAT "0x..," 16 line)
-string(REGEX REPLACE "(${line})" "\\1\n  " bytes "${bytes}")
-get_filename_component(source "${INPUT}" NAME)
-file(WRITE "${OUTPUT}"
-  "// Made by cmake/embed.cmake from ${source}; not to be edited.\n"
-  "#pragma once\n"
-  "constexpr unsigned char ${NAME}[] = {\n  ${bytes}\n};\n")
+# Writes files' bytes as C++ arrays into one header, so that the program
+# carries the files and needs no copy of them at run time.
+# cmake "-DINPUT=file;..." -DOUTPUT=header.h "-DNAME=identifier;..." -P embed.cmake
+set(text "// Made by cmake/embed.cmake; not to be edited.\n#pragma once\n")
+foreach(input name IN ZIP_LISTS INPUT NAME)
+  file(READ "${input}" bytes HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${bytes}")
+  # Sixteen bytes a line (CMake's expressions have no counted repeats).
+  string(REPEAT "0x..," 16 line)
+  string(REGEX REPLACE "(${line})" "\\1\n  " bytes "${bytes}")
+  get_filename_component(source "${input}" NAME)
+  string(APPEND text "// ${source}\nconstexpr unsigned char ${name}[] = {\n  ${bytes}\n};\n")
+endforeach()
+file(WRITE "${OUTPUT}" "${text}")

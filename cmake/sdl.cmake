@@ -19,3 +19,16 @@ if(CLOCK_M32)
 else()
   target_link_libraries(sdl INTERFACE ${SDLPKG_LDFLAGS})
 endif()
+
+# Xlib, which the graphics layer reads the desktop's scale and sets the
+# window's icons with (classic SDL links it too): by its path for the
+# 32-bit build, as SDL above.
+if(CLOCK_M32)
+  set(CLOCK_X11 /usr/lib/i386-linux-gnu/libX11.so.6)
+  if(NOT EXISTS ${CLOCK_X11})
+    message(FATAL_ERROR "${CLOCK_X11} is missing: run scripts/setup.sh")
+  endif()
+else()
+  pkg_check_modules(X11PKG REQUIRED x11)
+  set(CLOCK_X11 ${X11PKG_LDFLAGS})
+endif()

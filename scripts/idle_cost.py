@@ -24,8 +24,14 @@ peak RSS (VmHWM) and thread count; then the clock's ratios to the other two.
 At the end, one line a build and SDL: the clock's and the floor's run time
 in ms of CPU a second, and each build's sdl12-compat cost over its classic.
 
+With --dpi N the server announces Xft.dpi N (as `xrdb` would), so that the
+clock and the floor are shown at N / 96 times their size, and a fourth
+program runs beside them: "clock 1x", the same clock kept at 1x with
+OBJETOS_ESCALA=1, whose cost the scaled clock's is set against.
+
 Usage: python3 scripts/idle_cost.py [--seconds 60] [--warmup 5] [--runs 1]
            [--tree tools] [--tree tools-i386] [--sdl classic] [--sdl sdl12-compat]
+           [--dpi 192]
 
 --runs N repeats each measurement with fresh processes and summarises the
 clock/floor ratios. SDL's own settings in the environment (SDL_VIDEODRIVER,
@@ -54,7 +60,7 @@ TREES = ("tools", "tools-i386")
 # The library path that selects each SDL, and which one a process mapped,
 # are the end-to-end harness's.
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-from harness import SDL12_COMPAT, Failure, elf_bits, loaded_sdl, sdl_libraries  # noqa: E402
+from harness import SDL12_COMPAT, Display, Failure, elf_bits, loaded_sdl, sdl_libraries  # noqa: E402
 
 # The clock needs no sound; the dummy driver keeps SDL from probing for one.
 CLOCK_ENV = {"SDL_AUDIODRIVER": "dummy"}
@@ -217,6 +223,11 @@ def measure(args, build, sdl):
             ("floor", [floor_bin], logdir, sdl_extra),
             ("xclock", ["xclock", "-update", "1"], logdir, {}),
         ]
+        if args.dpi:
+            x = Display(display)
+            x.set_resources("Xft.dpi:\t%s\n" % args.dpi)
+            x.close()
+            runs.append(("clock 1x", [clock_bin], assets, dict(sdl_extra, OBJETOS_ESCALA="1")))
         for name, cmd, cwd, extra in runs:
             with open(os.path.join(logdir, name + ".log"), "w") as log:
                 procs[name] = subprocess.Popen(cmd, cwd=cwd, env=dict(base, **extra),
@@ -303,7 +314,7 @@ def report(rows, xvfb_cpu, warmup, library):
     print()
     c = rows["clock"]
     print(f"{'ratio':<14} {'CPU (ticks)':>11} {'CPU (run)':>10} {'wake-ups':>9} {'extra run ms/s':>15}")
-    for other in ("floor", "xclock"):
+    for other in [name for name in ("floor", "xclock", "clock 1x") if name in rows]:
         o = rows[other]
         extra = 1000 * (c["run"] - o["run"]) / c["secs"]
         print(f"{'clock/' + other:<14} {fmt(ratio(c['cpu'], o['cpu'])):>11} "
@@ -326,6 +337,8 @@ def summary(results):
     print(line("wake-ups", [ratio(r["clock"]["vol"], r["floor"]["vol"]) for r in results]))
     extra = [1000 * (r["clock"]["run"] - r["floor"]["run"]) / r["clock"]["secs"] for r in results]
     print(line("extra run ms/s", extra))
+    if all("clock 1x" in r for r in results):
+        print(line("clock/clock 1x (run)", [ratio(r["clock"]["run"], r["clock 1x"]["run"]) for r in results]))
 
 
 def ms_per_s(rows, name):
@@ -350,6 +363,10 @@ def overview(measured):
         clock_cost[tree, sdl] = clock
         print(f"{tree:<11} {sdl:<13} {clock:>7.2f} {floor:>7.2f} {fmt(ratio(clock, floor)):>12} "
               f"{threads:>14} {hwm:>16.1f}")
+        if all("clock 1x" in r for r in results):
+            one = statistics.median(ms_per_s(r, "clock 1x") for r in results)
+            print(f"{'':<11} {'':<13} the clock kept at 1x beside it: {one:.2f}; scaled / 1x "
+                  f"{fmt(ratio(clock, one))}")
     for tree in dict.fromkeys(tree for tree, _ in measured):
         if (tree, "classic") in clock_cost and (tree, "sdl12-compat") in clock_cost:
             print(f"{tree}: the clock on sdl12-compat costs "
@@ -365,6 +382,7 @@ def main():
                     help="tools preset to build and measure, repeatable (default both)")
     ap.add_argument("--sdl", action="append", choices=("classic", "sdl12-compat"),
                     help="SDL 1.2 to run the clock and the floor on, repeatable (default both)")
+    ap.add_argument("--dpi", help="the server's Xft.dpi; adds the clock kept at 1x beside the others")
     ap.add_argument("--runs", type=int, default=1,
                     help="fresh sets of processes, one after another, with a summary (default 1)")
     args = ap.parse_args()

@@ -1,12 +1,36 @@
 // The clock's entry point: start-up, the tick loop and shutdown.
+#include <cstdio>
+#include <cstdlib>
+
 #include "icono.h"
 #include "reloj.h"
 #include "xgrafi.h"
 
+namespace {
+
+// The icon theme's sizes, each as the picture file's bytes.
+const void *const iconos[] = {iconoReloj16, iconoReloj24,  iconoReloj32, iconoReloj48,
+                              iconoReloj64, iconoReloj128, iconoReloj256};
+const int largos[] = {sizeof iconoReloj16, sizeof iconoReloj24, sizeof iconoReloj32,
+                      sizeof iconoReloj48, sizeof iconoReloj64, sizeof iconoReloj128,
+                      sizeof iconoReloj256};
+
+}  // namespace
+
 int main(int, char **) {
   Amparar();
+  // Each line is in a log file or a pipe as soon as it is written.
+  std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+  // The clock plays no sound: SDL's audio stays off any sound system unless
+  // the user names a driver.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // Nor does it take typed text: Xlib's input method would read the
+  // locale's whole compose table, most of the start-up's time in a UTF-8
+  // locale, for keys that only ever name themselves.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
   // The window is called as the launcher names the program.
-  Presentacion("Clock", iconoReloj, sizeof iconoReloj);
+  Presentacion("Clock", iconoReloj64, sizeof iconoReloj64);
+  Iconos(iconos, largos, sizeof largos / sizeof largos[0]);
   if (const int fallo = Abrir(pantaX, pantaY, {21, 170, 48, 0}, "reloj.jpg", "setam.ttf"))
     return fallo;
   Creacion();

@@ -31,8 +31,7 @@ void MiTimer() {
 // F2 sets the window again. When SDL cannot give it back, even at a second
 // try, there is no surface to draw on: the clock says so and ends.
 static void RestablecerVentana() {
-  screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, 0);
-  if (screen == nullptr) screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BPP, 0);
+  if (PonerVentana() == nullptr) PonerVentana();
   if (screen != nullptr) return;
   std::printf("Error al restablecer la ventana: %s\n", SDL_GetError());
   exitCode = EXIT_NO_WINDOW;
@@ -48,7 +47,8 @@ void Teclado(const SDL_keysym &keysym) {
       Fquit = 1;
       break;
     case SDLK_F1:
-      if (screen != nullptr) SDL_WM_ToggleFullScreen(screen);
+      // The window's own surface, which the 1x `screen` stands in for when enlarged.
+      if (screen != nullptr) SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());
       Repaint();
       break;
     case SDLK_F2:

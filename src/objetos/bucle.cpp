@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "escala.h"
 #include "xgrafi.h"
 
 int Fquit = 0;
@@ -94,7 +95,9 @@ void Posicion(const SDL_MouseButtonEvent &button) {
 
 }  // namespace
 
-void Despachar(const Ventana &ventana, const SDL_Event &e) {
+void Despachar(const Ventana &ventana, const SDL_Event &recibido) {
+  // Positions come in the pixels of the window, which the layer may enlarge.
+  const SDL_Event e = AlPixel(recibido);
   switch (e.type) {
     case SDL_KEYDOWN:
       // Over SDL2 a key held since before the window opened comes as a new press.

@@ -42,8 +42,12 @@ extern SDL_Color ColorDefault;
 // window without one, and no error is given. Call it before init: SDL 1.2
 // takes an icon only before it first sets the video mode.
 void Presentacion(const char *title, const void *icon, int size);
-// Starts SDL, opens a window of width x height pixels at SCREEN_BPP bits
-// (SCREEN_WIDTH and SCREEN_HEIGHT take the size), prints the line
+// The pictures (picture files' bytes) of the icon in every size it comes
+// in, for task bars that read _NET_WM_ICON; kept, not copied.
+void Iconos(const void *const pictures[], const int sizes[], int count);
+// Starts SDL's video, opens a window of width x height pixels at SCREEN_BPP
+// bits (SCREEN_WIDTH and SCREEN_HEIGHT take the size; the window itself is
+// enlarged as the desktop's scale asks, see PonerVentana), prints the line
 // "Profundidad bit=B  byte=Y" with its depth, and starts the font engine.
 // Returns 1 on success, 0 on failure: SDL did not start, the video mode was
 // refused (SDL_GetError says why), the font engine did not start (printed as
@@ -52,6 +56,16 @@ void Presentacion(const char *title, const void *icon, int size);
 // then SDL is shut down again and "No hay pantalla que abrir (SDL: driver)"
 // is printed.
 int init(int width, int height);
+// Sets the video mode of the window's size, enlarged as the desktop's scale
+// asks, and points `screen` at the 1x surface to draw on; that surface, or
+// null when SDL refused the mode.
+SDL_Surface *PonerVentana();
+// Shows the surface: `screen` enlarged to the window when the scale needs
+// it, any other surface as SDL_Flip does. 0, or -1 when SDL failed.
+int Volcar(SDL_Surface *surface);
+// Every window's flip of `screen` goes through the layer, which shows it at
+// the window's scale.
+#define SDL_Flip(surface) Volcar(surface)
 // Loads the picture file picture into background and second into dots (see
 // load_image), then opens fontFile at SIZEfont, SIZEfont1 and SIZEfont2
 // points into font, font1 and font2. A null path skips its step. A relative

@@ -219,6 +219,8 @@ def _xlib():
                                                ctypes.c_int]),
         "XDestroyImage": (ctypes.c_int, [ctypes.POINTER(XImage)]),
         "XSendEvent": (ctypes.c_int, [p, w, ctypes.c_int, ctypes.c_long, p]),
+        "XChangeProperty": (ctypes.c_int, [p, w, w, w, ctypes.c_int, ctypes.c_int, ctypes.c_char_p,
+                                           ctypes.c_int]),
         "XSync": (ctypes.c_int, [p, ctypes.c_int]),
         "XFree": (ctypes.c_int, [p]),
         "XSetErrorHandler": (p, [_ERROR_HANDLER]),
@@ -387,6 +389,13 @@ class Display:
         self.x.XDestroyImage(img)
         return masks if all(masks) and not Display._errors else None
 
+    def set_resources(self, text):
+        """The server's resources, as `xrdb` sets them (RESOURCE_MANAGER on the root window)."""
+        data = text.encode()
+        self.x.XChangeProperty(self.d, self.root, self.atom("RESOURCE_MANAGER"), self.atom("STRING"), 8,
+                               0, data, len(data))  # PropModeReplace
+        self.x.XSync(self.d, 0)
+
     def close_box(self, window):
         """What a window manager sends when the close box is clicked."""
         ev = XClientMessageEvent()
@@ -500,11 +509,11 @@ def sanitizer_runtime(path):
 class Xvfb:
     """A private X server on a display number that it picks itself."""
 
-    def __init__(self, logdir):
+    def __init__(self, logdir, screen="1024x768x24"):
         read_fd, write_fd = os.pipe()
         self.log = open(os.path.join(logdir, "xvfb.log"), "wb")
         try:
-            self.proc = spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24",
+            self.proc = spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", screen,
                                "-nolisten", "tcp", "-noreset"],
                               pass_fds=(write_fd,), stdout=self.log, stderr=subprocess.STDOUT)
         finally:
@@ -723,8 +732,8 @@ class Clock:
 class Session:
     """A case's own X server, temporary folder and clock runs; all ended on exit."""
 
-    def __init__(self, ctx, xserver=True):
-        self.ctx, self.program = ctx, ctx.clock
+    def __init__(self, ctx, xserver=True, screen="1024x768x24"):
+        self.ctx, self.program, self.screen = ctx, ctx.clock, screen
         self.xserver, self.clocks, self.server, self.x = xserver, [], None, None
         self.display = None
 
@@ -732,7 +741,7 @@ class Session:
         self.dir = tempfile.mkdtemp(prefix="clock-e2e-")
         try:
             if self.xserver:
-                self.server = Xvfb(self.dir)
+                self.server = Xvfb(self.dir, self.screen)
                 self.display = self.server.name
                 self.x = Display(self.display)
         except BaseException:

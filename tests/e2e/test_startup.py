@@ -12,13 +12,16 @@ import sys
 import termios
 import time
 
-from harness import (HEIGHT, LSAN_SUPPRESSIONS, START_COLOUR, WIDTH, Display, Image, Session, case, check,
-                     check_sdl, info, main, passed_env, sdl_libraries, spawn, wait_until)
+from harness import (HEIGHT, LSAN_SUPPRESSIONS, START_COLOUR, WIDTH, Display, Failure, Image, Session, case,
+                     check, check_sdl, info, main, passed_env, sdl_libraries, spawn, wait_until)
 
 DEPTH_LINE = "Profundidad bit=32  byte=4\n"
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 LAUNCHER = os.path.join(SOURCE, "packaging", "clock.desktop.in")
-ICON = os.path.join(SOURCE, "assets", "icons", "clock-64.png")
+ICONS = os.path.join(SOURCE, "assets", "icons")
+ICON = os.path.join(ICONS, "clock-64.png")
+# The icon theme's sizes, which classic SDL's window offers in _NET_WM_ICON.
+ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 
 @case("start-up: depth line, a 480x180 window, a first frame; Escape then ends it with 0")
@@ -160,10 +163,11 @@ def window_icons(x, window, size):
     return found
 
 
-@case("the window's title is the launcher's name, its icon the clock's icon")
+@case("the window's title and icon name are the launcher's name, its icons the clock's icons")
 def title_and_icon(ctx):
     name, icon = launcher_name(), Image.load(ICON)
     size = (icon.width, icon.height)
+    theme = {n: Image.load(os.path.join(ICONS, "clock-%d.png" % n)) for n in ICON_SIZES}
     for sdl, sdl_env in sdl_libraries(ctx.clock):
         with Session(ctx) as s:
             clock = s.launch(env=sdl_env)
@@ -176,24 +180,38 @@ def title_and_icon(ctx):
             # window and sets its icon before it maps it.
             clock.wait_frame(sdl=sdl)
             top = clock.top
-            title = s.x.property(top, "WM_NAME", "STRING")
-            check(title == name.encode(), "%s: WM_NAME %r, expected %r" % (sdl, title, name))
-            check_icon_name(s.x.property(top, "WM_ICON_NAME", "STRING"), sdl, name)
+            for prop in ("WM_NAME", "WM_ICON_NAME"):
+                title = s.x.property(top, prop, "STRING")
+                check(title == name.encode(), "%s: %s %r, expected %r" % (sdl, prop, title, name))
+            wanted = list(ICON_SIZES) if sdl == "classic" else [size[0]]
+
+            def offered_sizes():
+                return sorted(picture.width for where, picture in window_icons(s.x, top, size)
+                              if picture is not None and where.startswith("_NET_WM_ICON"))
+            # On classic SDL the larger icons go on the window once it has shown
+            # its first frame: they may come a moment after it.
+            try:
+                wait_until(lambda: offered_sizes() == wanted, 5, "the icon sizes %s" % wanted)
+            except Failure:
+                pass
+            offered = offered_sizes()
+            check(offered == wanted, "%s: _NET_WM_ICON offers the sizes %s, expected %s" % (sdl, offered, wanted))
             icons = window_icons(s.x, top, size)
             check(icons, "%s: the window offers no icon (neither WM_HINTS nor _NET_WM_ICON)" % sdl)
             for where, picture in icons:
-                check(picture is not None and (picture.width, picture.height) == size,
-                      "%s: %s is not a %dx%d picture" % (sdl, where, *size))
-                wrong = icon_mismatch(icon, picture)
-                check(wrong is None, "%s: %s differs from %s at %s" % (sdl, where, ICON, wrong))
-                info("%s: %s shows %s" % (sdl, where, os.path.basename(ICON)))
+                check(picture is not None and picture.width == picture.height and picture.width in theme,
+                      "%s: %s is no square picture of the icon theme's sizes" % (sdl, where))
+                wrong = icon_mismatch(theme[picture.width], picture)
+                check(wrong is None, "%s: %s differs from clock-%d.png at %s" % (sdl, where, picture.width, wrong))
+            info("%s: WM_HINTS and _NET_WM_ICON %s show the theme's pictures" % (sdl, offered))
             clock.key("Escape")
             check(clock.wait_exit() == 0, "%s: exit code %s after Escape" % (sdl, clock.proc.returncode))
 
 
 def check_icon_name(icon_name, sdl, name, when=""):
     """The name a window manager shows for the iconified window (WM_ICON_NAME)
-    is the title. SDL 2, and with it sdl12-compat, names no icon."""
+    is the title. SDL 2 creates and maps its window in one step, so on
+    sdl12-compat the layer can name the icon only once the window is mapped."""
     if sdl == "classic":
         check(icon_name == name.encode(), "%s: %sWM_ICON_NAME %r, expected %r" % (sdl, when, icon_name, name))
     else:

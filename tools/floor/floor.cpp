@@ -1,7 +1,7 @@
 // The idle floor: the least the clock's window can cost on the SDL it runs
-// on. The clock's own start-up (init: SDL_INIT_EVERYTHING, then the same
-// subsystems shut) and window size, and its tick loop (Bucle: SDL_Delay(19)
-// and SDL_PollEvent), with nothing drawn, no timer routine, no assets.
+// on. The clock's own start-up (init: SDL's video alone) and window size,
+// and its tick loop (Bucle: SDL_Delay(19) and SDL_PollEvent), with nothing
+// drawn, no timer routine, no assets.
 // scripts/idle_cost.py runs it beside the clock; whatever the clock spends
 // above this is its own doing.
 //

@@ -1,0 +1,34 @@
+// Inside the graphics layer: the scale a window is shown at on the desktop,
+// the 1x surface that stands in for an enlarged window, and what the layer
+// tells the X window itself.
+#ifndef XGRAFI_ESCALA_H
+#define XGRAFI_ESCALA_H
+
+#include <SDL.h>
+
+// No window is enlarged more than this, whatever the desktop says.
+constexpr int kEscalaMayor = 8;
+
+// The scale from an Xft.dpi text: dpi / 96 rounded down, from 1 to kEscalaMayor.
+int EscalaDeDpi(const char *dpi);
+// The scale asked for, once SDL has started: OBJETOS_ESCALA when it holds a
+// whole number from 1 up, else, when SDL uses X (conX), the server's Xft.dpi;
+// else 1.
+int EscalaPedida(bool conX);
+// Readies the layer's enlarging at the scale before the video mode is set;
+// over SDL2 none when the user set sdl12-compat's own scaling.
+void PrepararEscala(int escala);
+// Copies the picture onto the window with each pixel as a scale x scale
+// square; both of one pixel format, the window at least scale times as big.
+void Ampliar(const SDL_Surface *picture, SDL_Surface *window, int scale);
+// A mouse event's position and motion brought back to the picture's pixels.
+SDL_Event AlPixel(const SDL_Event &e);
+// Releases the 1x surface that stood in for an enlarged window.
+void SoltarLienzo();
+// Over SDL2, which gives its X window no icon name, names it; nothing on
+// classic SDL, which does, or when SDL draws on no X window.
+void NombrarIcono(const char *iconName);
+// Whether the SDL 1.2 loaded is sdl12-compat, the SDL 1.2 API over SDL2.
+bool SobreSDL2();
+
+#endif
