@@ -76,6 +76,12 @@ def parse(path):
         elif not code:
             group = None
             pending.append(comment)
+        elif code.startswith("#define ") and pending:
+            # A macro the header documents is part of its interface.
+            group = Group(" ".join(pending))
+            scope.items.append(group)
+            group.lines.append((code, ""))
+            pending = []
         elif code.startswith("#") or code in ("public:", "};"):
             if code == "};":
                 scope, group = module, None
