@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -101,8 +102,8 @@ Fuente Abrir(const std::string &s) {
 const Widget &De(const std::vector<Widget> &ws, const std::string &nombre) {
   for (const Widget &w : ws)
     if (w.Nombre() == nombre) return w;
-  ADD_FAILURE() << "no widget " << nombre;
-  return ws.front();
+  // gtest takes the exception for the test's failure.
+  throw std::runtime_error("no widget " + nombre);
 }
 
 // Each edit of the table, on the LF source and on its CRLF twin: the lines it
