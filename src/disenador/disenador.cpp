@@ -274,6 +274,10 @@ void Refrescar() {
 }
 
 void Aplicar(Orden o, bool fusionable) {
+  // An edit that changes nothing is no step of the history.
+  if (std::all_of(o.pasos.begin(), o.pasos.end(),
+                  [](const Paso &p) { return p.antes == p.despues; }))
+    return;
   // The selection is a widget, wherever the command leaves it in the list.
   const int id = Seleccionado() ? Seleccionado()->id : -1;
   ed.historia.Hacer(ed.fuente, std::move(o), fusionable);

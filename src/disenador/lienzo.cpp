@@ -11,7 +11,7 @@ namespace {
 
 SDL_Surface *lienzo = nullptr;
 enum class Gesto { Nada, Arrastrar, Redimensionar } gesto = Gesto::Nada;
-int agarreX = 0, agarreY = 0;  // the pointer's place in the dragged widget
+int agarreX = 0, agarreY = 0;  // the pointer's place from the corner it drags
 constexpr int kAsa = 6;        // the resize handle's side
 
 // Test mode's own widgets, copies that the edit never sees.
@@ -130,7 +130,10 @@ void PulsarLienzo(int x, int y) {
     return;
   }
   if (EnAsa(x, y)) {
+    const Area a = AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]);
     gesto = Gesto::Redimensionar;
+    agarreX = a.x2 - x;
+    agarreY = a.y2 - y;
     return;
   }
   for (int i = static_cast<int>(ed.controles.size()) - 1; i >= 0; --i) {
@@ -163,8 +166,8 @@ void MoverLienzo(const SDL_MouseMotionEvent &m) {
     int minAncho = 0, minAlto = 0;
     Minimo(*w, minAncho, minAlto);
     const int x = w->valores.numeros[0], y = w->valores.numeros[1];
-    const int ancho = std::clamp(Ajustar(px) - x, minAncho, std::max(minAncho, VENTANA_ANCHO - x));
-    const int alto = std::clamp(Ajustar(py) - y, minAlto, std::max(minAlto, VENTANA_ALTO - y));
+    const int ancho = std::clamp(Ajustar(px + agarreX) - x, minAncho, std::max(minAncho, VENTANA_ANCHO - x));
+    const int alto = std::clamp(Ajustar(py + agarreY) - y, minAlto, std::max(minAlto, VENTANA_ALTO - y));
     if (ancho == w->valores.numeros[2] && alto == w->valores.numeros[3]) return;
     Aplicar(Redimensionar(*w, ancho, alto), true);
   }
