@@ -78,8 +78,7 @@ bool EscribirArchivo(const std::string &archivo, const std::string &texto, std::
   return Fallo(archivo, motivo, error);
 }
 
-bool LeerArchivo(const std::string &archivo, std::string &bytes, bool &existe,
-                 std::string &error) {
+bool LeerArchivo(const std::string &archivo, std::string &bytes, bool &existe, std::string &error) {
   bytes.clear();
   existe = false;
   struct stat s {};

@@ -7,8 +7,7 @@
 // FILE's bytes as they are. A FILE that does not exist reads as nothing, with
 // `existe` false; a directory, a device or a file that cannot be read fails
 // with a message of its own, naming FILE.
-bool LeerArchivo(const std::string &archivo, std::string &bytes, bool &existe,
-                 std::string &error);
+bool LeerArchivo(const std::string &archivo, std::string &bytes, bool &existe, std::string &error);
 
 // Whether FILE exists and has no write permission bit, or cannot be written
 // by this process. Root is held to the bits too, as editors hold it.

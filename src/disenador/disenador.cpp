@@ -21,14 +21,13 @@ Editor ed;
 namespace {
 
 constexpr SDL_Color kGris = {190, 190, 190, 0};
-size_t marcaGuardado = 0;     // the history's length at the latest save
-bool avisado = false;         // the unsaved changes were said: the next Escape ends
+size_t marcaGuardado = 0;  // the history's length at the latest save
+bool avisado = false;      // the unsaved changes were said: the next Escape ends
 bool salir = false;
 std::optional<Valores> copia;  // Ctrl+C's widget
 
 void Titulo() {
-  SDL_WM_SetCaption(("clock-disenador " + ed.archivo + (ed.cambios ? " *" : "")).c_str(),
-                    nullptr);
+  SDL_WM_SetCaption(("clock-disenador " + ed.archivo + (ed.cambios ? " *" : "")).c_str(), nullptr);
 }
 
 // What is not saved: the latest commands since the save.
@@ -84,9 +83,7 @@ void Guardar() {
   Decir(ed.archivo + ": guardado");
 }
 
-void Pedir(const char *que) {
-  Decir(std::string("nada que ") + que);
-}
+void Pedir(const char *que) { Decir(std::string("nada que ") + que); }
 
 // A copy of the values at (dx, dy) from them, inside the window, with a fresh name.
 void Pegar(const Valores &v, int dx, int dy) {
@@ -151,8 +148,12 @@ void Teclado(const SDL_keysym &k) {
     if (n > 0) Seleccionar(ed.seleccion < 0 ? 0 : (ed.seleccion + (shift ? n - 1 : 1)) % n);
   } else if (k.sym == SDLK_LEFT || k.sym == SDLK_RIGHT || k.sym == SDLK_UP || k.sym == SDLK_DOWN) {
     const int paso = shift ? 10 : 1;
-    Flecha(k.sym == SDLK_LEFT ? -paso : k.sym == SDLK_RIGHT ? paso : 0,
-           k.sym == SDLK_UP ? -paso : k.sym == SDLK_DOWN ? paso : 0);
+    Flecha(k.sym == SDLK_LEFT    ? -paso
+           : k.sym == SDLK_RIGHT ? paso
+                                 : 0,
+           k.sym == SDLK_UP     ? -paso
+           : k.sym == SDLK_DOWN ? paso
+                                : 0);
   } else if (k.sym == SDLK_DELETE) {
     if (Widget *w = Seleccionado()) {
       Aplicar(Borrar(ed.fuente, *w));

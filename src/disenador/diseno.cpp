@@ -118,8 +118,8 @@ Lineas LineasNuevas(const Fuente &f, const std::string &nombre, const Valores &v
   }
   Lineas l;
   l.puntero = clase + " *" + nombre + " = nullptr;" + f.fin;
-  l.sentencia = Sangria(f.Ultimo(Papel::Sentencia)) + nombre + " = new " + clase + "(" + args +
-                ");" + f.fin;
+  l.sentencia =
+      Sangria(f.Ultimo(Papel::Sentencia)) + nombre + " = new " + clase + "(" + args + ");" + f.fin;
   l.manejador = "void " + fun + "() {}" + f.fin;
   l.prueba = Sangria(f.Ultimo(Papel::Prueba)) + "if (" + nombre + "->get(mouse_x, mouse_y)" +
              (EsSpin(v.clase) ? " != 0" : "") + ") " + fun + "();" + f.fin;
@@ -153,9 +153,7 @@ Control Construir(const Valores &v) {
   }
 }
 
-bool TieneTamano(const Valores &v) {
-  return v.numeros.size() >= 4 && v.clase != 2 && v.clase != 4;
-}
+bool TieneTamano(const Valores &v) { return v.numeros.size() >= 4 && v.clase != 2 && v.clase != 4; }
 
 Area AreaDe(Control &c) {
   auto medir = [](const char *texto) {

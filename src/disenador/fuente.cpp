@@ -247,8 +247,8 @@ bool Cortar(const std::string &s, const std::string &archivo, Fuente &f, std::st
   }
 
   // The widgets' statements: each a widget of the toolkit, named once.
-  std::map<size_t, size_t> sentencias;  // first line -> past its last
-  std::map<std::string, int> clases;    // widget -> class
+  std::map<size_t, size_t> sentencias;             // first line -> past its last
+  std::map<std::string, int> clases;               // widget -> class
   std::map<std::string, std::string> manejadores;  // handler -> widget
   const auto [ini, fin] = creacion->second;
   for (size_t i = ini + 1; i < fin; ++i) {

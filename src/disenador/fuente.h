@@ -13,7 +13,7 @@
 enum class Papel { Texto, Ancla, Puntero, Sentencia, Manejador, Prueba, Dibujo };
 
 struct Trozo {
-  int id;             // stable while the designer runs, never reused
+  int id;  // stable while the designer runs, never reused
   Papel papel;
   std::string pieza;  // the owning widget's name, or the anchor's; "" for Texto
   std::string texto;  // exact bytes, own line ends included; "" is absent

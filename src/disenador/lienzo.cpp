@@ -71,10 +71,9 @@ int Acotar(int v, int tam, int limite) { return std::clamp(v, 0, std::max(0, lim
 
 void PintarLienzo() {
   if (lienzo == nullptr)
-    lienzo = SDL_CreateRGBSurface(SDL_SWSURFACE, VENTANA_ANCHO, VENTANA_ALTO,
-                                  screen->format->BitsPerPixel, screen->format->Rmask,
-                                  screen->format->Gmask, screen->format->Bmask,
-                                  screen->format->Amask);
+    lienzo = SDL_CreateRGBSurface(
+        SDL_SWSURFACE, VENTANA_ANCHO, VENTANA_ALTO, screen->format->BitsPerPixel,
+        screen->format->Rmask, screen->format->Gmask, screen->format->Bmask, screen->format->Amask);
   if (lienzo == nullptr) return;
   // The widgets draw on `screen`, which names the canvas meanwhile.
   SDL_Surface *pantalla = screen;
@@ -166,8 +165,10 @@ void MoverLienzo(const SDL_MouseMotionEvent &m) {
     int minAncho = 0, minAlto = 0;
     Minimo(*w, minAncho, minAlto);
     const int x = w->valores.numeros[0], y = w->valores.numeros[1];
-    const int ancho = std::clamp(Ajustar(px + agarreX) - x, minAncho, std::max(minAncho, VENTANA_ANCHO - x));
-    const int alto = std::clamp(Ajustar(py + agarreY) - y, minAlto, std::max(minAlto, VENTANA_ALTO - y));
+    const int ancho =
+        std::clamp(Ajustar(px + agarreX) - x, minAncho, std::max(minAncho, VENTANA_ANCHO - x));
+    const int alto =
+        std::clamp(Ajustar(py + agarreY) - y, minAlto, std::max(minAlto, VENTANA_ALTO - y));
     if (ancho == w->valores.numeros[2] && alto == w->valores.numeros[3]) return;
     Aplicar(Redimensionar(*w, ancho, alto), true);
   }

@@ -259,7 +259,8 @@ bool LeerTexto(const std::string &c, std::string &texto, std::string &error) {
         texto += static_cast<char>(v);
       } else if (e == 'x') {
         int v = 0, n = 0;
-        for (i += 2; i < c.size() && Hex(c[i]) >= 0; ++n, ++i) v = std::min(v * 16 + Hex(c[i]), 256);
+        for (i += 2; i < c.size() && Hex(c[i]) >= 0; ++n, ++i)
+          v = std::min(v * 16 + Hex(c[i]), 256);
         if (n == 0 || v == 0 || v > 255) {
           error = "texto con un escape que no es un carácter Latin-1";
           return false;

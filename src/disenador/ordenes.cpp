@@ -87,11 +87,11 @@ Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v) {
   const int finEventos = id(Papel::Ancla, kFinEventos);
   const int finRedibujado = id(Papel::Ancla, kFinRedibujado);
   Orden o{"colocar " + nombre, {}};
-  o.pasos.push_back({f.Vacio(trasPuntero, puntero != nullptr, Papel::Puntero, nombre), "",
-                     l.puntero});
+  o.pasos.push_back(
+      {f.Vacio(trasPuntero, puntero != nullptr, Papel::Puntero, nombre), "", l.puntero});
   o.pasos.push_back({f.Vacio(finCreacion, false, Papel::Sentencia, nombre), "", l.sentencia});
-  o.pasos.push_back({f.Vacio(trasManejador, manejador != nullptr, Papel::Manejador, nombre), "",
-                     l.manejador});
+  o.pasos.push_back(
+      {f.Vacio(trasManejador, manejador != nullptr, Papel::Manejador, nombre), "", l.manejador});
   o.pasos.push_back({f.Vacio(finEventos, false, Papel::Prueba, nombre), "", l.prueba});
   o.pasos.push_back({f.Vacio(finRedibujado, false, Papel::Dibujo, nombre), "", l.dibujo});
   return o;
@@ -125,11 +125,11 @@ Orden Borrar(const Fuente &f, const Widget &w) {
   for (Papel p : {Papel::Puntero, Papel::Prueba, Papel::Dibujo})
     if (const Trozo *t = f.Buscar(p, w.Nombre())) o.pasos.push_back({t->id, t->texto, ""});
   if (const Trozo *t = f.Buscar(Papel::Manejador, w.Nombre())) {
-    const std::string queda =
-        TieneCodigo(t->texto) ? "// " + w.Nombre() + " (" + NombreClase(w.valores.clase) +
-                                    ") borrado; su manejador era:" + f.fin +
-                                    Comentado(t->texto, f.fin)
-                              : "";
+    const std::string queda = TieneCodigo(t->texto)
+                                  ? "// " + w.Nombre() + " (" + NombreClase(w.valores.clase) +
+                                        ") borrado; su manejador era:" + f.fin +
+                                        Comentado(t->texto, f.fin)
+                                  : "";
     o.pasos.push_back({t->id, t->texto, queda});
   }
   return o;

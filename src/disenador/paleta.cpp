@@ -38,8 +38,7 @@ std::string Valor(const Widget &w, int arg) {
 std::string Rechazo(const Widget &w, int arg, int n) {
   const std::string que = Etiqueta(w, arg);
   Valores v = w.valores;
-  const size_t i =
-      static_cast<size_t>(arg - (v.argTexto >= 0 && arg > v.argTexto ? 1 : 0));
+  const size_t i = static_cast<size_t>(arg - (v.argTexto >= 0 && arg > v.argTexto ? 1 : 0));
   v.numeros[i] = n;
   Control c = Construir(v);
   const Area a = AreaDe(c);

@@ -121,7 +121,8 @@ namespace {
 TEST_F(EnCarpeta, GuardaLosBitsSetgidYSticky) {
   Poner(carpeta / "ventana.cpp", "viejo\n");
   ASSERT_EQ(chmod((carpeta / "ventana.cpp").c_str(), 03755), 0) << std::strerror(errno);
-  ASSERT_EQ(Modo(carpeta / "ventana.cpp"), 03755u) << "this file system keeps no setgid or sticky bit";
+  ASSERT_EQ(Modo(carpeta / "ventana.cpp"), 03755u)
+      << "this file system keeps no setgid or sticky bit";
   std::string error;
   ASSERT_TRUE(EscribirArchivo(carpeta / "ventana.cpp", "nuevo\n", error)) << error;
   EXPECT_EQ(Contenido(carpeta / "ventana.cpp"), "nuevo\n");

@@ -213,25 +213,32 @@ INSTANTIATE_TEST_SUITE_P(
         Mala{"ClaseDesconocida", Cambiar(kAMano, kBoton, "  Lista1 = new Lista(0,0,10,10);"),
              kLinea15 + "clase desconocida: Lista: Lista1 = new Lista(0,0,10,10);"},
         // The text in the middle is no constructor of Boton.
-        Mala{"TextoEnMedio", Cambiar(kAMano, kBoton, "  Bboton1 = new Boton(1,2,(char*)\"x\",3,4);"),
+        Mala{"TextoEnMedio",
+             Cambiar(kAMano, kBoton, "  Bboton1 = new Boton(1,2,(char*)\"x\",3,4);"),
              kLinea15 + "argumentos que no son los de Boton: Bboton1 = new "
                         "Boton(1,2,(char*)\"x\",3,4);"},
-        Mala{"ArgumentosDeMenos", Cambiar(kAMano, kBoton, "  Bboton1 = new Boton(0,0,100,\"EXIT\");"),
-             kLinea15 + "argumentos que no son los de Boton: Bboton1 = new Boton(0,0,100,\"EXIT\");"},
+        Mala{"ArgumentosDeMenos",
+             Cambiar(kAMano, kBoton, "  Bboton1 = new Boton(0,0,100,\"EXIT\");"),
+             kLinea15 +
+                 "argumentos que no son los de Boton: Bboton1 = new Boton(0,0,100,\"EXIT\");"},
         Mala{"SinPuntoYComa", Cambiar(kAMano, kBoton, "  Bboton1 = new Boton(0,0,100,24,\"a\")"),
              kLinea15 + "no se entiende la línea: Bboton1 = new Boton(0,0,100,24,\"a\")"},
-        Mala{"DosSentencias",
-             Cambiar(kAMano, kBoton, "  Bboton1 = new Boton(0,0,100,24,\"a\"); Contar();"),
-             kLinea15 + "no se entiende la línea: Bboton1 = new Boton(0,0,100,24,\"a\"); Contar();"},
-        Mala{"NumeroEnorme", Cambiar(kAMano, kBoton, "  Bboton1 = new Boton(99999999999,0,100,24,\"a\");"),
+        Mala{
+            "DosSentencias",
+            Cambiar(kAMano, kBoton, "  Bboton1 = new Boton(0,0,100,24,\"a\"); Contar();"),
+            kLinea15 + "no se entiende la línea: Bboton1 = new Boton(0,0,100,24,\"a\"); Contar();"},
+        Mala{"NumeroEnorme",
+             Cambiar(kAMano, kBoton, "  Bboton1 = new Boton(99999999999,0,100,24,\"a\");"),
              kLinea15 + "argumento que no es un número ni un texto: 99999999999: Bboton1 = new "
                         "Boton(99999999999,0,100,24,\"a\");"},
-        Mala{"SinLatin1", Cambiar(kAMano, kBoton, "  Bboton1 = new Boton(0,0,100,24,\"\xe2\x82\xac\");"),
+        Mala{"SinLatin1",
+             Cambiar(kAMano, kBoton, "  Bboton1 = new Boton(0,0,100,24,\"\xe2\x82\xac\");"),
              kLinea15 + "texto con un carácter que no tiene Latin-1: Bboton1 = new "
                         "Boton(0,0,100,24,\"\xe2\x82\xac\");"},
         Mala{"NoEsUtf8", Cambiar(kAMano, kBoton, "  Bboton1 = new Boton(0,0,100,24,\"\xe9\");"),
              kLinea15 + "texto que no es UTF-8: Bboton1 = new Boton(0,0,100,24,\"\xe9\");"},
-        Mala{"EscapeSinDibujo", Cambiar(kAMano, kBoton, "  Bboton1 = new Boton(0,0,100,24,\"a\\n\");"),
+        Mala{"EscapeSinDibujo",
+             Cambiar(kAMano, kBoton, "  Bboton1 = new Boton(0,0,100,24,\"a\\n\");"),
              kLinea15 + "texto con un escape que el dibujo no muestra: \\n: Bboton1 = new "
                         "Boton(0,0,100,24,\"a\\n\");"},
         // At most 80 characters of a very long line.
@@ -240,8 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "  Bboton1 = new Boton(0,0,100,24,\"a\")" + std::string(100000, ' ') + "x;"),
              kLinea15 + "no se entiende la línea: Bboton1 = new Boton(0,0,100,24,\"a\")" +
                  std::string(77 - 35, ' ') + "..."},
-        Mala{"NombreRepetido",
-             Cambiar(kAMano, "TextoS3 = new TextoS", "Bboton1 = new TextoS"),
+        Mala{"NombreRepetido", Cambiar(kAMano, "TextoS3 = new TextoS", "Bboton1 = new TextoS"),
              "ventana.cpp:19: nombre repetido: Bboton1"},
         // Bboton1's handler is FunBoton1, as a widget named Boton1's is.
         Mala{"ManejadorRepetido", Cambiar(kAMano, "TextoS3 = new TextoS", "Boton1 = new TextoS"),

@@ -119,12 +119,14 @@ void PrintTo(const Edicion &e, std::ostream *os) { *os << e.caso; }
 Orden MoverBoton(Fuente &f) { return Mover(De(Widgets(f), "Bboton1"), 40, 30); }
 Orden MoverPartida(Fuente &f) { return Mover(De(Widgets(f), "SpinBox2"), 7, 8); }
 Orden MaximoSpin(Fuente &f) { return PonerNumero(De(Widgets(f), "SpinBox2"), 5, 200); }
-Orden Texto(Fuente &f) { return PonerTexto(De(Widgets(f), "TextoS3"), "a\"b\\c\xe9" "1"); }
+Orden Texto(Fuente &f) {
+  return PonerTexto(De(Widgets(f), "TextoS3"),
+                    "a\"b\\c\xe9"
+                    "1");
+}
 Orden BorrarVacio(Fuente &f) { return Borrar(f, De(Widgets(f), "TextoS3")); }
 Orden BorrarConCodigo(Fuente &f) { return Borrar(f, De(Widgets(f), "Bboton1")); }
-Orden ColocarBoton(Fuente &f) {
-  return Colocar(f, NombreNuevo(f, 0), NuevosValores(0, 5, 6));
-}
+Orden ColocarBoton(Fuente &f) { return Colocar(f, NombreNuevo(f, 0), NuevosValores(0, 5, 6)); }
 
 class Ediciones : public ::testing::TestWithParam<std::tuple<Edicion, bool>> {};
 
@@ -173,16 +175,19 @@ INSTANTIATE_TEST_SUITE_P(
                     Texto,
                     {"  TextoS3 = new TextoS(10,200,(char*)\"Hola\");\n"},
                     {"  TextoS3 = new TextoS(10,200,(char*)\"a\\\"b\\\\c\\3511\");\n"}},
-            Edicion{"Colocar",
-                    ColocarBoton,
-                    {},
-                    {"Boton *Bboton4 = nullptr;\n", "  Bboton4 = new Boton(5,6,100,24,(char*)\"Boton\");\n",
-                     "void FunBoton4() {}\n", "  if (Bboton4->get(mouse_x, mouse_y)) FunBoton4();\n",
-                     "  Bboton4->Dibujar(false);\n"}},
+            Edicion{
+                "Colocar",
+                ColocarBoton,
+                {},
+                {"Boton *Bboton4 = nullptr;\n",
+                 "  Bboton4 = new Boton(5,6,100,24,(char*)\"Boton\");\n", "void FunBoton4() {}\n",
+                 "  if (Bboton4->get(mouse_x, mouse_y)) FunBoton4();\n",
+                 "  Bboton4->Dibujar(false);\n"}},
             Edicion{"BorrarSinCodigo",
                     BorrarVacio,
-                    {"TextoS *TextoS3 = nullptr;\n", "  TextoS3 = new TextoS(10,200,(char*)\"Hola\");\n",
-                     "void FunTextoS3() {}\n", "  if (TextoS3->get(mouse_x, mouse_y)) FunTextoS3();\n",
+                    {"TextoS *TextoS3 = nullptr;\n",
+                     "  TextoS3 = new TextoS(10,200,(char*)\"Hola\");\n", "void FunTextoS3() {}\n",
+                     "  if (TextoS3->get(mouse_x, mouse_y)) FunTextoS3();\n",
                      "  TextoS3->Dibujar();\n"},
                     {}},
             Edicion{"BorrarConCodigo",
@@ -202,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The text typed with a quote, a backslash and a Latin-1 letter reads back as typed.
 TEST(Texto, LoEscritoSeLeeIgual) {
   for (const std::string &texto : {std::string("\""), std::string("\\"), std::string("a\\\"\\"),
-                                  std::string("\xe9\xf1\xfc 7"), std::string("\\351")}) {
+                                   std::string("\xe9\xf1\xfc 7"), std::string("\\351")}) {
     Fuente f = Abrir(kVentana);
     Historia h;
     h.Hacer(f, PonerTexto(De(Widgets(f), "TextoS3"), texto));
