@@ -50,7 +50,7 @@ void Repaint() {
   SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, kGris.r, kGris.g, kGris.b));
   PintarPaleta();
   setcolor(0, 0, 0);
-  box(kLienzoX - 1, kLienzoY - 1, kLienzoX + VENTANA_ANCHO, kLienzoY + VENTANA_ALTO);
+  box(kLienzoX - 1, kLienzoY - 1, kLienzoX + ed.ventana.ancho, kLienzoY + ed.ventana.alto);
   PintarLienzo();
   PintarPanel();
   setcolor(0, 0, 0);
@@ -59,9 +59,9 @@ void Repaint() {
     std::replace(sentencia.begin(), sentencia.end(), '\n', ' ');
     std::replace(sentencia.begin(), sentencia.end(), '\r', ' ');
     const size_t desde = sentencia.find_first_not_of(' ');
-    PrintTexto(kLienzoX, kSentenciaY, sentencia.substr(desde).c_str(), font1);
+    PrintTexto(kLienzoX, SentenciaY(), sentencia.substr(desde).c_str(), font1);
   }
-  PrintTexto(kLienzoX, kAvisoY, ed.aviso.c_str(), font1);
+  PrintTexto(kLienzoX, AvisoY(), ed.aviso.c_str(), font1);
   SDL_Flip(screen);
 }
 
@@ -90,8 +90,8 @@ void Pegar(const Valores &v, int dx, int dy) {
   Valores nuevo = v;
   Control c = Construir(nuevo);
   const Area a = AreaDe(c);
-  nuevo.numeros[0] = Acotar(nuevo.numeros[0] + dx, a.x2 - a.x, VENTANA_ANCHO);
-  nuevo.numeros[1] = Acotar(nuevo.numeros[1] + dy, a.y2 - a.y, VENTANA_ALTO);
+  nuevo.numeros[0] = Acotar(nuevo.numeros[0] + dx, a.x2 - a.x, ed.ventana.ancho);
+  nuevo.numeros[1] = Acotar(nuevo.numeros[1] + dy, a.y2 - a.y, ed.ventana.alto);
   const std::string nombre = NombreNuevo(ed.fuente, v.clase);
   ed.historia.Sellar();
   Aplicar(Colocar(ed.fuente, nombre, nuevo));
@@ -104,8 +104,8 @@ void Flecha(int dx, int dy) {
   Widget *w = Seleccionado();
   if (w == nullptr) return;
   const Area a = AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]);
-  const int x = Acotar(w->valores.numeros[0] + dx, a.x2 - a.x, VENTANA_ANCHO);
-  const int y = Acotar(w->valores.numeros[1] + dy, a.y2 - a.y, VENTANA_ALTO);
+  const int x = Acotar(w->valores.numeros[0] + dx, a.x2 - a.x, ed.ventana.ancho);
+  const int y = Acotar(w->valores.numeros[1] + dy, a.y2 - a.y, ed.ventana.alto);
   if (x != w->valores.numeros[0] || y != w->valores.numeros[1]) Aplicar(Mover(*w, x, y));
 }
 
@@ -193,9 +193,9 @@ void Eventos() {
   avisado = false;
   const int x = mouse_x - kLienzoX, y = mouse_y - kLienzoY;
   if (ed.prueba) {
-    if (x >= 0 && y >= 0 && x < VENTANA_ANCHO && y < VENTANA_ALTO) PulsarPrueba(x, y);
+    if (x >= 0 && y >= 0 && x < ed.ventana.ancho && y < ed.ventana.alto) PulsarPrueba(x, y);
   } else if (PulsarPaleta(mouse_x, mouse_y) || PulsarPanel(mouse_x, mouse_y)) {
-  } else if (x >= 0 && y >= 0 && x < VENTANA_ANCHO && y < VENTANA_ALTO) {
+  } else if (x >= 0 && y >= 0 && x < ed.ventana.ancho && y < ed.ventana.alto) {
     CerrarPanel();
     PulsarLienzo(x, y);
   }
@@ -249,6 +249,12 @@ bool Abrir(const std::string &archivo, std::string &error) {
 
 }  // namespace
 
+int PanelX() { return kLienzoX + std::max(ed.ventana.ancho, VENTANA_ANCHO) + 10; }
+int SentenciaY() { return kLienzoY + std::max(ed.ventana.alto, VENTANA_ALTO) + 7; }
+int AvisoY() { return SentenciaY() + 20; }
+int AnchoDisenador() { return PanelX() + 155; }
+int AltoDisenador() { return AvisoY() + 28; }
+
 void Decir(const std::string &texto) {
   ed.aviso = texto;
   std::printf("%s\n", texto.c_str());
@@ -266,6 +272,15 @@ void Seleccionar(int i) {
 
 void Refrescar() {
   ed.widgets = Widgets(ed.fuente);
+  ed.ventana = VentanaDe(ed.fuente);
+  // The designer's window grows and shrinks with the canvas.
+  if (screen != nullptr && (screen->w != AnchoDisenador() || screen->h != AltoDisenador())) {
+    SCREEN_WIDTH = AnchoDisenador();
+    SCREEN_HEIGHT = AltoDisenador();
+    if (SDL_Surface *nueva =
+            SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, screen->format->BitsPerPixel, 0))
+      screen = nueva;
+  }
   ed.controles.clear();
   for (const Widget &w : ed.widgets) ed.controles.push_back(Construir(w.valores));
   if (ed.seleccion >= static_cast<int>(ed.widgets.size())) Seleccionar(-1);
@@ -339,7 +354,8 @@ int main(int argc, char **argv) {
   }
   if (comprobar) return 0;
   // The font is the library's own when none lies in the working directory.
-  if (const int fallo = ::Abrir(kAncho, kAlto, kGris, nullptr, "setam.ttf")) return fallo;
+  if (const int fallo = ::Abrir(AnchoDisenador(), AltoDisenador(), kGris, nullptr, "setam.ttf"))
+    return fallo;
   SDL_EnableUNICODE(1);
   Titulo();
   CrearPaleta();

@@ -52,6 +52,25 @@ std::vector<Widget> Widgets(const Fuente &f) {
   return ws;
 }
 
+DatosVentana VentanaDe(const Fuente &f) {
+  DatosVentana v;
+  if (const Trozo *t = f.Buscar(Papel::Ventana, "ventana")) {
+    const Llamada l = *PartirEn(t->texto, "Abrir");
+    v.ventana = t->id;
+    EsNumero(l.args[0].valor, v.ancho);
+    EsNumero(l.args[1].valor, v.alto);
+    const std::vector<int> color = *Lista(l.args[2].valor);
+    for (int i = 0; i < 3; ++i) v.color[i] = color[static_cast<size_t>(i)];
+  }
+  if (const Trozo *t = f.Buscar(Papel::Fondo, "ventana")) {
+    const Llamada l = *PartirEn(t->texto, "SDL_MapRGB");
+    v.fondo = t->id;
+    // The colour the window shows once it runs is Repaint's.
+    for (size_t i = 0; i < 3; ++i) EsNumero(l.args[i + 1].valor, v.color[i]);
+  }
+  return v;
+}
+
 std::string ConNumero(const Widget &w, size_t i, int n) {
   Llamada l = w.llamada;
   l.args[i].valor = std::to_string(n);

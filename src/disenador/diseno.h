@@ -37,6 +37,15 @@ std::vector<Widget> Widgets(const Fuente &f);
 std::string ConNumero(const Widget &w, size_t i, int n);
 std::string ConTextoNuevo(const Widget &w, const std::string &texto);
 
+// The window's own size and start colour, from its Abrir call and the
+// colour its Repaint fills with; the defaults where the source has neither.
+struct DatosVentana {
+  int ventana = -1, fondo = -1;  // their pieces, or -1
+  int ancho = VENTANA_ANCHO, alto = VENTANA_ALTO;
+  int color[3] = {FONDO_VENTANA.r, FONDO_VENTANA.g, FONDO_VENTANA.b};
+};
+DatosVentana VentanaDe(const Fuente &f);
+
 // The values of a new widget of class i at (x, y).
 Valores NuevosValores(int clase, int x, int y);
 // A new name for a widget of class i: its prefix and a number above every

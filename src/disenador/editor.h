@@ -16,18 +16,21 @@
 
 // The designer's window: the palette on the left, the canvas, the property
 // panel on the right, and below the canvas the selected widget's statement
-// and the status line.
-constexpr int kAncho = 760;
-constexpr int kAlto = 300;
+// and the status line. The canvas is the window's size, and takes at least
+// the room of the toolkit's usual 480 by 240.
 constexpr int kLienzoX = 115;
 constexpr int kLienzoY = 5;
 constexpr int kPaletaX = 5;
 constexpr int kPaletaPaso = 29;
-constexpr int kPanelX = 605;
 constexpr int kPanelPaso = 22;
-constexpr int kSentenciaY = 252;
-constexpr int kAvisoY = 272;
 constexpr int kRejilla = 8;
+// The sizes a window may take in the designer.
+constexpr int kVentanaMin = 16, kVentanaMaxAncho = 1280, kVentanaMaxAlto = 800;
+int PanelX();
+int SentenciaY();
+int AvisoY();
+int AnchoDisenador();
+int AltoDisenador();
 
 struct Editor {
   std::string archivo;
@@ -36,6 +39,7 @@ struct Editor {
   Historia historia;
   std::vector<Widget> widgets;     // seen from the source, after each change
   std::vector<Control> controles;  // the canvas's objects, one a widget
+  DatosVentana ventana;            // the window's size and colour
   int seleccion = -1;              // the selected widget's index, or -1
   int elegida = -1;                // the palette's chosen class, or -1
   bool cambios = false;            // the source differs from the file

@@ -166,6 +166,24 @@ bool Empieza(const std::string &linea, const std::string &antes, std::string &no
 
 }  // namespace
 
+bool EsVentana(const std::string &linea) {
+  const std::optional<Llamada> l = PartirEn(linea, "Abrir");
+  int n = 0;
+  if (!l || l->args.size() < 3 || !EsNumero(l->args[0].valor, n) || !EsNumero(l->args[1].valor, n))
+    return false;
+  const auto color = Lista(l->args[2].valor);
+  return color && (color->size() == 3 || color->size() == 4);
+}
+
+bool EsFondo(const std::string &linea) {
+  const std::optional<Llamada> l = PartirEn(linea, "SDL_MapRGB");
+  int n = 0;
+  if (!l || l->args.size() != 4) return false;
+  for (size_t i = 1; i < 4; ++i)
+    if (!EsNumero(l->args[i].valor, n)) return false;
+  return true;
+}
+
 std::string Fuente::Unir() const {
   size_t n = 0;
   for (const Trozo &t : trozos) n += t.texto.size();
@@ -298,6 +316,8 @@ bool Cortar(const std::string &s, const std::string &archivo, Fuente &f, std::st
   };
   const auto eventos = rutinas["Eventos"];
   const auto redibujado = rutinas["Redibujado"];
+  const auto repaint =
+      rutinas.count("Repaint") ? rutinas["Repaint"] : std::make_pair(size_t{0}, size_t{0});
   for (size_t i = 0; i < lineas.size(); ++i) {
     const std::string t = texto(i);
     std::string nombre;
@@ -340,6 +360,13 @@ bool Cortar(const std::string &s, const std::string &archivo, Fuente &f, std::st
     } else if (i > redibujado.first && i < redibujado.second && lineas[i].hondo == 1 &&
                Empieza(t, "", nombre, "Dibujar(", clases) && primero('D', nombre)) {
       poner(Papel::Dibujo, nombre, t);
+    } else if (lineas[i].hondo >= 1 && !(i > eventos.first && i < eventos.second) &&
+               !(i > redibujado.first && i < redibujado.second) && !(i > ini && i < fin) &&
+               t.find("Abrir(") != std::string::npos && EsVentana(t) && primero('V', "")) {
+      poner(Papel::Ventana, "ventana", t);
+    } else if (i > repaint.first && i < repaint.second &&
+               t.find("SDL_MapRGB(") != std::string::npos && EsFondo(t) && primero('F', "")) {
+      poner(Papel::Fondo, "ventana", t);
     } else {
       poner(Papel::Texto, "", t);
     }

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
-enum class Papel { Texto, Ancla, Puntero, Sentencia, Manejador, Prueba, Dibujo };
+// Ventana is the call that opens the window, `Abrir(W, H, {R, G, B, A}, ...)`,
+// Fondo the colour Repaint fills it with, `SDL_MapRGB(screen->format, R, G, B)`:
+// the window's own size and start colour.
+enum class Papel { Texto, Ancla, Puntero, Sentencia, Manejador, Prueba, Dibujo, Ventana, Fondo };
 
 struct Trozo {
   int id;  // stable while the designer runs, never reused
@@ -43,6 +46,10 @@ struct Fuente {
   // The ids of the widgets' statements, in the creation routine's order.
   std::vector<int> Sentencias() const;
 };
+
+// The call of a Ventana or Fondo piece, when the line is one.
+bool EsVentana(const std::string &linea);
+bool EsFondo(const std::string &linea);
 
 // Cuts FILE's bytes. On failure, one line: the file, the line number where
 // there is one, the reason and at most 80 characters of the line.

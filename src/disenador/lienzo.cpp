@@ -70,16 +70,22 @@ int Ajustar(int v) { return ed.rejilla ? (v + kRejilla / 2) / kRejilla * kRejill
 int Acotar(int v, int tam, int limite) { return std::clamp(v, 0, std::max(0, limite - tam)); }
 
 void PintarLienzo() {
+  if (lienzo != nullptr && (lienzo->w != ed.ventana.ancho || lienzo->h != ed.ventana.alto)) {
+    SDL_FreeSurface(lienzo);
+    lienzo = nullptr;
+  }
   if (lienzo == nullptr)
     lienzo = SDL_CreateRGBSurface(
-        SDL_SWSURFACE, VENTANA_ANCHO, VENTANA_ALTO, screen->format->BitsPerPixel,
+        SDL_SWSURFACE, ed.ventana.ancho, ed.ventana.alto, screen->format->BitsPerPixel,
         screen->format->Rmask, screen->format->Gmask, screen->format->Bmask, screen->format->Amask);
   if (lienzo == nullptr) return;
   // The widgets draw on `screen`, which names the canvas meanwhile.
   SDL_Surface *pantalla = screen;
   screen = lienzo;
-  SDL_FillRect(lienzo, nullptr,
-               SDL_MapRGB(lienzo->format, FONDO_VENTANA.r, FONDO_VENTANA.g, FONDO_VENTANA.b));
+  SDL_FillRect(
+      lienzo, nullptr,
+      SDL_MapRGB(lienzo->format, static_cast<Uint8>(ed.ventana.color[0]),
+                 static_cast<Uint8>(ed.ventana.color[1]), static_cast<Uint8>(ed.ventana.color[2])));
   if (ed.prueba) {
     for (size_t i = 0; i < vivos.size(); ++i) {
       if (auto *b = std::get_if<Boton>(&vivos[i]))
@@ -94,8 +100,8 @@ void PintarLienzo() {
     }
     if (ed.rejilla) {
       setcolor(0, 90, 20);
-      for (int y = 0; y < VENTANA_ALTO; y += kRejilla)
-        for (int x = 0; x < VENTANA_ANCHO; x += kRejilla) plot(x, y);
+      for (int y = 0; y < ed.ventana.alto; y += kRejilla)
+        for (int x = 0; x < ed.ventana.ancho; x += kRejilla) plot(x, y);
     }
   }
   screen = pantalla;
@@ -118,8 +124,8 @@ void PulsarLienzo(int x, int y) {
     Valores v = NuevosValores(ed.elegida, Ajustar(x), Ajustar(y));
     Control c = Construir(v);
     const Area a = AreaDe(c);
-    v.numeros[0] = Acotar(v.numeros[0], a.x2 - a.x, VENTANA_ANCHO);
-    v.numeros[1] = Acotar(v.numeros[1], a.y2 - a.y, VENTANA_ALTO);
+    v.numeros[0] = Acotar(v.numeros[0], a.x2 - a.x, ed.ventana.ancho);
+    v.numeros[1] = Acotar(v.numeros[1], a.y2 - a.y, ed.ventana.alto);
     const std::string nombre = NombreNuevo(ed.fuente, ed.elegida);
     ed.elegida = -1;
     Aplicar(Colocar(ed.fuente, nombre, v));
@@ -157,8 +163,8 @@ void MoverLienzo(const SDL_MouseMotionEvent &m) {
   const Area a = AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]);
   const int px = m.x - kLienzoX, py = m.y - kLienzoY;
   if (gesto == Gesto::Arrastrar) {
-    const int x = Acotar(Ajustar(px - agarreX), a.x2 - a.x, VENTANA_ANCHO);
-    const int y = Acotar(Ajustar(py - agarreY), a.y2 - a.y, VENTANA_ALTO);
+    const int x = Acotar(Ajustar(px - agarreX), a.x2 - a.x, ed.ventana.ancho);
+    const int y = Acotar(Ajustar(py - agarreY), a.y2 - a.y, ed.ventana.alto);
     if (x == w->valores.numeros[0] && y == w->valores.numeros[1]) return;
     Aplicar(Mover(*w, x, y), true);
   } else {
@@ -166,9 +172,9 @@ void MoverLienzo(const SDL_MouseMotionEvent &m) {
     Minimo(*w, minAncho, minAlto);
     const int x = w->valores.numeros[0], y = w->valores.numeros[1];
     const int ancho =
-        std::clamp(Ajustar(px + agarreX) - x, minAncho, std::max(minAncho, VENTANA_ANCHO - x));
+        std::clamp(Ajustar(px + agarreX) - x, minAncho, std::max(minAncho, ed.ventana.ancho - x));
     const int alto =
-        std::clamp(Ajustar(py + agarreY) - y, minAlto, std::max(minAlto, VENTANA_ALTO - y));
+        std::clamp(Ajustar(py + agarreY) - y, minAlto, std::max(minAlto, ed.ventana.alto - y));
     if (ancho == w->valores.numeros[2] && alto == w->valores.numeros[3]) return;
     Aplicar(Redimensionar(*w, ancho, alto), true);
   }

@@ -196,6 +196,56 @@ std::optional<Llamada> Partir(const std::string &s) {
   return c;
 }
 
+std::optional<Llamada> PartirEn(const std::string &s, const std::string &funcion) {
+  size_t i = s.find(funcion + "(");
+  // A whole name: not the end of a longer one.
+  while (i != std::string::npos && i > 0 && Letra(s[i - 1])) i = s.find(funcion + "(", i + 1);
+  if (i == std::string::npos) return std::nullopt;
+  Llamada c;
+  i += funcion.size() + 1;
+  c.cabeza = s.substr(0, i);
+  size_t desde = i;
+  int hondo = 0;
+  for (; i < s.size(); ++i) {
+    const char ch = s[i];
+    if (ch == '"' || ch == '\'') {
+      const size_t fin = FinLiteral(s, i);
+      if (fin == std::string::npos) return std::nullopt;
+      i = fin - 1;
+    } else if (ch == '(' || ch == '{') {
+      ++hondo;
+    } else if ((ch == ')' || ch == '}') && hondo > 0) {
+      --hondo;
+    } else if ((ch == ',' || ch == ')') && hondo == 0) {
+      const std::string crudo = s.substr(desde, i - desde);
+      if (!(ch == ')' && c.args.empty() && Argumentar(crudo).valor.empty()))
+        c.args.push_back(Argumentar(crudo));
+      desde = i + 1;
+      if (ch == ')') break;
+    }
+  }
+  if (i >= s.size()) return std::nullopt;
+  c.cola = s.substr(i);
+  return c;
+}
+
+std::optional<std::vector<int>> Lista(const std::string &valor) {
+  if (valor.size() < 2 || valor.front() != '{' || valor.back() != '}') return std::nullopt;
+  std::vector<int> numeros;
+  const std::string dentro = valor.substr(1, valor.size() - 2);
+  for (size_t i = 0; i <= dentro.size();) {
+    size_t fin = dentro.find(',', i);
+    if (fin == std::string::npos) fin = dentro.size();
+    int n = 0;
+    if (!Numero(Argumentar(dentro.substr(i, fin - i)).valor, n)) return std::nullopt;
+    numeros.push_back(n);
+    i = fin + 1;
+  }
+  return numeros;
+}
+
+bool EsNumero(const std::string &valor, int &n) { return Numero(valor, n); }
+
 std::string Juntar(const Llamada &l) {
   std::string s = l.cabeza;
   for (size_t i = 0; i < l.args.size(); ++i) {

@@ -38,6 +38,14 @@ struct Llamada {
 std::optional<Llamada> Partir(const std::string &sentencia);
 std::string Juntar(const Llamada &l);
 
+// Any call `FUNCION(ARGS)` in a line, cut the same way: the head up to its
+// opening parenthesis, the arguments split at the commas outside texts,
+// parentheses and braces, and the tail from the closing parenthesis on.
+std::optional<Llamada> PartirEn(const std::string &linea, const std::string &funcion);
+// The numbers of a brace list `{N, N, N}`, or nothing.
+std::optional<std::vector<int>> Lista(const std::string &valor);
+bool EsNumero(const std::string &valor, int &n);
+
 // What a class's call holds, read from its arguments: the numbers in order
 // and the text, where the class has one. `error` says why a call is not one
 // of the class's constructors.

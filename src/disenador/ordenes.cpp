@@ -108,6 +108,36 @@ Orden PonerNumero(const Widget &w, size_t i, int n) {
   return {"cambiar " + w.Nombre(), {{w.id, Juntar(w.llamada), ConNumero(w, i, n)}}};
 }
 
+Orden PonerVentana(const Fuente &f, const DatosVentana &v, int ancho, int alto,
+                   const int color[3]) {
+  Orden o{"cambiar la ventana", {}};
+  if (v.ventana >= 0) {
+    const std::string &antes = f.De(v.ventana).texto;
+    Llamada l = *PartirEn(antes, "Abrir");
+    l.args[0].valor = std::to_string(ancho);
+    l.args[1].valor = std::to_string(alto);
+    const std::vector<int> viejo = *Lista(l.args[2].valor);
+    std::string lista = "{" + std::to_string(color[0]) + ", " + std::to_string(color[1]) + ", " +
+                        std::to_string(color[2]);
+    if (viejo.size() == 4) lista += ", " + std::to_string(viejo[3]);
+    // A list that says the same stays as it was written.
+    if (viejo[0] != color[0] || viejo[1] != color[1] || viejo[2] != color[2])
+      l.args[2].valor = lista + "}";
+    o.pasos.push_back({v.ventana, antes, Juntar(l)});
+  }
+  if (v.fondo >= 0) {
+    const std::string &antes = f.De(v.fondo).texto;
+    Llamada l = *PartirEn(antes, "SDL_MapRGB");
+    for (size_t i = 0; i < 3; ++i) {
+      int n = 0;
+      if (!EsNumero(l.args[i + 1].valor, n) || n != color[i])
+        l.args[i + 1].valor = std::to_string(color[i]);
+    }
+    o.pasos.push_back({v.fondo, antes, Juntar(l)});
+  }
+  return o;
+}
+
 Orden Redimensionar(const Widget &w, int ancho, int alto) {
   Widget nuevo = w;
   nuevo.llamada.args[2].valor = std::to_string(ancho);

@@ -46,6 +46,9 @@ Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v);
 Orden Mover(const Widget &w, int x, int y);
 // Argument i set to a number.
 Orden PonerNumero(const Widget &w, size_t i, int n);
+// The window's size and colour set: Abrir's first three arguments, and
+// the colour Repaint fills with.
+Orden PonerVentana(const Fuente &f, const DatosVentana &v, int ancho, int alto, const int color[3]);
 // The width and height set, the third and fourth arguments.
 Orden Redimensionar(const Widget &w, int ancho, int alto);
 // The text set: only the bytes between the quotes change.

@@ -12,9 +12,43 @@ namespace {
 
 CBoton *paleta[NUM_CLASES];
 
-// The open field: which argument, and what has been typed into it.
+// The open field: which argument, and what has been typed into it. With no
+// widget selected the panel is the window's: its size and its colour.
 int campo = -1;
+bool deVentana = false;
 std::string escrito;
+const char *const kVentana[] = {"ancho", "alto", "rojo", "verde", "azul"};
+
+int ValorVentana(int fila) {
+  const DatosVentana &v = ed.ventana;
+  return fila == 0 ? v.ancho : fila == 1 ? v.alto : v.color[fila - 2];
+}
+
+void AplicarVentana() {
+  char *fin = nullptr;
+  errno = 0;
+  const long n = std::strtol(escrito.c_str(), &fin, 10);
+  if (escrito.empty() || *fin != '\0' || errno == ERANGE) {
+    Decir("no es un número: " + escrito);
+    return;
+  }
+  const long maximo = campo == 0 ? kVentanaMaxAncho : campo == 1 ? kVentanaMaxAlto : 255;
+  const long minimo = campo <= 1 ? kVentanaMin : 0;
+  if (n < minimo || n > maximo) {
+    Decir(std::string(kVentana[campo]) + " " + escrito + ": entre " + std::to_string(minimo) +
+          " y " + std::to_string(maximo));
+    return;
+  }
+  if (ed.ventana.ventana < 0) {
+    Decir("la fuente no tiene la llamada Abrir(ANCHO, ALTO, {R, G, B, 0}, ...)");
+    return;
+  }
+  DatosVentana v = ed.ventana;
+  int *valor = campo == 0 ? &v.ancho : campo == 1 ? &v.alto : &v.color[campo - 2];
+  *valor = static_cast<int>(n);
+  ::Aplicar(PonerVentana(ed.fuente, ed.ventana, v.ancho, v.alto, v.color));
+  CerrarPanel();
+}
 
 // What an argument is, by its place among the numbers.
 const char *const kNumeros[] = {"x", "y", "ancho", "alto", "min", "max", "paso"};
@@ -46,7 +80,7 @@ std::string Rechazo(const Widget &w, int arg, int n) {
   if (que == "paso" && n < 1) return "el paso debe ser 1 o más";
   if ((que == "min" || que == "max") && v.numeros[4] > v.numeros[5])
     return "min debe ser como mucho max";
-  if (a.x < 0 || a.y < 0 || a.x2 > VENTANA_ANCHO || a.y2 > VENTANA_ALTO)
+  if (a.x < 0 || a.y < 0 || a.x2 > ed.ventana.ancho || a.y2 > ed.ventana.alto)
     return "quedaría fuera de la ventana";
   return "";
 }
@@ -98,37 +132,58 @@ bool PulsarPaleta(int x, int y) {
 void PintarPanel() {
   setcolor(0, 0, 0);
   Widget *w = Seleccionado();
-  if (w == nullptr || ed.prueba) {
-    PrintTexto(kPanelX, kLienzoY,
-               ed.prueba ? "prueba (F5 vuelve)"
-                         : ("ventana " + std::to_string(VENTANA_ANCHO) + " x " +
-                            std::to_string(VENTANA_ALTO))
-                               .c_str(),
-               font1);
+  if (ed.prueba) {
+    PrintTexto(PanelX(), kLienzoY, "prueba (F5 vuelve)", font1);
     return;
   }
-  PrintTexto(kPanelX, kLienzoY, (w->Nombre() + " (" + w->llamada.clase + ")").c_str(), font1);
+  if (w == nullptr) {
+    PrintTexto(PanelX(), kLienzoY, "ventana", font1);
+    for (int i = 0; i < 5; ++i) {
+      const int y = kLienzoY + (i + 1) * kPanelPaso;
+      if (i == campo) {
+        setcolor(255, 255, 255);
+        bar(PanelX() + 44, y - 1, AnchoDisenador() - 4, y + kPanelPaso - 3);
+        setcolor(0, 0, 0);
+      }
+      PrintTexto(PanelX(), y, kVentana[i], font1);
+      PrintTexto(PanelX() + 46, y,
+                 (i == campo ? escrito + "_" : std::to_string(ValorVentana(i))).c_str(), font1);
+    }
+    return;
+  }
+  PrintTexto(PanelX(), kLienzoY, (w->Nombre() + " (" + w->llamada.clase + ")").c_str(), font1);
   for (int i = 0; i < static_cast<int>(w->llamada.args.size()); ++i) {
     const int y = kLienzoY + (i + 1) * kPanelPaso;
     const std::string valor = i == campo ? escrito + "_" : Valor(*w, i);
     if (i == campo) {
       setcolor(255, 255, 255);
-      bar(kPanelX + 44, y - 1, kAncho - 4, y + kPanelPaso - 3);
+      bar(PanelX() + 44, y - 1, AnchoDisenador() - 4, y + kPanelPaso - 3);
       setcolor(0, 0, 0);
     }
-    PrintTexto(kPanelX, y, Etiqueta(*w, i).c_str(), font1);
-    PrintTexto(kPanelX + 46, y, valor.c_str(), font1);
+    PrintTexto(PanelX(), y, Etiqueta(*w, i).c_str(), font1);
+    PrintTexto(PanelX() + 46, y, valor.c_str(), font1);
   }
 }
 
 // A press on an argument's row opens its field.
 bool PulsarPanel(int x, int y) {
-  if (x < kPanelX - 4) return false;
+  if (x < PanelX() - 4) return false;
   Widget *w = Seleccionado();
-  if (w == nullptr || ed.prueba) return true;
+  if (ed.prueba) return true;
   const int fila = (y - kLienzoY) / kPanelPaso - 1;
+  if (w == nullptr) {
+    if (fila >= 0 && fila < 5) {
+      campo = fila;
+      deVentana = true;
+      escrito = std::to_string(ValorVentana(fila));
+    } else {
+      CerrarPanel();
+    }
+    return true;
+  }
   if (fila >= 0 && fila < static_cast<int>(w->llamada.args.size())) {
     campo = fila;
+    deVentana = false;
     escrito = Valor(*w, fila);
   } else {
     CerrarPanel();
@@ -138,12 +193,15 @@ bool PulsarPanel(int x, int y) {
 
 bool TeclaPanel(const SDL_keysym &k) {
   Widget *w = Seleccionado();
-  if (campo < 0 || w == nullptr) {
-    campo = -1;
+  if (campo < 0 || (w == nullptr) != deVentana) {
+    CerrarPanel();
     return false;
   }
   if (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) {
-    Aplicar(*w);
+    if (deVentana)
+      AplicarVentana();
+    else
+      Aplicar(*w);
   } else if (k.sym == SDLK_ESCAPE) {
     CerrarPanel();
   } else if (k.sym == SDLK_BACKSPACE) {
@@ -152,7 +210,7 @@ bool TeclaPanel(const SDL_keysym &k) {
     return false;
   } else if ((k.unicode >= 32 && k.unicode < 127) || (k.unicode >= 160 && k.unicode <= 255)) {
     // A text holds 19 Latin-1 characters, a number a few more digits.
-    if (escrito.size() + 1 < (campo == w->valores.argTexto ? TEXT_SIZE : 12u))
+    if (escrito.size() + 1 < (!deVentana && campo == w->valores.argTexto ? TEXT_SIZE : 12u))
       escrito += static_cast<char>(k.unicode);
   } else {
     return false;
@@ -164,11 +222,13 @@ void AbrirTexto() {
   Widget *w = Seleccionado();
   if (w == nullptr || !w->valores.conTexto) return;
   campo = w->valores.argTexto;
+  deVentana = false;
   escrito = w->valores.texto;
 }
 
 void CerrarPanel() {
   campo = -1;
+  deVentana = false;
   escrito.clear();
 }
 

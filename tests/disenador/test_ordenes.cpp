@@ -204,6 +204,39 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(info.param).caso) + (std::get<1>(info.param) ? "Crlf" : "Lf");
     });
 
+// The window's size and colour: Abrir's arguments and Repaint's colour, and
+// nothing else; a list that keeps its colour keeps its spelling.
+TEST(Ventana, TamanoYColorSonSusDosLineas) {
+  Fuente f = Abrir(Crlf(FuenteVacia()));
+  const DatosVentana antes = VentanaDe(f);
+  EXPECT_EQ(antes.ancho, 480);
+  EXPECT_EQ(antes.alto, 240);
+  EXPECT_EQ(antes.color[2], 48);
+  Historia h;
+  const int azul[3] = {21, 170, 200};
+  h.Hacer(f, PonerVentana(f, antes, 320, 200, azul));
+  const Cambio c = Diferencia(Crlf(FuenteVacia()), f.Unir());
+  EXPECT_EQ(
+      c.quitadas,
+      (std::vector<std::string>{
+          "  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 21, 170, 48));\r\n",
+          "  if (const int fallo = Abrir(480, 240, {21, 170, 48, 0}, nullptr, \"setam.ttf\")) "
+          "return fallo;\r\n"}));
+  EXPECT_EQ(
+      c.puestas,
+      (std::vector<std::string>{
+          "  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 21, 170, 200));\r\n",
+          "  if (const int fallo = Abrir(320, 200, {21, 170, 200, 0}, nullptr, \"setam.ttf\")) "
+          "return fallo;\r\n"}));
+  const DatosVentana despues = VentanaDe(f);
+  EXPECT_EQ(despues.ancho, 320);
+  EXPECT_EQ(despues.alto, 200);
+  EXPECT_EQ(despues.color[2], 200);
+  const int mismo[3] = {21, 170, 200};
+  h.Hacer(f, PonerVentana(f, despues, 330, 200, mismo));
+  EXPECT_NE(f.Unir().find("Abrir(330, 200, {21, 170, 200, 0}"), std::string::npos);
+}
+
 // The text typed with a quote, a backslash and a Latin-1 letter reads back as typed.
 TEST(Texto, LoEscritoSeLeeIgual) {
   for (const std::string &texto : {std::string("\""), std::string("\\"), std::string("a\\\"\\"),

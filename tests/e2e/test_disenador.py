@@ -55,8 +55,9 @@ def on_canvas(x, y):
     return CANVAS[0] + x, CANVAS[1] + y
 
 
-def panel_row(arg):
-    return 660, 5 + 22 * (arg + 1) + 8
+def panel_row(arg, width=480):
+    """A row of the panel, right of a canvas of the window's width."""
+    return 115 + max(width, 480) + 10 + 55, 5 + 22 * (arg + 1) + 8
 
 
 def creation_lines(source):
@@ -353,6 +354,42 @@ def panel(ctx):
         designer.key("ctrl+z")
         check(saved_lines(s, designer) == ["SpinBox1 = new SpinBox(20,20,50,24,0,250,1);"],
               "a resize is one step of undo")
+
+
+@case("the window's own size and colour in the panel: the canvas and the designer's window follow")
+def window_panel(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        # Nothing selected: the panel's rows are width, height, red, green, blue.
+        for row, value, width in ((0, "640", 480), (4, "200", 640)):
+            click(designer, *panel_row(row, width))
+            for _ in range(3):
+                designer.key("BackSpace")
+            designer.xdotool("type", "--delay", "20", value)
+            designer.key("Return")
+        click(designer, *panel_row(1, 640))
+        designer.key("BackSpace")
+        designer.key("BackSpace")
+        designer.key("BackSpace")
+        designer.xdotool("type", "--delay", "20", "9")
+        designer.key("Return")
+        said(designer, "alto 9: entre 16 y 800", "a height too small")
+        designer.key("Escape")
+        # 160 pixels wider: the canvas and the panel beside it.
+        wide = (SIZE[0] + 160, SIZE[1])
+        wait_until(lambda: designer.screenshot(size=wide).pixel(*on_canvas(600, 100)) == (21, 170, 200), 5,
+                   "the canvas 640 wide in the window's new colour")
+        save(designer, "nueva.cpp")
+        source = read(os.path.join(s.dir, "nueva.cpp")).decode()
+        check("Abrir(640, 240, {21, 170, 200, 0}, nullptr" in source and
+              "SDL_MapRGB(screen->format, 21, 170, 200)" in source, "the size and colour saved:\n" + source)
+        designer.key("ctrl+z")
+        designer.key("ctrl+z")
+        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(100, 100)) == (21, 170, 48), 5,
+                   "undone, the window as it was")
+        designer.key("Escape")
+        designer.key("Escape")
+        designer.wait_exit()
 
 
 @case("F5 runs the window: a toggle button toggles, a second F5 edits again with nothing changed")
