@@ -282,7 +282,7 @@ void Refrescar() {
       screen = nueva;
   }
   ed.controles.clear();
-  for (const Widget &w : ed.widgets) ed.controles.push_back(Construir(w.valores));
+  for (const Widget &w : ed.widgets) ed.controles.push_back(Construir(w.valores, &w.entradas));
   if (ed.seleccion >= static_cast<int>(ed.widgets.size())) Seleccionar(-1);
   const bool antes = ed.cambios;
   ed.cambios = ed.fuente.Unir() != ed.guardado;

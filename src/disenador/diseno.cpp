@@ -44,10 +44,23 @@ std::vector<Widget> Widgets(const Fuente &f) {
   std::vector<Widget> ws;
   for (const Trozo &t : f.trozos) {
     if (t.papel != Papel::Sentencia || t.texto.empty()) continue;
-    Widget w{t.id, *Partir(t.texto), {}};
+    Widget w{t.id, *Partir(t.texto), {}, {}};
     std::string error;
     LeerValores(w.llamada, w.valores, error);  // read at open: it reads
     ws.push_back(std::move(w));
+  }
+  // An entries piece the designer rewrote holds one line an entry.
+  for (const Trozo &t : f.trozos) {
+    if (t.papel != Papel::Entrada) continue;
+    for (size_t i = 0; i < t.texto.size();) {
+      size_t n = t.texto.find('\n', i);
+      n = n == std::string::npos ? t.texto.size() : n + 1;
+      std::string nombre, texto;
+      if (LeerEntrada(t.texto.substr(i, n - i), nombre, texto))
+        for (Widget &w : ws)
+          if (w.Nombre() == nombre) w.entradas.push_back(texto);
+      i = n;
+    }
   }
   return ws;
 }
@@ -148,7 +161,14 @@ Lineas LineasNuevas(const Fuente &f, const std::string &nombre, const Valores &v
   return l;
 }
 
-Control Construir(const Valores &v) {
+std::string LineaEntrada(const Fuente &f, const std::string &nombre, const std::string &texto) {
+  return Sangria(f.Ultimo(Papel::Sentencia)) + nombre + "->Append((char*)\"" +
+         EscribirTexto(texto) + "\");" + f.fin;
+}
+
+namespace {
+
+Control Basico(const Valores &v) {
   const std::vector<int> &n = v.numeros;
   const char *t = v.texto.c_str();
   const size_t k = n.size();
@@ -170,6 +190,18 @@ Control Construir(const Valores &v) {
     default:
       return k == 4 ? SpinBoxD(n[0], n[1], n[2], n[3]) : SpinBoxD(n[0], n[1]);
   }
+}
+
+}  // namespace
+
+Control Construir(const Valores &v, const std::vector<std::string> *entradas) {
+  Control c = Basico(v);
+  if (entradas == nullptr) return c;
+  for (const std::string &e : *entradas) {
+    if (auto *s = std::get_if<SpinBoxS>(&c)) s->Append(e.c_str());
+    if (auto *d = std::get_if<SpinBoxD>(&c)) d->Append(e.c_str());
+  }
+  return c;
 }
 
 bool TieneTamano(const Valores &v) { return v.numeros.size() >= 4 && v.clase != 2 && v.clase != 4; }

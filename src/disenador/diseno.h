@@ -28,6 +28,7 @@ struct Widget {
   int id;  // its statement's piece
   Llamada llamada;
   Valores valores;
+  std::vector<std::string> entradas;  // a list spin box's Append lines, Latin-1
   const std::string &Nombre() const { return llamada.nombre; }
 };
 
@@ -58,8 +59,11 @@ struct Lineas {
 };
 Lineas LineasNuevas(const Fuente &f, const std::string &nombre, const Valores &v);
 
-// The toolkit's widget for the values.
-Control Construir(const Valores &v);
+// The toolkit's widget for the values, and the entries of a list spin box;
+// a SpinBoxS keeps pointers to them, which must outlive it.
+Control Construir(const Valores &v, const std::vector<std::string> *entradas = nullptr);
+// An entry's line for a list spin box.
+std::string LineaEntrada(const Fuente &f, const std::string &nombre, const std::string &texto);
 
 // The rectangle a widget takes on the canvas: left, top, right, bottom.
 struct Area {

@@ -184,6 +184,23 @@ bool EsFondo(const std::string &linea) {
   return true;
 }
 
+bool LeerEntrada(const std::string &linea, std::string &nombre, std::string &texto) {
+  const size_t flecha = linea.find("->Append(");
+  if (flecha == std::string::npos) return false;
+  nombre = Recortar(linea.substr(0, flecha));
+  for (char c : nombre)
+    if (!Letra(c)) return false;
+  const std::optional<Llamada> l = PartirEn(linea, "Append");
+  if (!l || l->args.size() != 1 || Recortar(l->cola) != ");") return false;
+  // The entry read as a widget's text argument is.
+  Llamada como{"x = new TextoS(", {{"", "0", ""}, {"", "0", ""}, l->args[0]}, ");", "x", "TextoS"};
+  Valores v;
+  std::string error;
+  if (!LeerValores(como, v, error)) return false;
+  texto = v.texto;
+  return true;
+}
+
 std::string Fuente::Unir() const {
   size_t n = 0;
   for (const Trozo &t : trozos) n += t.texto.size();
@@ -320,7 +337,7 @@ bool Cortar(const std::string &s, const std::string &archivo, Fuente &f, std::st
       rutinas.count("Repaint") ? rutinas["Repaint"] : std::make_pair(size_t{0}, size_t{0});
   for (size_t i = 0; i < lineas.size(); ++i) {
     const std::string t = texto(i);
-    std::string nombre;
+    std::string nombre, entrada;
     if (i == ini) {
       poner(Papel::Ancla, kCreacion, t);
     } else if (i == fin) {
@@ -330,6 +347,10 @@ bool Cortar(const std::string &s, const std::string &archivo, Fuente &f, std::st
       for (size_t j = i; j < sentencias[i]; ++j) sentencia += texto(j);
       poner(Papel::Sentencia, Partir(sentencia)->nombre, sentencia);
       i = sentencias[i] - 1;
+    } else if (i > ini && i < fin && lineas[i].hondo == 1 &&
+               t.find("->Append(") != std::string::npos && LeerEntrada(t, nombre, entrada) &&
+               clases.count(nombre) && clases[nombre] >= 6) {
+      poner(Papel::Entrada, nombre, t);
     } else if (i == eventos.first && eventos.first != eventos.second) {
       poner(Papel::Ancla, kEventos, t);
     } else if (i == eventos.second) {

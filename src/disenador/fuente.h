@@ -13,7 +13,20 @@
 // Ventana is the call that opens the window, `Abrir(W, H, {R, G, B, A}, ...)`,
 // Fondo the colour Repaint fills it with, `SDL_MapRGB(screen->format, R, G, B)`:
 // the window's own size and start colour.
-enum class Papel { Texto, Ancla, Puntero, Sentencia, Manejador, Prueba, Dibujo, Ventana, Fondo };
+// Entrada is one `NAME->Append("TEXT");` of a list spin box in the creation
+// routine, an entry of its list.
+enum class Papel {
+  Texto,
+  Ancla,
+  Puntero,
+  Sentencia,
+  Manejador,
+  Prueba,
+  Dibujo,
+  Ventana,
+  Fondo,
+  Entrada
+};
 
 struct Trozo {
   int id;  // stable while the designer runs, never reused
@@ -50,6 +63,8 @@ struct Fuente {
 // The call of a Ventana or Fondo piece, when the line is one.
 bool EsVentana(const std::string &linea);
 bool EsFondo(const std::string &linea);
+// The entry's text of an Entrada line, Latin-1; false when the line is none.
+bool LeerEntrada(const std::string &linea, std::string &nombre, std::string &texto);
 
 // Cuts FILE's bytes. On failure, one line: the file, the line number where
 // there is one, the reason and at most 80 characters of the line.

@@ -138,6 +138,18 @@ Orden PonerVentana(const Fuente &f, const DatosVentana &v, int ancho, int alto,
   return o;
 }
 
+Orden PonerEntradas(Fuente &f, const Widget &w, const std::vector<std::string> &entradas) {
+  Orden o{"cambiar las entradas de " + w.Nombre(), {}};
+  std::string lineas;
+  for (const std::string &e : entradas) lineas += LineaEntrada(f, w.Nombre(), e);
+  for (const Trozo &t : f.trozos)
+    if (t.papel == Papel::Entrada && t.pieza == w.Nombre() && !t.texto.empty())
+      o.pasos.push_back({t.id, t.texto, o.pasos.empty() ? lineas : ""});
+  if (o.pasos.empty())
+    o.pasos.push_back({f.Vacio(w.id, true, Papel::Entrada, w.Nombre()), "", lineas});
+  return o;
+}
+
 Orden Redimensionar(const Widget &w, int ancho, int alto) {
   Widget nuevo = w;
   nuevo.llamada.args[2].valor = std::to_string(ancho);
@@ -154,6 +166,9 @@ Orden Borrar(const Fuente &f, const Widget &w) {
   o.pasos.push_back({w.id, f.De(w.id).texto, ""});
   for (Papel p : {Papel::Puntero, Papel::Prueba, Papel::Dibujo})
     if (const Trozo *t = f.Buscar(p, w.Nombre())) o.pasos.push_back({t->id, t->texto, ""});
+  for (const Trozo &t : f.trozos)
+    if (t.papel == Papel::Entrada && t.pieza == w.Nombre() && !t.texto.empty())
+      o.pasos.push_back({t.id, t.texto, ""});
   if (const Trozo *t = f.Buscar(Papel::Manejador, w.Nombre())) {
     const std::string queda = TieneCodigo(t->texto)
                                   ? "// " + w.Nombre() + " (" + NombreClase(w.valores.clase) +

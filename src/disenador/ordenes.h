@@ -49,6 +49,9 @@ Orden PonerNumero(const Widget &w, size_t i, int n);
 // The window's size and colour set: Abrir's first three arguments, and
 // the colour Repaint fills with.
 Orden PonerVentana(const Fuente &f, const DatosVentana &v, int ancho, int alto, const int color[3]);
+// A list spin box's entries set: its Append lines rewritten in the place of
+// the first, or, when it had none, right after its statement.
+Orden PonerEntradas(Fuente &f, const Widget &w, const std::vector<std::string> &entradas);
 // The width and height set, the third and fourth arguments.
 Orden Redimensionar(const Widget &w, int ancho, int alto);
 // The text set: only the bytes between the quotes change.

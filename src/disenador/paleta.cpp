@@ -53,7 +53,23 @@ void AplicarVentana() {
 // What an argument is, by its place among the numbers.
 const char *const kNumeros[] = {"x", "y", "ancho", "alto", "min", "max", "paso"};
 
+bool ConEntradas(const Widget &w) { return w.valores.clase >= 6; }
+int Filas(const Widget &w) {
+  return static_cast<int>(w.llamada.args.size()) + (ConEntradas(w) ? 1 : 0);
+}
+bool EsEntradas(const Widget &w, int fila) {
+  return ConEntradas(w) && fila == static_cast<int>(w.llamada.args.size());
+}
+
+// The entries as typed: separated by |.
+std::string Unidas(const Widget &w) {
+  std::string s;
+  for (const std::string &e : w.entradas) s += (s.empty() ? "" : "|") + e;
+  return s;
+}
+
 std::string Etiqueta(const Widget &w, int arg) {
+  if (EsEntradas(w, arg)) return "lista";
   if (arg == w.valores.argTexto) return "texto";
   const int n = arg - (w.valores.argTexto >= 0 && arg > w.valores.argTexto ? 1 : 0);
   return kNumeros[n];
@@ -65,6 +81,7 @@ int Numero(const Widget &w, int arg) {
 }
 
 std::string Valor(const Widget &w, int arg) {
+  if (EsEntradas(w, arg)) return Unidas(w);
   return arg == w.valores.argTexto ? w.valores.texto : std::to_string(Numero(w, arg));
 }
 
@@ -86,6 +103,28 @@ std::string Rechazo(const Widget &w, int arg, int n) {
 }
 
 void Aplicar(const Widget &w) {
+  if (EsEntradas(w, campo)) {
+    std::vector<std::string> entradas;
+    for (size_t i = 0; i <= escrito.size();) {
+      size_t fin = escrito.find('|', i);
+      if (fin == std::string::npos) fin = escrito.size();
+      if (fin > i) entradas.push_back(escrito.substr(i, fin - i));
+      i = fin + 1;
+    }
+    for (const std::string &e : entradas) {
+      if (e.size() >= TEXT_SIZE) {
+        Decir("lista: una entrada de más de " + std::to_string(TEXT_SIZE - 1) + " caracteres");
+        return;
+      }
+    }
+    if (entradas.size() > LIST_SIZE) {
+      Decir("lista: más de " + std::to_string(LIST_SIZE) + " entradas");
+      return;
+    }
+    if (entradas != w.entradas) ::Aplicar(PonerEntradas(ed.fuente, w, entradas));
+    CerrarPanel();
+    return;
+  }
   if (campo == w.valores.argTexto) {
     ::Aplicar(PonerTexto(w, escrito));
     CerrarPanel();
@@ -152,7 +191,7 @@ void PintarPanel() {
     return;
   }
   PrintTexto(PanelX(), kLienzoY, (w->Nombre() + " (" + w->llamada.clase + ")").c_str(), font1);
-  for (int i = 0; i < static_cast<int>(w->llamada.args.size()); ++i) {
+  for (int i = 0; i < Filas(*w); ++i) {
     const int y = kLienzoY + (i + 1) * kPanelPaso;
     const std::string valor = i == campo ? escrito + "_" : Valor(*w, i);
     if (i == campo) {
@@ -181,7 +220,7 @@ bool PulsarPanel(int x, int y) {
     }
     return true;
   }
-  if (fila >= 0 && fila < static_cast<int>(w->llamada.args.size())) {
+  if (fila >= 0 && fila < Filas(*w)) {
     campo = fila;
     deVentana = false;
     escrito = Valor(*w, fila);
@@ -210,8 +249,11 @@ bool TeclaPanel(const SDL_keysym &k) {
     return false;
   } else if ((k.unicode >= 32 && k.unicode < 127) || (k.unicode >= 160 && k.unicode <= 255)) {
     // A text holds 19 Latin-1 characters, a number a few more digits.
-    if (escrito.size() + 1 < (!deVentana && campo == w->valores.argTexto ? TEXT_SIZE : 12u))
-      escrito += static_cast<char>(k.unicode);
+    const size_t largo = deVentana                      ? 12u
+                         : EsEntradas(*w, campo)        ? LIST_SIZE * TEXT_SIZE
+                         : campo == w->valores.argTexto ? TEXT_SIZE
+                                                        : 12u;
+    if (escrito.size() + 1 < largo) escrito += static_cast<char>(k.unicode);
   } else {
     return false;
   }

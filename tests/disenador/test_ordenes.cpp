@@ -237,6 +237,31 @@ TEST(Ventana, TamanoYColorSonSusDosLineas) {
   EXPECT_NE(f.Unir().find("Abrir(330, 200, {21, 170, 200, 0}"), std::string::npos);
 }
 
+// A list spin box's entries are its Append lines, right after its statement.
+TEST(Entradas, SonSusLineasAppend) {
+  const std::string vacia = FuenteVacia();
+  Fuente f = Abrir(vacia);
+  Historia h;
+  h.Hacer(f, Colocar(f, "SpinBoxS1", NuevosValores(6, 10, 10)));
+  const std::string colocada = f.Unir();
+  h.Hacer(f, PonerEntradas(f, Widgets(f)[0], {"uno", "d\"os"}));
+  const Cambio c = Diferencia(colocada, f.Unir());
+  EXPECT_TRUE(c.quitadas.empty());
+  EXPECT_EQ(c.puestas, (std::vector<std::string>{"  SpinBoxS1->Append((char*)\"uno\");\n",
+                                                 "  SpinBoxS1->Append((char*)\"d\\\"os\");\n"}));
+  EXPECT_NE(f.Unir().find("SpinBoxS1 = new SpinBoxS(10,10,70,24);\n  SpinBoxS1->Append"),
+            std::string::npos);
+  h.Hacer(f, PonerEntradas(f, Widgets(f)[0], {"tres"}));
+  const Fuente otra = Abrir(f.Unir());
+  EXPECT_EQ(Widgets(otra)[0].entradas, (std::vector<std::string>{"tres"}));
+  // Deleting the widget takes its entries too.
+  h.Hacer(f, Borrar(f, Widgets(f)[0]));
+  EXPECT_EQ(f.Unir(), vacia);
+  while (h.Deshacer(f)) {
+  }
+  EXPECT_EQ(f.Unir(), vacia);
+}
+
 // The text typed with a quote, a backslash and a Latin-1 letter reads back as typed.
 TEST(Texto, LoEscritoSeLeeIgual) {
   for (const std::string &texto : {std::string("\""), std::string("\\"), std::string("a\\\"\\"),

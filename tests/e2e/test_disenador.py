@@ -354,6 +354,15 @@ def panel(ctx):
         designer.key("ctrl+z")
         check(saved_lines(s, designer) == ["SpinBox1 = new SpinBox(20,20,50,24,0,250,1);"],
               "a resize is one step of undo")
+        # A list spin box's entries, typed with | between them: its Append lines.
+        click(designer, *palette("SpinBoxD"))
+        click(designer, *on_canvas(200, 100))
+        click(designer, *panel_row(4))
+        designer.xdotool("type", "--delay", "20", "rojo|verde")
+        designer.key("Return")
+        lines = saved_lines(s, designer)
+        check(lines[1:] == ["SpinBoxD2 = new SpinBoxD(200,100,70,24);", 'SpinBoxD2->Append((char*)"rojo");',
+                            'SpinBoxD2->Append((char*)"verde");'], "the entries: %r" % lines)
 
 
 @case("the window's own size and colour in the panel: the canvas and the designer's window follow")
