@@ -152,7 +152,8 @@ Lineas LineasNuevas(const Fuente &f, const std::string &nombre, const Valores &v
   l.puntero = clase + " *" + nombre + " = nullptr;" + f.fin;
   l.sentencia =
       Sangria(f.Ultimo(Papel::Sentencia)) + nombre + " = new " + clase + "(" + args + ");" + f.fin;
-  l.manejador = "void " + fun + "() {}" + f.fin;
+  l.manejador =
+      "void " + fun + "() " + (v.clase == 0 && v.texto == kSalir ? kCuerpoSalir : "{}") + f.fin;
   l.prueba = Sangria(f.Ultimo(Papel::Prueba)) + "if (" + nombre + "->get(mouse_x, mouse_y)" +
              (EsSpin(v.clase) ? " != 0" : "") + ") " + fun + "();" + f.fin;
   // A push button is drawn raised, as the clock draws its EXIT.

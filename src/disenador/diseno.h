@@ -53,6 +53,10 @@ Valores NuevosValores(int clase, int x, int y);
 // number in use, such that neither it nor its handler's name occurs in the source.
 std::string NombreNuevo(const Fuente &f, int clase);
 
+// A push button of this text ends the window: its new handler's body.
+inline const char *const kSalir = "EXIT";
+inline const char *const kCuerpoSalir = "{ Fquit = 1; }";
+
 // The lines of a new widget, each ending in the file's line end.
 struct Lineas {
   std::string puntero, sentencia, manejador, prueba, dibujo;

@@ -54,8 +54,10 @@ Orden PonerVentana(const Fuente &f, const DatosVentana &v, int ancho, int alto, 
 Orden PonerEntradas(Fuente &f, const Widget &w, const std::vector<std::string> &entradas);
 // The width and height set, the third and fourth arguments.
 Orden Redimensionar(const Widget &w, int ancho, int alto);
-// The text set: only the bytes between the quotes change.
-Orden PonerTexto(const Widget &w, const std::string &texto);
+// The text set: only the bytes between the quotes change. A push button
+// labelled EXIT whose handler is still empty gets a handler that ends the
+// window; from then on the handler is the user's.
+Orden PonerTexto(const Fuente &f, const Widget &w, const std::string &texto);
 // The widget's lines taken out; a handler holding code of the user's stays,
 // commented out under a line that names the widget.
 Orden Borrar(const Fuente &f, const Widget &w);

@@ -126,7 +126,7 @@ void Aplicar(const Widget &w) {
     return;
   }
   if (campo == w.valores.argTexto) {
-    ::Aplicar(PonerTexto(w, escrito));
+    ::Aplicar(PonerTexto(ed.fuente, w, escrito));
     CerrarPanel();
     return;
   }

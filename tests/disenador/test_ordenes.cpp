@@ -120,7 +120,7 @@ Orden MoverBoton(Fuente &f) { return Mover(De(Widgets(f), "Bboton1"), 40, 30); }
 Orden MoverPartida(Fuente &f) { return Mover(De(Widgets(f), "SpinBox2"), 7, 8); }
 Orden MaximoSpin(Fuente &f) { return PonerNumero(De(Widgets(f), "SpinBox2"), 5, 200); }
 Orden Texto(Fuente &f) {
-  return PonerTexto(De(Widgets(f), "TextoS3"),
+  return PonerTexto(f, De(Widgets(f), "TextoS3"),
                     "a\"b\\c\xe9"
                     "1");
 }
@@ -237,6 +237,33 @@ TEST(Ventana, TamanoYColorSonSusDosLineas) {
   EXPECT_NE(f.Unir().find("Abrir(330, 200, {21, 170, 200, 0}"), std::string::npos);
 }
 
+// A push button labelled EXIT ends the window: its empty handler gets the
+// one line that does, a handler with code of the user's is left alone.
+TEST(Salir, UnBotonExitTerminaLaVentana) {
+  Fuente f = Abrir(kVentana);
+  Historia h;
+  h.Hacer(f, Colocar(f, "Bboton4", NuevosValores(0, 5, 6)));
+  const std::string antes = f.Unir();
+  h.Hacer(f, PonerTexto(f, De(Widgets(f), "Bboton4"), "EXIT"));
+  const Cambio c = Diferencia(antes, f.Unir());
+  EXPECT_EQ(c.quitadas,
+            (std::vector<std::string>{"  Bboton4 = new Boton(5,6,100,24,(char*)\"Boton\");\n",
+                                      "void FunBoton4() {}\n"}));
+  EXPECT_EQ(c.puestas,
+            (std::vector<std::string>{"  Bboton4 = new Boton(5,6,100,24,(char*)\"EXIT\");\n",
+                                      "void FunBoton4() { Fquit = 1; }\n"}));
+  // Now the handler is the user's: another label leaves it as it is.
+  h.Hacer(f, PonerTexto(f, De(Widgets(f), "Bboton4"), "Fin"));
+  EXPECT_NE(f.Unir().find("void FunBoton4() { Fquit = 1; }\n"), std::string::npos);
+  std::string propia = kVentana;
+  propia.replace(propia.find("{ Fquit = 1; }"), 14, "{ Contar(); }");
+  propia.replace(propia.find("\"EXIT\" )"), 6, "\"Fin\"");
+  Fuente g = Abrir(propia);
+  h.Hacer(g, PonerTexto(g, De(Widgets(g), "Bboton1"), "EXIT"));
+  EXPECT_NE(g.Unir().find("void FunBoton1() { Contar(); }\n"), std::string::npos);
+  EXPECT_EQ(Diferencia(propia, g.Unir()).puestas.size(), 1u);
+}
+
 // A list spin box's entries are its Append lines, right after its statement.
 TEST(Entradas, SonSusLineasAppend) {
   const std::string vacia = FuenteVacia();
@@ -268,7 +295,7 @@ TEST(Texto, LoEscritoSeLeeIgual) {
                                    std::string("\xe9\xf1\xfc 7"), std::string("\\351")}) {
     Fuente f = Abrir(kVentana);
     Historia h;
-    h.Hacer(f, PonerTexto(De(Widgets(f), "TextoS3"), texto));
+    h.Hacer(f, PonerTexto(f, De(Widgets(f), "TextoS3"), texto));
     const Fuente otra = Abrir(f.Unir());
     EXPECT_EQ(De(Widgets(otra), "TextoS3").valores.texto, texto) << f.Unir();
   }
@@ -335,7 +362,7 @@ TEST(Historia, TodoSeDeshaceYSeRehace) {
       if (que == 1)
         h.Hacer(f, Mover(w, static_cast<int>(azar() % 400), static_cast<int>(azar() % 200)));
       else if (que == 2 && w.valores.conTexto)
-        h.Hacer(f, PonerTexto(w, std::string(azar() % 5, static_cast<char>('a' + azar() % 26))));
+        h.Hacer(f, PonerTexto(f, w, std::string(azar() % 5, static_cast<char>('a' + azar() % 26))));
       else if (que == 3 && ws.size() > 3)
         h.Hacer(f, Borrar(f, w));
       else
