@@ -198,6 +198,9 @@ void Eventos() {
   } else if (x >= 0 && y >= 0 && x < ed.ventana.ancho && y < ed.ventana.alto) {
     CerrarPanel();
     PulsarLienzo(x, y);
+  } else {
+    // Anywhere else lets the selection go, as the canvas's background does.
+    Seleccionar(-1);
   }
   Repaint();
 }

@@ -75,6 +75,10 @@ DatosVentana VentanaDe(const Fuente &f) {
     const std::vector<int> color = *Lista(l.args[2].valor);
     for (int i = 0; i < 3; ++i) v.color[i] = color[static_cast<size_t>(i)];
   }
+  if (const Trozo *t = f.Buscar(Papel::Titulo, "ventana")) {
+    v.titulo = t->id;
+    LeerTitulo(t->texto, v.textoTitulo);
+  }
   if (const Trozo *t = f.Buscar(Papel::Fondo, "ventana")) {
     const Llamada l = *PartirEn(t->texto, "SDL_MapRGB");
     v.fondo = t->id;
@@ -157,6 +161,9 @@ Lineas LineasNuevas(const Fuente &f, const std::string &nombre, const Valores &v
   l.prueba = Sangria(f.Ultimo(Papel::Prueba)) + "if (" + nombre + "->get(mouse_x, mouse_y)" +
              (EsSpin(v.clase) ? " != 0" : "") + ") " + fun + "();" + f.fin;
   // A push button is drawn raised, as the clock draws its EXIT.
+  l.tecla = v.clase == 3 ? Sangria(f.Ultimo(Papel::Tecla)) + "if (EscribirCampo(" + nombre +
+                               ", keysym)) return;" + f.fin
+                         : "";
   l.dibujo = Sangria(f.Ultimo(Papel::Dibujo)) + nombre + "->Dibujar(" +
              (v.clase == 0 ? "false" : "") + ");" + f.fin;
   return l;

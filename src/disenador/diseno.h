@@ -41,7 +41,8 @@ std::string ConTextoNuevo(const Widget &w, const std::string &texto);
 // The window's own size and start colour, from its Abrir call and the
 // colour its Repaint fills with; the defaults where the source has neither.
 struct DatosVentana {
-  int ventana = -1, fondo = -1;  // their pieces, or -1
+  int ventana = -1, fondo = -1, titulo = -1;  // their pieces, or -1
+  std::string textoTitulo;                    // Latin-1
   int ancho = VENTANA_ANCHO, alto = VENTANA_ALTO;
   int color[3] = {FONDO_VENTANA.r, FONDO_VENTANA.g, FONDO_VENTANA.b};
 };
@@ -60,6 +61,7 @@ inline const char *const kCuerpoSalir = "{ Fquit = 1; }";
 // The lines of a new widget, each ending in the file's line end.
 struct Lineas {
   std::string puntero, sentencia, manejador, prueba, dibujo;
+  std::string tecla;  // a text field's line in Teclado, or ""
 };
 Lineas LineasNuevas(const Fuente &f, const std::string &nombre, const Valores &v);
 

@@ -164,6 +164,19 @@ bool Empieza(const std::string &linea, const std::string &antes, std::string &no
   return clases.count(nombre) != 0 && t.compare(flecha + 2, std::strlen(despues), despues) == 0;
 }
 
+// `if (EscribirCampo(NAME, keysym)) return;` for a text field.
+bool EsTecla(const std::string &linea, const std::map<std::string, int> &clases,
+             std::string &nombre) {
+  const std::string t = Recortar(linea);
+  const std::string antes = "if (EscribirCampo(";
+  if (t.compare(0, antes.size(), antes) != 0) return false;
+  const size_t coma = t.find(',');
+  if (coma == std::string::npos) return false;
+  nombre = Recortar(t.substr(antes.size(), coma - antes.size()));
+  const auto w = clases.find(nombre);
+  return w != clases.end() && w->second == 3 && Recortar(t.substr(coma)) == ", keysym)) return;";
+}
+
 }  // namespace
 
 bool EsVentana(const std::string &linea) {
@@ -199,6 +212,16 @@ bool LeerEntrada(const std::string &linea, std::string &nombre, std::string &tex
   if (!LeerValores(como, v, error)) return false;
   texto = v.texto;
   return true;
+}
+
+bool LeerTitulo(const std::string &linea, std::string &titulo) {
+  const std::optional<Llamada> l = PartirEn(linea, "SDL_WM_SetCaption");
+  if (!l || l->args.size() != 2) return false;
+  const std::string &v = l->args[0].valor;
+  if (v.size() < 2 || v.front() != '"' || v.back() != '"') return false;
+  std::string error;
+  // A title is no widget text: it may be longer than 19 characters.
+  return LeerTexto(v.substr(1, v.size() - 2), titulo, error, kTituloMax);
 }
 
 std::string Fuente::Unir() const {
@@ -385,6 +408,16 @@ bool Cortar(const std::string &s, const std::string &archivo, Fuente &f, std::st
                !(i > redibujado.first && i < redibujado.second) && !(i > ini && i < fin) &&
                t.find("Abrir(") != std::string::npos && EsVentana(t) && primero('V', "")) {
       poner(Papel::Ventana, "ventana", t);
+    } else if (lineas[i].hondo >= 1 && !(i > ini && i < fin) &&
+               t.find("SDL_WM_SetCaption(") != std::string::npos && LeerTitulo(t, entrada) &&
+               primero('T', "")) {
+      poner(Papel::Titulo, "ventana", t);
+    } else if (lineas[i].hondo == 0 && Recortar(t).compare(0, 13, "void Teclado(") == 0 &&
+               lineas[i].hondoFin == 1 && primero('K', "")) {
+      poner(Papel::Ancla, kTeclado, t);
+    } else if (lineas[i].hondo == 1 && t.find("EscribirCampo(") != std::string::npos &&
+               EsTecla(t, clases, nombre) && primero('K', nombre)) {
+      poner(Papel::Tecla, nombre, t);
     } else if (i > repaint.first && i < repaint.second &&
                t.find("SDL_MapRGB(") != std::string::npos && EsFondo(t) && primero('F', "")) {
       poner(Papel::Fondo, "ventana", t);
@@ -402,6 +435,9 @@ bool Cortar(const std::string &s, const std::string &archivo, Fuente &f, std::st
 std::string FuenteVacia() {
   return "// A window of the clock's widget toolkit, written by clock-disenador.\n"
          "// Build it with: c++ <this file> $(pkg-config --cflags --libs objetos)\n"
+         "#include <cstdio>\n"
+         "#include <cstring>\n"
+         "\n"
          "#include \"bucle.h\"\n"
          "#include \"objetos.h\"\n"
          "#include \"xgrafi.h\"\n"
@@ -415,22 +451,53 @@ std::string FuenteVacia() {
          "void Redibujado() {\n"
          "}\n"
          "\n"
-         "void Teclado(const SDL_keysym &keysym) {\n"
-         "  if (keysym.sym == SDLK_ESCAPE) Fquit = 1;\n"
-         "}\n"
-         "\n"
          "void Repaint() {\n"
          "  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 21, 170, 48));\n"
          "  Redibujado();\n"
          "  SDL_Flip(screen);\n"
          "}\n"
          "\n"
+         "int punteroX = 0, punteroY = 0;  // where the pointer is, for the text fields\n"
+         "\n"
+         "void Movimiento(const SDL_MouseMotionEvent &motion) {\n"
+         "  punteroX = motion.x;\n"
+         "  punteroY = motion.y;\n"
+         "}\n"
+         "\n"
+         "// A text field under the pointer takes printable Latin-1 characters and Backspace.\n"
+         "bool EscribirCampo(TextoE *campo, const SDL_keysym &keysym) {\n"
+         "  if (!(SDL_GetAppState() & SDL_APPMOUSEFOCUS) || !campo->get(punteroX, punteroY)) "
+         "return false;\n"
+         "  char texto[TEXT_SIZE];\n"
+         "  std::snprintf(texto, sizeof texto, \"%s\", campo->ValorS());\n"
+         "  const size_t largo = std::strlen(texto);\n"
+         "  const Uint16 c = keysym.unicode;\n"
+         "  if (keysym.sym == SDLK_BACKSPACE) {\n"
+         "    if (largo > 0) texto[largo - 1] = '\\0';\n"
+         "  } else if ((c >= 0x20 && c < 0x7f) || (c >= 0xa0 && c <= 0xff)) {\n"
+         "    if (largo == TEXT_SIZE - 1) return true;\n"
+         "    texto[largo] = static_cast<char>(c);\n"
+         "    texto[largo + 1] = '\\0';\n"
+         "  } else {\n"
+         "    return false;\n"
+         "  }\n"
+         "  campo->Text(texto);\n"
+         "  Repaint();\n"
+         "  return true;\n"
+         "}\n"
+         "\n"
+         "void Teclado(const SDL_keysym &keysym) {\n"
+         "  if (keysym.sym == SDLK_ESCAPE) Fquit = 1;\n"
+         "}\n"
+         "\n"
          "int main() {\n"
          "  if (const int fallo = Abrir(480, 240, {21, 170, 48, 0}, nullptr, \"setam.ttf\")) "
          "return fallo;\n"
+         "  SDL_WM_SetCaption(\"Ventana\", nullptr);\n"
+         "  SDL_EnableUNICODE(1);\n"
          "  Creacion();\n"
          "  Repaint();\n"
-         "  Bucle({Repaint, Eventos, nullptr, Teclado, nullptr});\n"
+         "  Bucle({Repaint, Eventos, nullptr, Teclado, Movimiento});\n"
          "  clean_up();\n"
          "  return 0;\n"
          "}\n";

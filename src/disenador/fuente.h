@@ -7,6 +7,7 @@
 #ifndef FUENTE_H
 #define FUENTE_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,9 @@ enum class Papel {
   Dibujo,
   Ventana,
   Fondo,
-  Entrada
+  Entrada,
+  Titulo,  // `SDL_WM_SetCaption("TITLE", ...);`, the window's title
+  Tecla    // `if (EscribirCampo(NAME, keysym)) return;`: a text field's typing
 };
 
 struct Trozo {
@@ -41,6 +44,10 @@ inline const char *const kFinCreacion = "}Creacion";
 inline const char *const kEventos = "Eventos";
 inline const char *const kFinEventos = "}Eventos";
 inline const char *const kFinRedibujado = "}Redibujado";
+inline const char *const kTeclado = "Teclado";
+// The routine of the designer's new windows through which a text field
+// under the pointer takes typing; a file without it gets no Tecla lines.
+inline const char *const kEscribirCampo = "bool EscribirCampo(TextoE *campo";
 
 struct Fuente {
   std::vector<Trozo> trozos;  // in file order
@@ -63,6 +70,9 @@ struct Fuente {
 // The call of a Ventana or Fondo piece, when the line is one.
 bool EsVentana(const std::string &linea);
 bool EsFondo(const std::string &linea);
+constexpr size_t kTituloMax = 80;
+// The title of a Titulo line, Latin-1; false when the line is none.
+bool LeerTitulo(const std::string &linea, std::string &titulo);
 // The entry's text of an Entrada line, Latin-1; false when the line is none.
 bool LeerEntrada(const std::string &linea, std::string &nombre, std::string &texto);
 

@@ -289,7 +289,9 @@ bool LeerValores(const Llamada &l, Valores &v, std::string &error) {
   return false;
 }
 
-bool LeerTexto(const std::string &c, std::string &texto, std::string &error) {
+static_assert(TEXT_SIZE_MAX == TEXT_SIZE - 1);
+
+bool LeerTexto(const std::string &c, std::string &texto, std::string &error, size_t maximo) {
   texto.clear();
   for (size_t i = 0; i < c.size();) {
     const unsigned char u = static_cast<unsigned char>(c[i]);
@@ -343,8 +345,8 @@ bool LeerTexto(const std::string &c, std::string &texto, std::string &error) {
       }
     }
   }
-  if (texto.size() >= TEXT_SIZE) {
-    error = "texto de más de " + std::to_string(TEXT_SIZE - 1) + " caracteres";
+  if (texto.size() > maximo) {
+    error = "texto de más de " + std::to_string(maximo) + " caracteres";
     return false;
   }
   return true;

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// The characters of a widget's text, as objetos.h's TEXT_SIZE holds them.
+constexpr size_t TEXT_SIZE_MAX = 19;
+
 // The toolkit's widget classes, in the palette's order.
 constexpr int NUM_CLASES = 8;
 const char *NombreClase(int clase);
@@ -60,7 +63,9 @@ bool LeerValores(const Llamada &l, Valores &v, std::string &error);
 
 // A C string literal's body (between the quotes) as Latin-1 text: escapes
 // read, UTF-8 taken to Latin-1 where every character has one.
-bool LeerTexto(const std::string &cuerpo, std::string &texto, std::string &error);
+// A widget's text holds 19 characters; a title may hold more.
+bool LeerTexto(const std::string &cuerpo, std::string &texto, std::string &error,
+               size_t maximo = TEXT_SIZE_MAX);
 // The body of a literal for a Latin-1 text: `"` and `\` escaped, and every
 // byte outside printable ASCII an octal escape, so the source stays ASCII.
 std::string EscribirTexto(const std::string &texto);

@@ -94,6 +94,14 @@ Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v) {
       {f.Vacio(trasManejador, manejador != nullptr, Papel::Manejador, nombre), "", l.manejador});
   o.pasos.push_back({f.Vacio(finEventos, false, Papel::Prueba, nombre), "", l.prueba});
   o.pasos.push_back({f.Vacio(finRedibujado, false, Papel::Dibujo, nombre), "", l.dibujo});
+  // A text field takes typing where the window has the routine for it.
+  const Trozo *teclado = f.Buscar(Papel::Ancla, kTeclado);
+  if (!l.tecla.empty() && teclado != nullptr &&
+      f.Unir().find(kEscribirCampo) != std::string::npos) {
+    const Trozo *tecla = f.Ultimo(Papel::Tecla);
+    const int junto = tecla ? tecla->id : teclado->id;
+    o.pasos.push_back({f.Vacio(junto, true, Papel::Tecla, nombre), "", l.tecla});
+  }
   return o;
 }
 
@@ -150,6 +158,23 @@ Orden PonerEntradas(Fuente &f, const Widget &w, const std::vector<std::string> &
   return o;
 }
 
+Orden PonerTitulo(Fuente &f, const DatosVentana &v, const std::string &titulo) {
+  Orden o{"cambiar el título", {}};
+  if (v.titulo >= 0) {
+    const std::string &antes = f.De(v.titulo).texto;
+    Llamada l = *PartirEn(antes, "SDL_WM_SetCaption");
+    l.args[0].valor = "\"" + EscribirTexto(titulo) + "\"";
+    o.pasos.push_back({v.titulo, antes, Juntar(l)});
+  } else if (v.ventana >= 0) {
+    const std::string &abrir = f.De(v.ventana).texto;
+    const std::string linea = abrir.substr(0, abrir.find_first_not_of(" \t")) +
+                              "SDL_WM_SetCaption(\"" + EscribirTexto(titulo) + "\", nullptr);" +
+                              f.fin;
+    o.pasos.push_back({f.Vacio(v.ventana, true, Papel::Titulo, "ventana"), "", linea});
+  }
+  return o;
+}
+
 Orden Redimensionar(const Widget &w, int ancho, int alto) {
   Widget nuevo = w;
   nuevo.llamada.args[2].valor = std::to_string(ancho);
@@ -171,7 +196,7 @@ Orden PonerTexto(const Fuente &f, const Widget &w, const std::string &texto) {
 Orden Borrar(const Fuente &f, const Widget &w) {
   Orden o{"borrar " + w.Nombre(), {}};
   o.pasos.push_back({w.id, f.De(w.id).texto, ""});
-  for (Papel p : {Papel::Puntero, Papel::Prueba, Papel::Dibujo})
+  for (Papel p : {Papel::Puntero, Papel::Prueba, Papel::Dibujo, Papel::Tecla})
     if (const Trozo *t = f.Buscar(p, w.Nombre())) o.pasos.push_back({t->id, t->texto, ""});
   for (const Trozo &t : f.trozos)
     if (t.papel == Papel::Entrada && t.pieza == w.Nombre() && !t.texto.empty())

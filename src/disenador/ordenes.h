@@ -52,6 +52,9 @@ Orden PonerVentana(const Fuente &f, const DatosVentana &v, int ancho, int alto, 
 // A list spin box's entries set: its Append lines rewritten in the place of
 // the first, or, when it had none, right after its statement.
 Orden PonerEntradas(Fuente &f, const Widget &w, const std::vector<std::string> &entradas);
+// The window's title set: the text of its SDL_WM_SetCaption line, or a new
+// such line after its Abrir.
+Orden PonerTitulo(Fuente &f, const DatosVentana &v, const std::string &titulo);
 // The width and height set, the third and fourth arguments.
 Orden Redimensionar(const Widget &w, int ancho, int alto);
 // The text set: only the bytes between the quotes change. A push button

@@ -17,14 +17,25 @@ CBoton *paleta[NUM_CLASES];
 int campo = -1;
 bool deVentana = false;
 std::string escrito;
-const char *const kVentana[] = {"ancho", "alto", "rojo", "verde", "azul"};
+const char *const kVentana[] = {"ancho", "alto", "rojo", "verde", "azul", "título"};
+constexpr int kFilasVentana = 6, kFilaTitulo = 5;
 
-int ValorVentana(int fila) {
+std::string ValorVentana(int fila) {
   const DatosVentana &v = ed.ventana;
-  return fila == 0 ? v.ancho : fila == 1 ? v.alto : v.color[fila - 2];
+  if (fila == kFilaTitulo) return v.textoTitulo;
+  return std::to_string(fila == 0 ? v.ancho : fila == 1 ? v.alto : v.color[fila - 2]);
 }
 
 void AplicarVentana() {
+  if (campo == kFilaTitulo) {
+    if (ed.ventana.ventana < 0) {
+      Decir("la fuente no tiene la llamada Abrir(ANCHO, ALTO, {R, G, B, 0}, ...)");
+      return;
+    }
+    if (escrito != ed.ventana.textoTitulo) ::Aplicar(PonerTitulo(ed.fuente, ed.ventana, escrito));
+    CerrarPanel();
+    return;
+  }
   char *fin = nullptr;
   errno = 0;
   const long n = std::strtol(escrito.c_str(), &fin, 10);
@@ -177,7 +188,7 @@ void PintarPanel() {
   }
   if (w == nullptr) {
     PrintTexto(PanelX(), kLienzoY, "ventana", font1);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kFilasVentana; ++i) {
       const int y = kLienzoY + (i + 1) * kPanelPaso;
       if (i == campo) {
         setcolor(255, 255, 255);
@@ -185,8 +196,7 @@ void PintarPanel() {
         setcolor(0, 0, 0);
       }
       PrintTexto(PanelX(), y, kVentana[i], font1);
-      PrintTexto(PanelX() + 46, y,
-                 (i == campo ? escrito + "_" : std::to_string(ValorVentana(i))).c_str(), font1);
+      PrintTexto(PanelX() + 46, y, (i == campo ? escrito + "_" : ValorVentana(i)).c_str(), font1);
     }
     return;
   }
@@ -211,10 +221,10 @@ bool PulsarPanel(int x, int y) {
   if (ed.prueba) return true;
   const int fila = (y - kLienzoY) / kPanelPaso - 1;
   if (w == nullptr) {
-    if (fila >= 0 && fila < 5) {
+    if (fila >= 0 && fila < kFilasVentana) {
       campo = fila;
       deVentana = true;
-      escrito = std::to_string(ValorVentana(fila));
+      escrito = ValorVentana(fila);
     } else {
       CerrarPanel();
     }
@@ -249,8 +259,8 @@ bool TeclaPanel(const SDL_keysym &k) {
     return false;
   } else if ((k.unicode >= 32 && k.unicode < 127) || (k.unicode >= 160 && k.unicode <= 255)) {
     // A text holds 19 Latin-1 characters, a number a few more digits.
-    const size_t largo = deVentana                      ? 12u
-                         : EsEntradas(*w, campo)        ? LIST_SIZE * TEXT_SIZE
+    const size_t largo = deVentana               ? (campo == kFilaTitulo ? kTituloMax + 1 : 12u)
+                         : EsEntradas(*w, campo) ? LIST_SIZE * TEXT_SIZE
                          : campo == w->valores.argTexto ? TEXT_SIZE
                                                         : 12u;
     if (escrito.size() + 1 < largo) escrito += static_cast<char>(k.unicode);

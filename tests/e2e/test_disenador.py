@@ -14,7 +14,7 @@ import shutil
 import subprocess
 import sys
 
-from harness import Session, case, check, main, wait_until
+from harness import Session, case, check, info, main, sanitizer_runtime, wait_until
 
 SIZE = (760, 300)
 DEPTH_LINE = "Profundidad bit=32  byte=4"
@@ -370,12 +370,16 @@ def window_panel(ctx):
     with Session(ctx) as s:
         designer = start(s, "nueva.cpp")
         # Nothing selected: the panel's rows are width, height, red, green, blue.
+        wide = (SIZE[0] + 160, SIZE[1])
         for row, value, width in ((0, "640", 480), (4, "200", 640)):
             click(designer, *panel_row(row, width))
             for _ in range(3):
                 designer.key("BackSpace")
             designer.xdotool("type", "--delay", "20", value)
             designer.key("Return")
+            # The panel moves right with the canvas once the window has grown.
+            wait_until(lambda: designer.screenshot(size=wide).pixel(*on_canvas(600, 100))[:2] == (21, 170), 5,
+                       "the canvas 640 wide")
         click(designer, *panel_row(1, 640))
         designer.key("BackSpace")
         designer.key("BackSpace")
@@ -385,7 +389,6 @@ def window_panel(ctx):
         said(designer, "alto 9: entre 16 y 800", "a height too small")
         designer.key("Escape")
         # 160 pixels wider: the canvas and the panel beside it.
-        wide = (SIZE[0] + 160, SIZE[1])
         wait_until(lambda: designer.screenshot(size=wide).pixel(*on_canvas(600, 100)) == (21, 170, 200), 5,
                    "the canvas 640 wide in the window's new colour")
         save(designer, "nueva.cpp")
@@ -399,6 +402,56 @@ def window_panel(ctx):
         designer.key("Escape")
         designer.key("Escape")
         designer.wait_exit()
+
+
+@case("the window it writes runs by itself: its title, a text field that takes typing, EXIT ends it")
+def window_runs(ctx):
+    if ctx.bits != 64 or sanitizer_runtime(ctx.clock):
+        info("skipped: the window is built here with the 64-bit compiler against the plain tree's library")
+        return
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        click(designer, *palette("Boton"))
+        click(designer, *on_canvas(360, 196))
+        for _ in range(5):
+            designer.key("BackSpace")
+        designer.xdotool("type", "--delay", "20", "EXIT")
+        designer.key("Return")
+        click(designer, *palette("TextoE"))
+        click(designer, *on_canvas(20, 20))
+        designer.key("Return")
+        click(designer, 300, 290)
+        click(designer, *panel_row(5))
+        for _ in range(7):
+            designer.key("BackSpace")
+        designer.xdotool("type", "--delay", "20", "Prueba")
+        designer.key("Return")
+        save(designer, "nueva.cpp")
+        designer.key("Escape")
+        designer.wait_exit()
+        lib = os.path.dirname(ctx.clock)
+        flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl", "SDL_image", "SDL_ttf"],
+                               capture_output=True, text=True, check=True).stdout.split()
+        program = os.path.join(s.dir, "ventana")
+        got = subprocess.run(["c++", "-std=c++17", "nueva.cpp", "-o", program, "-I", os.path.join(SOURCE, "objetos"),
+                              "-I", os.path.join(SOURCE, "xgrafi"), *flags, "-L", lib, "-Wl,-rpath," + lib,
+                              "-lobjetos"], cwd=s.dir, capture_output=True, text=True)
+        check(got.returncode == 0, "the window does not build:\n%s" % got.stderr)
+        s.program = program
+        window = s.launch(cwd=s.dir)
+        window.find_windows()
+        window.screenshot(size=(480, 240))
+        check(s.x.property(window.top, "WM_NAME", "STRING") == b"Prueba", "the window's title is the designer's")
+        field = window.screenshot(size=(480, 240))
+        window.point(60, 30)
+        window.xdotool("type", "--delay", "20", "hola")
+        def typed():
+            now = window.screenshot(size=(480, 240))
+            return any(now.pixel(x, y) != field.pixel(x, y) for x in range(20, 120) for y in range(20, 44))
+        wait_until(typed, 5, "the typed text in the field")
+        click(window, 400, 205)
+        code = window.wait_exit()
+        check(code == 0, "EXIT ended the window with %s" % code)
 
 
 @case("F5 runs the window: a toggle button toggles, a second F5 edits again with nothing changed")
