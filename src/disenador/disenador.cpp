@@ -247,13 +247,15 @@ bool Abrir(const std::string &archivo, std::string &error) {
   ed.guardado = bytes;
   ed.soloLectura = SoloLectura(archivo);
   Refrescar();
+  ed.salaAncho = std::clamp(ed.ventana.ancho, VENTANA_ANCHO, kVentanaMaxAncho);
+  ed.salaAlto = std::clamp(ed.ventana.alto, VENTANA_ALTO, kVentanaMaxAlto);
   return true;
 }
 
 }  // namespace
 
-int PanelX() { return kLienzoX + std::max(ed.ventana.ancho, VENTANA_ANCHO) + 10; }
-int SentenciaY() { return kLienzoY + std::max(ed.ventana.alto, VENTANA_ALTO) + 7; }
+int PanelX() { return kLienzoX + ed.salaAncho + 10; }
+int SentenciaY() { return kLienzoY + ed.salaAlto + 7; }
 int AvisoY() { return SentenciaY() + 20; }
 int AnchoDisenador() { return PanelX() + 155; }
 int AltoDisenador() { return AvisoY() + 28; }
@@ -276,14 +278,6 @@ void Seleccionar(int i) {
 void Refrescar() {
   ed.widgets = Widgets(ed.fuente);
   ed.ventana = VentanaDe(ed.fuente);
-  // The designer's window grows and shrinks with the canvas.
-  if (screen != nullptr && (screen->w != AnchoDisenador() || screen->h != AltoDisenador())) {
-    SCREEN_WIDTH = AnchoDisenador();
-    SCREEN_HEIGHT = AltoDisenador();
-    if (SDL_Surface *nueva =
-            SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, screen->format->BitsPerPixel, 0))
-      screen = nueva;
-  }
   ed.controles.clear();
   for (const Widget &w : ed.widgets) ed.controles.push_back(Construir(w.valores, &w.entradas));
   if (ed.seleccion >= static_cast<int>(ed.widgets.size())) Seleccionar(-1);

@@ -365,41 +365,46 @@ def panel(ctx):
                             'SpinBoxD2->Append((char*)"verde");'], "the entries: %r" % lines)
 
 
-@case("the window's own size and colour in the panel: the canvas and the designer's window follow")
+@case("the window's own size and colour in the panel; a wider window opens on a wider canvas")
 def window_panel(ctx):
     with Session(ctx) as s:
         designer = start(s, "nueva.cpp")
-        # Nothing selected: the panel's rows are width, height, red, green, blue.
-        wide = (SIZE[0] + 160, SIZE[1])
-        for row, value, width in ((0, "640", 480), (4, "200", 640)):
-            click(designer, *panel_row(row, width))
+        # Nothing selected: the panel's rows are width, height, red, green, blue, title.
+        for row, value in ((0, "320"), (4, "200")):
+            click(designer, *panel_row(row))
             for _ in range(3):
                 designer.key("BackSpace")
             designer.xdotool("type", "--delay", "20", value)
             designer.key("Return")
-            # The panel moves right with the canvas once the window has grown.
-            wait_until(lambda: designer.screenshot(size=wide).pixel(*on_canvas(600, 100))[:2] == (21, 170), 5,
-                       "the canvas 640 wide")
-        click(designer, *panel_row(1, 640))
-        designer.key("BackSpace")
-        designer.key("BackSpace")
-        designer.key("BackSpace")
-        designer.xdotool("type", "--delay", "20", "9")
+        # The canvas's room is fixed at open: no taller than 240 here.
+        click(designer, *panel_row(1))
+        for _ in range(3):
+            designer.key("BackSpace")
+        designer.xdotool("type", "--delay", "20", "900")
         designer.key("Return")
-        said(designer, "alto 9: entre 16 y 800", "a height too small")
+        said(designer, "alto 900: entre 16 y 240", "a height past the canvas's room")
         designer.key("Escape")
-        # 160 pixels wider: the canvas and the panel beside it.
-        wait_until(lambda: designer.screenshot(size=wide).pixel(*on_canvas(600, 100)) == (21, 170, 200), 5,
-                   "the canvas 640 wide in the window's new colour")
+        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(300, 100)) == (21, 170, 200)
+                   and designer.screenshot(size=SIZE).pixel(*on_canvas(400, 100)) == (190, 190, 190), 5,
+                   "the canvas 320 wide in the window's new colour")
         save(designer, "nueva.cpp")
         source = read(os.path.join(s.dir, "nueva.cpp")).decode()
-        check("Abrir(640, 240, {21, 170, 200, 0}, nullptr" in source and
+        check("Abrir(320, 240, {21, 170, 200, 0}, nullptr" in source and
               "SDL_MapRGB(screen->format, 21, 170, 200)" in source, "the size and colour saved:\n" + source)
         designer.key("ctrl+z")
         designer.key("ctrl+z")
-        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(100, 100)) == (21, 170, 48), 5,
+        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(400, 100)) == (21, 170, 48), 5,
                    "undone, the window as it was")
         designer.key("Escape")
+        designer.key("Escape")
+        designer.wait_exit()
+        # A window of 640 by 300 opens on a canvas of its size, the panel right of it.
+        write(os.path.join(s.dir, "ancha.cpp"), HAND.replace(b"Abrir(480, 240,", b"Abrir(640, 300,"))
+        designer = s.launch(cwd=s.dir, args=["ancha.cpp"])
+        designer.find_windows()
+        wide = (SIZE[0] + 160, SIZE[1] + 60)
+        wait_until(lambda: designer.screenshot(size=wide).pixel(*on_canvas(600, 280)) == (21, 170, 48), 5,
+                   "the canvas 640 by 300")
         designer.key("Escape")
         designer.wait_exit()
 
