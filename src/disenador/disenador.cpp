@@ -291,6 +291,18 @@ void Aplicar(Orden o, bool fusionable) {
   if (std::all_of(o.pasos.begin(), o.pasos.end(),
                   [](const Paso &p) { return p.antes == p.despues; }))
     return;
+  // A statement the reader would refuse is never written: the file would
+  // no longer open.
+  for (const Paso &p : o.pasos) {
+    if (ed.fuente.De(p.id).papel != Papel::Sentencia || p.despues.empty()) continue;
+    const std::optional<Llamada> l = Partir(p.despues);
+    Valores v;
+    std::string error;
+    if (!l || !LeerValores(*l, v, error)) {
+      Decir("no se aplica: la sentencia no se leería: " + (l ? error : p.despues));
+      return;
+    }
+  }
   // The selection is a widget, wherever the command leaves it in the list.
   const int id = Seleccionado() ? Seleccionado()->id : -1;
   ed.historia.Hacer(ed.fuente, std::move(o), fusionable);
