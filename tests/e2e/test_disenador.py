@@ -154,8 +154,9 @@ def round_trip(ctx):
             path = os.path.join(s.dir, name)
             before = read(path)
             designer = start(s, name)
-            check(title(s, designer) == ("clock-disenador %s" % name).encode(),
-                  "the title %r names the file, without a *" % title(s, designer))
+            # Over sdl12-compat the title may come a moment after the window.
+            wait_until(lambda: title(s, designer) == ("clock-disenador %s" % name).encode(), 5,
+                       "the title naming %s, without a *" % name)
             save(designer, name)
             designer.key("Escape")
             check_ends(designer, 0, [DEPTH_LINE, "%s: guardado" % name], "%s: open, save, Escape" % name)
@@ -446,7 +447,8 @@ def window_runs(ctx):
         window = s.launch(cwd=s.dir)
         window.find_windows()
         window.screenshot(size=(480, 240))
-        check(s.x.property(window.top, "WM_NAME", "STRING") == b"Prueba", "the window's title is the designer's")
+        wait_until(lambda: s.x.property(window.top, "WM_NAME", "STRING") == b"Prueba", 5,
+                   "the window's title, the one set in the designer")
         field = window.screenshot(size=(480, 240))
         window.point(60, 30)
         window.xdotool("type", "--delay", "20", "hola")
