@@ -5,7 +5,7 @@ private Xvfb at a frozen time (faketime, TZ=UTC) and writes its window's
 a 32-bit tree's time is pinned by its own tools/timepin library.
 With --designer, the developer docs' picture of the window designer instead:
 clock-disenador on the example window of tests/data/disenador, its EXIT
-button selected, 600x300 pixels.
+button selected, 760x300 pixels.
 
 From the repository root:
 
@@ -25,7 +25,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
 from harness import Failure, Session, wait_until  # noqa: E402
 
-DESIGNER_SIZE = (600, 300)
+DESIGNER_SIZE = (760, 300)
 # A point on the example's EXIT button, (360, 196) on the canvas at (115, 5).
 EXIT_ON_CANVAS = (115 + 400, 5 + 208)
 

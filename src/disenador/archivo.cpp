@@ -1,3 +1,4 @@
+// Reading a window source, and saving one in its place.
 #include "archivo.h"
 
 #include <fcntl.h>
@@ -21,14 +22,18 @@ std::string Destino(const std::string &archivo) {
   return destino;
 }
 
-// The permissions of the file a save replaces or, for a new one, what
-// creating it would give under the umask.
-mode_t Permisos(const std::string &destino) {
+// The copy takes the group and the permissions of the file a save replaces
+// or, for a new one, what creating it would give under the umask. The group
+// goes first: changing it afterwards would clear a setgid bit.
+bool Permisos(int fd, const std::string &destino) {
   struct stat antes {};
-  if (stat(destino.c_str(), &antes) == 0) return antes.st_mode & 07777;
+  if (stat(destino.c_str(), &antes) == 0) {
+    if (fchown(fd, static_cast<uid_t>(-1), antes.st_gid) != 0 && errno != EPERM) return false;
+    return fchmod(fd, antes.st_mode & 07777) == 0;
+  }
   const mode_t mascara = umask(0);
   umask(mascara);
-  return 0666 & ~mascara;
+  return fchmod(fd, 0666 & ~mascara) == 0;
 }
 
 bool EscribirTodo(int fd, const std::string &texto) {
@@ -58,7 +63,7 @@ bool EscribirArchivo(const std::string &archivo, const std::string &texto, std::
   std::string temporal = destino + ".XXXXXX";
   const int fd = mkstemp(temporal.data());
   if (fd < 0) return Fallo(archivo, errno, error);
-  bool escrito = fchmod(fd, Permisos(destino)) == 0 && EscribirTodo(fd, texto) && fsync(fd) == 0;
+  bool escrito = Permisos(fd, destino) && EscribirTodo(fd, texto) && fsync(fd) == 0;
   int motivo = errno;
   if (close(fd) != 0 && escrito) {
     escrito = false;
@@ -71,4 +76,50 @@ bool EscribirArchivo(const std::string &archivo, const std::string &texto, std::
   if (escrito) return true;
   unlink(temporal.c_str());
   return Fallo(archivo, motivo, error);
+}
+
+bool LeerArchivo(const std::string &archivo, std::string &bytes, bool &existe, std::string &error) {
+  bytes.clear();
+  existe = false;
+  struct stat s {};
+  if (stat(archivo.c_str(), &s) != 0) {
+    if (errno == ENOENT) return true;
+    error = archivo + ": no se puede leer: " + std::strerror(errno);
+    return false;
+  }
+  existe = true;
+  if (S_ISDIR(s.st_mode)) {
+    error = archivo + ": es una carpeta, no un archivo";
+    return false;
+  }
+  if (!S_ISREG(s.st_mode)) {
+    error = archivo + ": no es un archivo normal (un dispositivo, una tubería...)";
+    return false;
+  }
+  const int fd = open(archivo.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = archivo + ": no se puede leer: " + std::strerror(errno);
+    return false;
+  }
+  bytes.reserve(static_cast<size_t>(s.st_size));
+  char bloque[1 << 16];
+  for (;;) {
+    const ssize_t n = read(fd, bloque, sizeof bloque);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = archivo + ": no se puede leer: " + std::strerror(errno);
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(bloque, static_cast<size_t>(n));
+  }
+  close(fd);
+  return true;
+}
+
+bool SoloLectura(const std::string &archivo) {
+  struct stat s {};
+  if (stat(archivo.c_str(), &s) != 0) return false;
+  return (s.st_mode & 0222) == 0 || access(archivo.c_str(), W_OK) != 0;
 }

@@ -1,250 +1,378 @@
 // clock-disenador FILE: the window designer. A palette of the widget
-// classes, a canvas of the window's size, and the selected widget's
-// statement below. Choose a class and click the canvas to place one; drag a
-// widget to move it; type to edit its text, Backspace to cut it, Delete to
-// remove the widget; Ctrl+S writes FILE; Escape or the close box ends.
+// classes, a canvas of the window's size, the selected widget's properties
+// on the right and its statement below. The keys are routed here: to test
+// mode, to the panel's open field, or to the commands on the selection;
+// Ctrl+S writes FILE, which keeps every byte the designer does not own.
 #include <SDL.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "archivo.h"
 #include "bucle.h"
-#include "diseno.h"
+#include "editor.h"
 #include "xgrafi.h"
+
+Editor ed;
 
 namespace {
 
-constexpr int kAncho = 600;
-constexpr int kAlto = 300;
-// The canvas's corner in the designer's window.
-constexpr int kLienzoX = 115;
-constexpr int kLienzoY = 5;
-constexpr int kPaletaX = 5;
-constexpr int kPaletaPaso = 29;
-constexpr int kSentenciaY = 252;
-constexpr int kAvisoY = 272;
 constexpr SDL_Color kGris = {190, 190, 190, 0};
+size_t marcaGuardado = 0;  // the history's length at the latest save
+bool avisado = false;      // the unsaved changes were said: the next Escape ends
+bool salir = false;
+std::optional<Valores> copia;  // Ctrl+C's widget
 
-Diseno diseno;
-std::string archivo;
-SDL_Surface *lienzo = nullptr;
-CBoton *paleta[NUM_CLASES];
-int elegida = -1;    // the palette's chosen class, or -1
-int seleccion = -1;  // the selected widget's index, or -1
-bool arrastrando = false;
-int agarreX = 0, agarreY = 0;  // the pointer's place in the dragged widget
-bool cambios = false;          // anything not yet written to the file
-std::string aviso;             // the latest message, under the statement
-
-Pieza *Seleccionada() {
-  return seleccion < 0 ? nullptr : &diseno.piezas[static_cast<size_t>(seleccion)];
+void Titulo() {
+  SDL_WM_SetCaption(("clock-disenador " + ed.archivo + (ed.cambios ? " *" : "")).c_str(), nullptr);
 }
 
-bool Dentro(const Area &a, int x, int y) { return a.x <= x && x < a.x2 && a.y <= y && y < a.y2; }
-
-void Decir(const std::string &texto) {
-  aviso = texto;
-  std::printf("%s\n", texto.c_str());
-  std::fflush(stdout);
-}
-
-// The canvas is drawn off-screen as the window draws itself: its widgets
-// draw on `screen`, which names the canvas meanwhile.
-void PintarLienzo() {
-  SDL_Surface *pantalla = screen;
-  screen = lienzo;
-  SDL_FillRect(lienzo, nullptr,
-               SDL_MapRGB(lienzo->format, FONDO_VENTANA.r, FONDO_VENTANA.g, FONDO_VENTANA.b));
-  for (Pieza &p : diseno.piezas) Dibujar(p.control);
-  screen = pantalla;
-  SDL_Rect donde = {kLienzoX, kLienzoY, 0, 0};
-  SDL_BlitSurface(lienzo, nullptr, screen, &donde);
-}
-
-void PintarSeleccion() {
-  Pieza *p = Seleccionada();
-  if (p == nullptr) return;
-  const Area a = AreaDe(p->control);
-  setcolor(255, 0, 255);
-  box(kLienzoX + a.x - 2, kLienzoY + a.y - 2, kLienzoX + a.x2 + 2, kLienzoY + a.y2 + 2);
-  setcolor(0, 0, 0);
-  PrintTexto(kLienzoX, kSentenciaY, (p->nombre + " = " + SentenciaDe(p->control)).c_str(), font1);
+// What is not saved: the latest commands since the save.
+std::string SinGuardar() {
+  const std::vector<Orden> &hechas = ed.historia.Hechas();
+  std::string que;
+  if (hechas.size() > marcaGuardado) {
+    for (size_t i = std::max(marcaGuardado, hechas.size() - std::min<size_t>(hechas.size(), 3));
+         i < hechas.size(); ++i)
+      que += (que.empty() ? "" : ", ") + hechas[i].nombre;
+    if (hechas.size() - marcaGuardado > 3) que = "..., " + que;
+  } else {
+    que = "deshecho lo guardado";
+  }
+  return ed.archivo + ": cambios sin guardar (" + que +
+         "); Ctrl+S guarda, Escape otra vez sale sin guardar";
 }
 
 void Repaint() {
   SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, kGris.r, kGris.g, kGris.b));
-  for (int i = 0; i < NUM_CLASES; ++i) {
-    paleta[i]->SetValue(i == elegida);
-    paleta[i]->Dibujar();
-  }
+  PintarPaleta();
   setcolor(0, 0, 0);
-  box(kLienzoX - 1, kLienzoY - 1, kLienzoX + VENTANA_ANCHO, kLienzoY + VENTANA_ALTO);
+  box(kLienzoX - 1, kLienzoY - 1, kLienzoX + ed.ventana.ancho, kLienzoY + ed.ventana.alto);
   PintarLienzo();
-  PintarSeleccion();
+  PintarPanel();
   setcolor(0, 0, 0);
-  PrintTexto(kLienzoX, kAvisoY, aviso.c_str(), font1);
+  if (Widget *w = Seleccionado(); w && !ed.prueba) {
+    std::string sentencia = Juntar(w->llamada);
+    std::replace(sentencia.begin(), sentencia.end(), '\n', ' ');
+    std::replace(sentencia.begin(), sentencia.end(), '\r', ' ');
+    const size_t desde = sentencia.find_first_not_of(' ');
+    PrintTexto(kLienzoX, SentenciaY(), sentencia.substr(desde).c_str(), font1);
+  }
+  PrintTexto(kLienzoX, AvisoY(), ed.aviso.c_str(), font1);
   SDL_Flip(screen);
 }
 
 void Guardar() {
+  const std::string texto = ed.fuente.Unir();
+  ed.soloLectura = SoloLectura(ed.archivo);
+  if (ed.soloLectura) {
+    Decir(ed.archivo + ": solo lectura; no se guarda");
+    return;
+  }
   std::string error;
-  if (!EscribirArchivo(archivo, Escribir(diseno), error)) {
+  if (!EscribirArchivo(ed.archivo, texto, error)) {
     Decir(error);
     return;
   }
-  cambios = false;
-  Decir(archivo + ": guardado");
+  ed.guardado = texto;
+  marcaGuardado = ed.historia.Hechas().size();
+  Refrescar();
+  Decir(ed.archivo + ": guardado");
 }
 
-// A press on the palette chooses its class, or lets it go again.
-void Paleta(int x, int y) {
-  for (int i = 0; i < NUM_CLASES; ++i)
-    if (paleta[i]->get(x, y)) elegida = elegida == i ? -1 : i;
+void Pedir(const char *que) { Decir(std::string("nada que ") + que); }
+
+// A copy of the values at (dx, dy) from them, inside the window, with a fresh name.
+void Pegar(const Valores &v, int dx, int dy) {
+  Valores nuevo = v;
+  Control c = Construir(nuevo);
+  const Area a = AreaDe(c);
+  nuevo.numeros[0] = Acotar(nuevo.numeros[0] + dx, a.x2 - a.x, ed.ventana.ancho);
+  nuevo.numeros[1] = Acotar(nuevo.numeros[1] + dy, a.y2 - a.y, ed.ventana.alto);
+  const std::string nombre = NombreNuevo(ed.fuente, v.clase);
+  ed.historia.Sellar();
+  Aplicar(Colocar(ed.fuente, nombre, nuevo));
+  ed.historia.Sellar();
+  Seleccionar(static_cast<int>(ed.widgets.size()) - 1);
 }
 
-// A press on the canvas places the chosen class there, or takes the topmost
-// widget under the pointer to drag it.
-void Lienzo(int x, int y) {
-  if (elegida >= 0) {
-    diseno.piezas.push_back({NombreNuevo(diseno, elegida), NuevoControl(elegida, x, y)});
-    seleccion = static_cast<int>(diseno.piezas.size()) - 1;
-    elegida = -1;
-    cambios = true;
+// Arrows move the selection by 1, with Shift by 10, and keep it inside the window.
+void Flecha(int dx, int dy) {
+  Widget *w = Seleccionado();
+  if (w == nullptr) return;
+  const Area a = AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]);
+  const int x = Acotar(w->valores.numeros[0] + dx, a.x2 - a.x, ed.ventana.ancho);
+  const int y = Acotar(w->valores.numeros[1] + dy, a.y2 - a.y, ed.ventana.alto);
+  if (x != w->valores.numeros[0] || y != w->valores.numeros[1]) Aplicar(Mover(*w, x, y));
+}
+
+void Escape() {
+  if (ed.elegida >= 0) {
+    ed.elegida = -1;
     return;
   }
-  seleccion = -1;
-  for (int i = static_cast<int>(diseno.piezas.size()) - 1; i >= 0; --i) {
-    Control &c = diseno.piezas[static_cast<size_t>(i)].control;
-    if (Dentro(AreaDe(c), x, y)) {
-      seleccion = i;
-      arrastrando = true;
-      agarreX = x - PosX(c);
-      agarreY = y - PosY(c);
-      return;
-    }
+  if (ed.cambios && !avisado) {
+    avisado = true;
+    Decir(SinGuardar());
+    return;
   }
+  salir = true;
 }
 
-// The pointer drags while the left button is held from a press on a widget.
-void Movimiento(const SDL_MouseMotionEvent &m) {
-  Pieza *p = Seleccionada();
-  if (!(m.state & SDL_BUTTON(SDL_BUTTON_LEFT))) arrastrando = false;
-  if (!arrastrando || p == nullptr) return;
-  // The widget's corner stays on the canvas, so that it can be taken again.
-  const int x = std::clamp(m.x - kLienzoX - agarreX, 0, VENTANA_ANCHO - 1);
-  const int y = std::clamp(m.y - kLienzoY - agarreY, 0, VENTANA_ALTO - 1);
-  if (PosX(p->control) == x && PosY(p->control) == y) return;
-  Mover(p->control, x, y);
-  cambios = true;
-  Repaint();
-}
-
-// The text keeps to what the statement can carry unescaped, up to 19 characters.
-void Teclear(Uint16 unicode, bool borrar) {
-  Pieza *p = Seleccionada();
-  char *texto = p ? Texto(p->control) : nullptr;
-  if (texto == nullptr) return;
-  std::string nuevo = texto;
-  if (borrar) {
-    if (nuevo.empty()) return;
-    nuevo.pop_back();
-  } else {
-    if (unicode < 32 || unicode > 126 || unicode == '"' || unicode == '\\') return;
-    if (nuevo.size() >= TEXT_SIZE - 1) return;
-    nuevo += static_cast<char>(unicode);
-  }
-  PonerTexto(p->control, nuevo.c_str());
-  cambios = true;
-}
-
-void Borrar() {
-  if (Seleccionada() == nullptr) return;
-  diseno.piezas.erase(diseno.piezas.begin() + seleccion);
-  seleccion = -1;
-  arrastrando = false;
-  cambios = true;
-}
-
-// The designer's routines route every key: to the file, to the selected
-// widget, or to its text.
 void Teclado(const SDL_keysym &k) {
-  if (k.sym == SDLK_ESCAPE)
-    Fquit = 1;
-  else if (k.sym == SDLK_s && (k.mod & KMOD_CTRL))
+  const bool ctrl = (k.mod & KMOD_CTRL) != 0, shift = (k.mod & KMOD_SHIFT) != 0;
+  if (k.sym != SDLK_ESCAPE) avisado = false;
+  if (ed.prueba) {
+    if (k.sym == SDLK_F5) {
+      ed.prueba = false;
+      Decir("edición");
+    } else {
+      TeclaPrueba(k);
+    }
+  } else if (ctrl && k.sym == SDLK_s) {
     Guardar();
-  else if (k.sym == SDLK_DELETE)
-    Borrar();
-  else if (k.sym == SDLK_BACKSPACE)
-    Teclear(0, true);
-  else
-    Teclear(k.unicode, false);
+  } else if (ctrl && (k.sym == SDLK_y || (k.sym == SDLK_z && shift))) {
+    CerrarPanel();
+    Rehacer();
+  } else if (ctrl && k.sym == SDLK_z) {
+    CerrarPanel();
+    Deshacer();
+  } else if (TeclaPanel(k)) {
+  } else if (k.sym == SDLK_ESCAPE) {
+    Escape();
+  } else if (k.sym == SDLK_TAB) {
+    const int n = static_cast<int>(ed.widgets.size());
+    if (n > 0) Seleccionar(ed.seleccion < 0 ? 0 : (ed.seleccion + (shift ? n - 1 : 1)) % n);
+  } else if (k.sym == SDLK_LEFT || k.sym == SDLK_RIGHT || k.sym == SDLK_UP || k.sym == SDLK_DOWN) {
+    const int paso = shift ? 10 : 1;
+    Flecha(k.sym == SDLK_LEFT    ? -paso
+           : k.sym == SDLK_RIGHT ? paso
+                                 : 0,
+           k.sym == SDLK_UP     ? -paso
+           : k.sym == SDLK_DOWN ? paso
+                                : 0);
+  } else if (k.sym == SDLK_DELETE) {
+    if (Widget *w = Seleccionado()) {
+      Aplicar(Borrar(ed.fuente, *w));
+      Seleccionar(-1);
+    }
+  } else if (ctrl && k.sym == SDLK_d) {
+    if (Widget *w = Seleccionado())
+      Pegar(w->valores, kRejilla, kRejilla);
+    else
+      Pedir("duplicar");
+  } else if (ctrl && k.sym == SDLK_c) {
+    if (Widget *w = Seleccionado()) {
+      copia = w->valores;
+      Decir("copiado " + w->Nombre());
+    }
+  } else if (ctrl && k.sym == SDLK_v) {
+    if (copia)
+      Pegar(*copia, kRejilla, kRejilla);
+    else
+      Pedir("pegar");
+  } else if (k.sym == SDLK_g && !ctrl) {
+    ed.rejilla = !ed.rejilla;
+    Decir(ed.rejilla ? "rejilla de 8" : "sin rejilla");
+  } else if (k.sym == SDLK_RETURN) {
+    AbrirTexto();
+  } else if (k.sym == SDLK_F5) {
+    CerrarPanel();
+    ed.prueba = true;
+    EmpezarPrueba();
+    Decir("prueba: la ventana como correrá; F5 vuelve");
+  }
   Repaint();
 }
 
-// A left press on the palette or on the canvas; elsewhere it does nothing.
+// A left press on the palette, the canvas or the panel.
 void Eventos() {
+  avisado = false;
   const int x = mouse_x - kLienzoX, y = mouse_y - kLienzoY;
-  if (mouse_x < kLienzoX)
-    Paleta(mouse_x, mouse_y);
-  else if (Dentro({0, 0, VENTANA_ANCHO, VENTANA_ALTO}, x, y))
-    Lienzo(x, y);
+  if (ed.prueba) {
+    if (x >= 0 && y >= 0 && x < ed.ventana.ancho && y < ed.ventana.alto) PulsarPrueba(x, y);
+  } else if (PulsarPaleta(mouse_x, mouse_y) || PulsarPanel(mouse_x, mouse_y)) {
+  } else if (x >= 0 && y >= 0 && x < ed.ventana.ancho && y < ed.ventana.alto) {
+    CerrarPanel();
+    PulsarLienzo(x, y);
+  } else {
+    // Anywhere else lets the selection go, as the canvas's background does.
+    Seleccionar(-1);
+  }
+  Repaint();
+}
+
+void Movimiento(const SDL_MouseMotionEvent &m) {
+  MoverLienzo(m);
   Repaint();
 }
 
 const Ventana Disenador = {Repaint, Eventos, nullptr, Teclado, Movimiento};
 
-// The design in FILE, or an empty one when there is no FILE yet.
-bool LeerArchivo() {
-  std::ifstream in(archivo, std::ios::binary);
-  if (!in) {
-    if (errno == ENOENT) return true;
-    std::printf("%s: no se puede leer: %s\n", archivo.c_str(), std::strerror(errno));
-    return false;
+// The close box asks as Escape does when there are unsaved changes; a
+// signal ends the designer as it ends every window of the toolkit.
+void Bucle() {
+  while (!salir && !Senalado()) {
+    SDL_Delay(10);
+    SDL_Event e;
+    while (!salir && SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) {
+        Escape();
+        Repaint();
+        continue;
+      }
+      if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
+        SoltarLienzo();
+        SoltarPrueba();
+      }
+      Despachar(Disenador, e);
+    }
   }
-  std::ostringstream fuente;
-  fuente << in.rdbuf();
-  std::string error;
-  if (!Leer(fuente.str(), archivo, diseno, error)) {
-    std::printf("%s\n", error.c_str());
-    return false;
-  }
-  return true;
 }
 
-void CrearPaleta() {
-  for (int i = 0; i < NUM_CLASES; ++i)
-    paleta[i] = new CBoton(kPaletaX, kLienzoY + i * kPaletaPaso, 100, 24, NombreClase(i));
+void Uso(std::FILE *a) {
+  std::fprintf(a, "Uso: clock-disenador [--check] FICHERO | --help | --version\n");
+}
+
+// The design in FILE, or an empty one when there is no FILE yet.
+bool Abrir(const std::string &archivo, std::string &error) {
+  ed.archivo = archivo;
+  std::string bytes;
+  bool existe = false;
+  if (!LeerArchivo(archivo, bytes, existe, error)) return false;
+  if (!existe) bytes = FuenteVacia();
+  if (!Cortar(bytes, archivo, ed.fuente, error)) return false;
+  ed.guardado = bytes;
+  ed.soloLectura = SoloLectura(archivo);
+  Refrescar();
+  ed.salaAncho = std::clamp(ed.ventana.ancho, VENTANA_ANCHO, kVentanaMaxAncho);
+  ed.salaAlto = std::clamp(ed.ventana.alto, VENTANA_ALTO, kVentanaMaxAlto);
+  return true;
 }
 
 }  // namespace
 
+int PanelX() { return kLienzoX + ed.salaAncho + 10; }
+int SentenciaY() { return kLienzoY + ed.salaAlto + 7; }
+int AvisoY() { return SentenciaY() + 20; }
+int AnchoDisenador() { return PanelX() + 155; }
+int AltoDisenador() { return AvisoY() + 28; }
+
+void Decir(const std::string &texto) {
+  ed.aviso = texto;
+  std::printf("%s\n", texto.c_str());
+  std::fflush(stdout);
+}
+
+Widget *Seleccionado() {
+  return ed.seleccion < 0 ? nullptr : &ed.widgets[static_cast<size_t>(ed.seleccion)];
+}
+
+void Seleccionar(int i) {
+  if (i != ed.seleccion) CerrarPanel();
+  ed.seleccion = i;
+}
+
+void Refrescar() {
+  ed.widgets = Widgets(ed.fuente);
+  ed.ventana = VentanaDe(ed.fuente);
+  ed.controles.clear();
+  for (const Widget &w : ed.widgets) ed.controles.push_back(Construir(w.valores, &w.entradas));
+  if (ed.seleccion >= static_cast<int>(ed.widgets.size())) Seleccionar(-1);
+  const bool antes = ed.cambios;
+  ed.cambios = ed.fuente.Unir() != ed.guardado;
+  if (antes != ed.cambios && screen != nullptr) Titulo();
+}
+
+void Aplicar(Orden o, bool fusionable) {
+  // An edit that changes nothing is no step of the history.
+  if (std::all_of(o.pasos.begin(), o.pasos.end(),
+                  [](const Paso &p) { return p.antes == p.despues; }))
+    return;
+  // A statement the reader would refuse is never written: the file would
+  // no longer open.
+  for (const Paso &p : o.pasos) {
+    if (ed.fuente.De(p.id).papel != Papel::Sentencia || p.despues.empty()) continue;
+    const std::optional<Llamada> l = Partir(p.despues);
+    Valores v;
+    std::string error;
+    if (!l || !LeerValores(*l, v, error)) {
+      Decir("no se aplica: la sentencia no se leería: " + (l ? error : p.despues));
+      return;
+    }
+  }
+  // The selection is a widget, wherever the command leaves it in the list.
+  const int id = Seleccionado() ? Seleccionado()->id : -1;
+  ed.historia.Hacer(ed.fuente, std::move(o), fusionable);
+  Refrescar();
+  ed.seleccion = -1;
+  for (size_t i = 0; i < ed.widgets.size(); ++i)
+    if (ed.widgets[i].id == id) ed.seleccion = static_cast<int>(i);
+}
+
+void Deshacer() {
+  if (!ed.historia.Deshacer(ed.fuente)) return Pedir("deshacer");
+  Seleccionar(-1);
+  Refrescar();
+}
+
+void Rehacer() {
+  if (!ed.historia.Rehacer(ed.fuente)) return Pedir("rehacer");
+  Seleccionar(-1);
+  Refrescar();
+}
+
 int main(int argc, char **argv) {
   Amparar();
-  if (argc != 2) {
-    std::printf("Uso: clock-disenador FICHERO\n");
+  std::vector<std::string> archivos;
+  bool comprobar = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help") {
+      Uso(stdout);
+      std::printf(
+          "Dibuja una ventana del juego de widgets del reloj y escribe su fuente en FICHERO.\n"
+          "  --check FICHERO  lee FICHERO como lo abriría, sin ventana: 0, o 2 y la línea\n"
+          "  --version        la versión\n"
+          "Las teclas y los mensajes están en clock-disenador(1).\n");
+      return 0;
+    }
+    if (a == "--version") {
+      std::printf("clock-disenador %s\n", CLOCK_VERSION);
+      return 0;
+    }
+    if (a == "--check") {
+      comprobar = true;
+    } else if (a.size() > 1 && a[0] == '-') {
+      std::fprintf(stderr, "clock-disenador: opción desconocida: %s\n", a.c_str());
+      Uso(stderr);
+      return 2;
+    } else {
+      archivos.push_back(a);
+    }
+  }
+  if (archivos.size() != 1) {
+    Uso(stderr);
     return 2;
   }
-  archivo = argv[1];
-  if (!LeerArchivo()) return 2;
+  std::string error;
+  if (!Abrir(archivos[0], error)) {
+    std::printf("%s\n", error.c_str());
+    return 2;
+  }
+  if (comprobar) return 0;
   // The font is the library's own when none lies in the working directory.
-  if (const int fallo = Abrir(kAncho, kAlto, kGris, nullptr, "setam.ttf")) return fallo;
-  lienzo = SDL_CreateRGBSurface(
-      SDL_SWSURFACE, VENTANA_ANCHO, VENTANA_ALTO, screen->format->BitsPerPixel,
-      screen->format->Rmask, screen->format->Gmask, screen->format->Bmask, screen->format->Amask);
-  if (lienzo == nullptr) return 1;
+  if (const int fallo = ::Abrir(AnchoDisenador(), AltoDisenador(), kGris, nullptr, "setam.ttf"))
+    return fallo;
   SDL_EnableUNICODE(1);
-  SDL_WM_SetCaption(("clock-disenador " + archivo).c_str(), nullptr);
+  Titulo();
   CrearPaleta();
+  if (ed.soloLectura) Decir(ed.archivo + ": solo lectura");
   Repaint();
-  Bucle(Disenador);
-  if (cambios) Decir(archivo + ": cambios sin guardar");
-  SDL_FreeSurface(lienzo);
+  Bucle();
   clean_up();
   return 0;
 }

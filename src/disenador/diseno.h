@@ -1,72 +1,85 @@
-// The window designer's model: the widgets of one window, each with its
-// name, and the window source that holds them. The source is read back from
-// its creation routine, one line `NAME = STATEMENT` per widget, where the
-// statement is exactly what the widget's Valor writes; it is written whole,
-// keeping the body of every handler it had.
+// The designer's model: the widgets of one window as its source states them.
+// A widget is its statement's call, with every argument as written; the
+// toolkit object the canvas draws is built from the call's values and never
+// writes text back. The lines of a new widget are made here.
 #ifndef DISENO_H
 #define DISENO_H
 
 #include <SDL.h>
 
-#include <map>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "fuente.h"
+#include "llamada.h"
 #include "objetos.h"
 
-// The size of every window the designer makes, and its start colour,
-// behind the widgets.
+// The window's size when its source does not say otherwise, and its start colour.
 constexpr int VENTANA_ANCHO = 480;
 constexpr int VENTANA_ALTO = 240;
 constexpr SDL_Color FONDO_VENTANA = {21, 170, 48, 0};
 
 // One widget of every class, in the palette's order.
 using Control = std::variant<Boton, CBoton, Chequeo, TextoE, TextoS, SpinBox, SpinBoxS, SpinBoxD>;
-constexpr int NUM_CLASES = std::variant_size_v<Control>;
+static_assert(std::variant_size_v<Control> == NUM_CLASES);
 
-struct Pieza {
-  std::string nombre;  // its global pointer's name
-  Control control;
+struct Widget {
+  int id;  // its statement's piece
+  Llamada llamada;
+  Valores valores;
+  std::vector<std::string> entradas;  // a list spin box's Append lines, Latin-1
+  const std::string &Nombre() const { return llamada.nombre; }
 };
+
+// The widgets of a source, in the creation routine's order.
+std::vector<Widget> Widgets(const Fuente &f);
+// The statement's text with argument i set to a number, or its text set.
+std::string ConNumero(const Widget &w, size_t i, int n);
+std::string ConTextoNuevo(const Widget &w, const std::string &texto);
+
+// The window's own size and start colour, from its Abrir call and the
+// colour its Repaint fills with; the defaults where the source has neither.
+struct DatosVentana {
+  int ventana = -1, fondo = -1, titulo = -1;  // their pieces, or -1
+  std::string textoTitulo;                    // Latin-1
+  int ancho = VENTANA_ANCHO, alto = VENTANA_ALTO;
+  int color[3] = {FONDO_VENTANA.r, FONDO_VENTANA.g, FONDO_VENTANA.b};
+};
+DatosVentana VentanaDe(const Fuente &f);
+
+// The values of a new widget of class i at (x, y).
+Valores NuevosValores(int clase, int x, int y);
+// A new name for a widget of class i: its prefix and a number above every
+// number in use, such that neither it nor its handler's name occurs in the source.
+std::string NombreNuevo(const Fuente &f, int clase);
+
+// A push button of this text ends the window: its new handler's body.
+inline const char *const kSalir = "EXIT";
+inline const char *const kCuerpoSalir = "{ Fquit = 1; }";
+
+// The lines of a new widget, each ending in the file's line end.
+struct Lineas {
+  std::string puntero, sentencia, manejador, prueba, dibujo;
+  std::string tecla;  // a text field's line in Teclado, or ""
+};
+Lineas LineasNuevas(const Fuente &f, const std::string &nombre, const Valores &v);
+
+// The toolkit's widget for the values, and the entries of a list spin box;
+// a SpinBoxS keeps pointers to them, which must outlive it.
+Control Construir(const Valores &v, const std::vector<std::string> *entradas = nullptr);
+// An entry's line for a list spin box.
+std::string LineaEntrada(const Fuente &f, const std::string &nombre, const std::string &texto);
 
 // The rectangle a widget takes on the canvas: left, top, right, bottom.
 struct Area {
   int x, y, x2, y2;
 };
-
-struct Diseno {
-  std::vector<Pieza> piezas;                       // in the creation routine's order
-  std::map<std::string, std::string> manejadores;  // handler name -> its lines as read
-};
-
-// The class name of a widget, or of the palette's entry i.
-const char *NombreClase(const Control &c);
-const char *NombreClase(int clase);
-// A new widget of the palette's class i with its corner at (x, y).
-Control NuevoControl(int clase, int x, int y);
-// The next free name for a widget of class i: its prefix and a number above all in use.
-std::string NombreNuevo(const Diseno &d, int clase);
-// The handler of a widget: Fun and its name (Bboton1 has FunBoton1).
-std::string Manejador(const Pieza &p);
-
-// The widget's statement, as its Valor writes it.
-std::string SentenciaDe(Control &c);
-// The widget's text, or null for the spin boxes, which have none.
-char *Texto(Control &c);
-// Replaces the widget's text by the text's own copy rule.
-void PonerTexto(Control &c, const char *texto);
-void Mover(Control &c, int x, int y);
-int PosX(const Control &c);
-int PosY(const Control &c);
 // Where the widget draws; a text's width is measured with the font when open.
 Area AreaDe(Control &c);
 // Draws the widget on screen as the window's redraw routine does.
 void Dibujar(Control &c);
-
-// Reads a window source. On failure the message names the file and the line.
-bool Leer(const std::string &fuente, const std::string &archivo, Diseno &d, std::string &error);
-// The whole window source of a design.
-std::string Escribir(const Diseno &d);
+// Whether the class has a width and height of its own among its arguments.
+bool TieneTamano(const Valores &v);
 
 #endif

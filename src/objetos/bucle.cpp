@@ -134,8 +134,10 @@ void Tic(const Ventana &ventana) {
   while (SDL_PollEvent(&event)) Despachar(ventana, event);
   // Read after the drain, as a quit request at the queue's end would be; a
   // signal that comes later is read by the next tick, 19 ms on.
-  if (senal != 0) Fquit = 1;
+  if (Senalado()) Fquit = 1;
 }
+
+int Senalado() { return senal != 0; }
 
 void Bucle(const Ventana &ventana) {
   while (Fquit == 0) Tic(ventana);

@@ -57,6 +57,9 @@ void Despachar(const Ventana &ventana, const SDL_Event &e);
 // pending event into event and hands each to Despachar; a signal that
 // Amparar catches sets Fquit at the tick's end.
 void Tic(const Ventana &ventana);
+// 1 once SIGTERM, SIGINT or SIGHUP has come after Amparar, else 0: what a
+// window with a loop of its own reads to end as Tic's windows do.
+int Senalado();
 // Runs ticks until Fquit is set, then returns; the window stays open until
 // clean_up.
 void Bucle(const Ventana &ventana);

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "archivo.h"
 
@@ -111,6 +112,83 @@ TEST_F(EnCarpeta, UnaCarpetaQueNoExisteLoDice) {
   EXPECT_EQ(error, (carpeta / "no" / "ventana.cpp").string() +
                        ": no se pudo guardar: " + std::strerror(ENOENT));
   EXPECT_TRUE(Nombres().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EnCarpeta, GuardaLosBitsSetgidYSticky) {
+  Poner(carpeta / "ventana.cpp", "viejo\n");
+  ASSERT_EQ(chmod((carpeta / "ventana.cpp").c_str(), 03755), 0) << std::strerror(errno);
+  ASSERT_EQ(Modo(carpeta / "ventana.cpp"), 03755u)
+      << "this file system keeps no setgid or sticky bit";
+  std::string error;
+  ASSERT_TRUE(EscribirArchivo(carpeta / "ventana.cpp", "nuevo\n", error)) << error;
+  EXPECT_EQ(Contenido(carpeta / "ventana.cpp"), "nuevo\n");
+  EXPECT_EQ(Modo(carpeta / "ventana.cpp"), 03755u);
+}
+
+// Without any write bit a file is read-only, for root too; a new file is not.
+TEST_F(EnCarpeta, SinPermisoDeEscrituraEsDeSoloLectura) {
+  Poner(carpeta / "ventana.cpp", "viejo\n");
+  EXPECT_FALSE(SoloLectura(carpeta / "ventana.cpp"));
+  fs::permissions(carpeta / "ventana.cpp", static_cast<fs::perms>(0444));
+  EXPECT_TRUE(SoloLectura(carpeta / "ventana.cpp"));
+  EXPECT_FALSE(SoloLectura(carpeta / "nueva.cpp"));
+}
+
+// A directory, a device and a file that cannot be read each say what they are.
+TEST_F(EnCarpeta, LeerDiceQueEsLoQueNoSeLee) {
+  fs::create_symlink("bucle.cpp", carpeta / "bucle.cpp");
+  Poner(carpeta / "ventana.cpp", std::string("a\r\nb\0c", 6));
+  struct Caso {
+    std::string archivo, error;
+  } casos[] = {
+      {carpeta.string(), carpeta.string() + ": es una carpeta, no un archivo"},
+      {"/dev/null", "/dev/null: no es un archivo normal (un dispositivo, una tubería...)"},
+      {(carpeta / "bucle.cpp").string(),
+       (carpeta / "bucle.cpp").string() + ": no se puede leer: " + std::strerror(ELOOP)},
+  };
+  for (const Caso &c : casos) {
+    std::string bytes, error;
+    bool existe = false;
+    EXPECT_FALSE(LeerArchivo(c.archivo, bytes, existe, error)) << c.archivo;
+    EXPECT_EQ(error, c.error);
+  }
+  std::string bytes, error;
+  bool existe = false;
+  ASSERT_TRUE(LeerArchivo(carpeta / "ventana.cpp", bytes, existe, error)) << error;
+  EXPECT_TRUE(existe);
+  EXPECT_EQ(bytes, std::string("a\r\nb\0c", 6)) << "every byte, as it is";
+  ASSERT_TRUE(LeerArchivo(carpeta / "nueva.cpp", bytes, existe, error)) << error;
+  EXPECT_FALSE(existe);
+}
+
+// Run under the preload library orden_llamadas, which notes each flush and
+// rename in the file ORDEN_LLAMADAS names (ctest's archivo.OrdenDeLlamadas):
+// the copy is flushed before it takes FILE's place.
+TEST_F(EnCarpeta, DISABLED_SeVuelcaAntesDeRenombrar) {
+  const char *registro = std::getenv("ORDEN_LLAMADAS");
+  ASSERT_NE(registro, nullptr) << "run with LD_PRELOAD=orden_llamadas and ORDEN_LLAMADAS";
+  fs::remove(registro);
+  Poner(carpeta / "ventana.cpp", "viejo\n");
+  std::string error;
+  ASSERT_TRUE(EscribirArchivo(carpeta / "ventana.cpp", "nuevo\n", error)) << error;
+  std::ifstream in(registro);
+  std::vector<std::string> llamadas;
+  for (std::string l; std::getline(in, l);) llamadas.push_back(l);
+  // The rename names the copy, which was flushed before it.
+  ASSERT_FALSE(llamadas.empty()) << "the preload library noted nothing";
+  const std::string &ultima = llamadas.back();
+  const std::string destino = (carpeta / "ventana.cpp").string();
+  ASSERT_EQ(ultima.compare(0, 7, "rename "), 0) << ultima;
+  ASSERT_EQ(ultima.substr(ultima.size() - destino.size()), destino) << ultima;
+  const std::string copia = ultima.substr(7, ultima.size() - destino.size() - 8);
+  bool volcada = false;
+  for (size_t i = 0; i + 1 < llamadas.size(); ++i)
+    volcada = volcada || llamadas[i] == "fsync " + copia || llamadas[i] == "fdatasync " + copia;
+  EXPECT_TRUE(volcada) << "no flush of " << copia << " before its rename";
 }
 
 }  // namespace

@@ -1,23 +1,51 @@
 """The window designer, clock-disenador FILE, under real pointer and key input:
-a saved window source opened and saved again unchanged, a source it cannot
-read left alone, widgets placed from the palette, typed into, dragged and
-deleted, and the ways out with and without unsaved changes.
+a source opened and saved again unchanged, hand-edited and CRLF sources
+included; a source it cannot read left alone; widgets placed from the
+palette, typed into, dragged, resized and deleted; every key of its table,
+undo and redo, the property panel, test mode, read-only files, and the ways
+out with and without unsaved changes. Its options and its messages about
+FILE need no window.
 
 What the designer did is read from the file it writes: its creation routine
 holds each widget's statement, which says the class, the corner and the text."""
 
 import os
 import shutil
+import signal
+import subprocess
 import sys
 
-from harness import Session, case, check, main, wait_until
+from harness import Session, case, check, info, main, sanitizer_runtime, wait_until
 
-SIZE = (600, 300)
+SIZE = (760, 300)
 DEPTH_LINE = "Profundidad bit=32  byte=4"
 # The palette's buttons, one a class, 100 x 24 from (5, 5) down in steps of
-# 29; the canvas's corner in the designer's window.
+# 29; the canvas's corner in the designer's window; the property panel's
+# rows, the first the widget's name, then one an argument.
 CLASSES = ["Boton", "CBoton", "Chequeo", "TextoE", "TextoS", "SpinBox", "SpinBoxS", "SpinBoxD"]
 CANVAS = (115, 5)
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src")
+
+# A window written by hand: CRLF line ends, comments, a routine of its own,
+# a statement split over two lines with its own bounds, a trailing comment,
+# no cast, an escaped text, and no final newline.
+HAND = (b"// mine\r\n#include \"bucle.h\"\r\n#include \"objetos.h\"\r\n#include \"xgrafi.h\"\r\n\r\n"
+        b"int veces = 0;\r\nBoton *Bboton1 = nullptr;\r\nSpinBox *SpinBox2 = nullptr;\r\n\r\n"
+        b"void Contar() { ++veces; }\r\n\r\n"
+        b"void Creacion() {\r\n  // first the exit\r\n"
+        b"  Bboton1 = new Boton( 360, 196 ,100,24, \"EXIT\" );  // salir\r\n"
+        b"  SpinBox2 = new SpinBox(200, 70, 50, 24,\r\n                         0, 10, 1);\r\n}\r\n\r\n"
+        b"void FunBoton1() { Contar(); Fquit = 1; }\r\nvoid FunSpinBox2() {}\r\n\r\n"
+        b"void Eventos() {\r\n  if (Bboton1->get(mouse_x, mouse_y)) FunBoton1();\r\n"
+        b"  if (SpinBox2->get(mouse_x, mouse_y) != 0) FunSpinBox2();\r\n}\r\n\r\n"
+        b"void Redibujado() {\r\n  Bboton1->Dibujar(false);\r\n  SpinBox2->Dibujar();\r\n}\r\n\r\n"
+        b"void Teclado(const SDL_keysym &keysym) {\r\n  if (keysym.sym == SDLK_ESCAPE) Fquit = 1;\r\n"
+        b"  if (keysym.sym == SDLK_q) Fquit = 1;\r\n}\r\n\r\n"
+        b"void Repaint() {\r\n  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 21, 170, 48));\r\n"
+        b"  Redibujado();\r\n  SDL_Flip(screen);\r\n}\r\n\r\n"
+        b"int main() {\r\n  if (const int fallo = Abrir(480, 240, {21, 170, 48, 0}, nullptr, \"setam.ttf\")) "
+        b"return fallo;\r\n  Creacion();\r\n  Repaint();\r\n"
+        b"  Bucle({Repaint, Eventos, nullptr, Teclado, nullptr});\r\n  clean_up();\r\n  return 0;\r\n}")
 
 
 def palette(name):
@@ -28,15 +56,25 @@ def on_canvas(x, y):
     return CANVAS[0] + x, CANVAS[1] + y
 
 
+def panel_row(arg, width=480):
+    """A row of the panel, right of a canvas of the window's width."""
+    return 115 + max(width, 480) + 10 + 55, 5 + 22 * (arg + 1) + 8
+
+
 def creation_lines(source):
-    lines = source.split("\n")
+    lines = source.replace("\r\n", "\n").split("\n")
     start = lines.index("void Creacion() {") + 1
-    return [line.strip() for line in lines[start:lines.index("}", start)]]
+    return [line.strip() for line in lines[start:lines.index("}", start)] if line.strip()]
 
 
 def read(path):
     with open(path, "rb") as f:
         return f.read()
+
+
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
 
 
 def start(s, *args):
@@ -52,11 +90,30 @@ def click(designer, x, y):
     designer.xdotool("click", "1")
 
 
-def save(designer, what):
+def drag(designer, start, end, steps=10):
+    designer.point(*start)
+    designer.xdotool("mousedown", "1")
+    for step in range(1, steps + 1):
+        designer.point(start[0] + (end[0] - start[0]) * step // steps,
+                       start[1] + (end[1] - start[1]) * step // steps)
+    designer.xdotool("mouseup", "1")
+
+
+def said(designer, line, what):
+    wait_until(lambda: designer.check_running(what) or line in designer.stdout().splitlines(), 5,
+               "the designer's line %r (%s)" % (line, what))
+
+
+def save(designer, name):
     """Ctrl+S, then the line that says the file is written."""
+    before = designer.stdout().count("%s: guardado" % name)
     designer.key("ctrl+s")
-    wait_until(lambda: designer.check_running("it saved") or "guardado" in designer.stdout(), 5,
-               "the designer's line that %s is saved" % what)
+    wait_until(lambda: designer.check_running("it saved")
+               or designer.stdout().count("%s: guardado" % name) > before, 5, "%s saved" % name)
+
+
+def title(s, designer):
+    return s.x.property(designer.top, "WM_NAME", "STRING")
 
 
 def check_ends(designer, code, lines, what):
@@ -66,83 +123,415 @@ def check_ends(designer, code, lines, what):
           "%s: stdout should be the lines %r, was %r" % (what, lines, designer.stdout()))
 
 
-@case("a saved window source, opened and saved again, keeps every byte; Escape ends with 0")
+def saved_lines(s, designer, name="nueva.cpp"):
+    """Ctrl+S, and the creation routine of the file written."""
+    save(designer, name)
+    return creation_lines(read(os.path.join(s.dir, name)).decode("latin-1"))
+
+
+def compiles(path):
+    """Whether the compiler reads the source against the toolkit's headers."""
+    flags = subprocess.run(["pkg-config", "--cflags", "sdl", "SDL_ttf"], capture_output=True, text=True)
+    got = subprocess.run(["c++", "-std=c++17", "-fsyntax-only", "-I", os.path.join(SOURCE, "objetos"),
+                          "-I", os.path.join(SOURCE, "xgrafi"), *flags.stdout.split(), "-x", "c++", path],
+                         capture_output=True, text=True)
+    return got.returncode == 0, got.stderr
+
+
+def run(ctx, *args, cwd=None):
+    """The designer without a display: exit code, stdout, stderr."""
+    got = subprocess.run([ctx.clock, *args], capture_output=True, text=True, cwd=cwd, timeout=30,
+                         env=dict(os.environ, SDL_VIDEODRIVER="dummy"))
+    return got.returncode, got.stdout, got.stderr
+
+
+@case("sources opened and saved again keep every byte: its own, and one edited by hand with CRLF")
 def round_trip(ctx):
     with Session(ctx) as s:
-        path = os.path.join(s.dir, "ventana.cpp")
-        shutil.copy(os.path.join(ctx.data, "ventana.cpp"), path)
-        before = read(path)
-        designer = start(s, "ventana.cpp")
-        save(designer, "ventana.cpp")
-        designer.key("Escape")
-        check_ends(designer, 0, [DEPTH_LINE, "ventana.cpp: guardado"], "open, save, Escape")
-        check(read(path) == before, "saving what was opened changed ventana.cpp")
+        own = os.path.join(s.dir, "ventana.cpp")
+        shutil.copy(os.path.join(ctx.data, "ventana.cpp"), own)
+        write(os.path.join(s.dir, "mano.cpp"), HAND)
+        for name in ("ventana.cpp", "mano.cpp"):
+            path = os.path.join(s.dir, name)
+            before = read(path)
+            designer = start(s, name)
+            # Over sdl12-compat the title may come a moment after the window.
+            wait_until(lambda: title(s, designer) == ("clock-disenador %s" % name).encode(), 5,
+                       "the title naming %s, without a *" % name)
+            save(designer, name)
+            designer.key("Escape")
+            check_ends(designer, 0, [DEPTH_LINE, "%s: guardado" % name], "%s: open, save, Escape" % name)
+            check(read(path) == before, "saving what was opened changed %s" % name)
 
 
 @case("a source it cannot read: one line naming the line, exit 2, the file left alone")
 def unreadable(ctx):
     with Session(ctx) as s:
         path = os.path.join(s.dir, "mala.cpp")
-        bad = b"void Creacion() {\n  Lista1 = new Lista(0,0,10,10);\n}\n"
-        with open(path, "wb") as f:
-            f.write(bad)
+        bad = HAND.replace(b"  // first the exit", b"  Lista1 = new Lista(0,0,10,10);")
+        write(path, bad)
         designer = s.launch(cwd=s.dir, args=["mala.cpp"])
-        check_ends(designer, 2, ["mala.cpp:2: no se entiende la línea: Lista1 = new Lista(0,0,10,10);"],
+        check_ends(designer, 2, ["mala.cpp:13: clase desconocida: Lista: Lista1 = new Lista(0,0,10,10);"],
                    "an unreadable source")
         check(read(path) == bad, "the unreadable mala.cpp was written over")
 
 
-@case("placing from the palette, typing up to 19 characters, dragging, deleting, then Ctrl+S")
+@case("options and FILE: --help, --version, --check, usage errors, a folder, a device")
+def options(ctx):
+    with Session(ctx, xserver=False) as s:
+        write(os.path.join(s.dir, "mano.cpp"), HAND)
+        write(os.path.join(s.dir, "mala.cpp"), HAND.replace(b"\"EXIT\"", b"\"\xe2\x82\xac\""))
+        code, out, err = run(ctx, "--help")
+        check(code == 0 and out.startswith("Uso: clock-disenador") and err == "",
+              "--help: %d %r %r" % (code, out, err))
+        code, out, err = run(ctx, "--version")
+        check(code == 0 and out.startswith("clock-disenador ") and err == "", "--version: %d %r" % (code, out))
+        for args, expected in ((["--check", "mano.cpp"], (0, "")),
+                               (["--check", "mala.cpp"],
+                                (2, "mala.cpp:14: texto con un carácter que no tiene Latin-1: Bboton1 = new "
+                                    "Boton( 360, 196 ,100,24, \"\u20ac\" );  // salir\n")),
+                               (["--check", "."], (2, ".: es una carpeta, no un archivo\n")),
+                               (["--check", "/dev/zero"],
+                                (2, "/dev/zero: no es un archivo normal (un dispositivo, una tubería...)\n"))):
+            code, out, err = run(ctx, *args, cwd=s.dir)
+            check((code, out) == expected and err == "", "%s: %d %r %r, expected %r" % (args, code, out, err, expected))
+        for args in ([], ["--nada", "a.cpp"], ["a.cpp", "b.cpp"]):
+            code, out, err = run(ctx, *args, cwd=s.dir)
+            check(code == 2 and out == "" and err.splitlines()[-1].startswith("Uso: clock-disenador"),
+                  "%s: %d %r %r" % (args, code, out, err))
+        check(sorted(os.listdir(s.dir)) == ["mala.cpp", "mano.cpp"], "no option writes a file")
+
+
+@case("placing, typing a quote and a backslash, dragging, deleting; Ctrl+S; the file builds and reads back")
 def editing(ctx):
     with Session(ctx) as s:
         designer = start(s, "nueva.cpp")
         # A push button at (100, 100) on the canvas, its label typed on.
         click(designer, *palette("Boton"))
         click(designer, *on_canvas(100, 100))
-        designer.xdotool("type", "--delay", "20", "Hola")
+        designer.xdotool("type", "--delay", "20", 'Ho"l\\a')
+        designer.key("Return")
         # A label at (300, 50): its text stops at 19 characters.
         click(designer, *palette("TextoS"))
         click(designer, *on_canvas(300, 50))
         designer.xdotool("type", "--delay", "20", "abcdefghijklmnopqrstu")
+        designer.key("Return")
         # A spin box, placed and deleted again.
         click(designer, *palette("SpinBox"))
         click(designer, *on_canvas(20, 180))
         designer.key("Delete")
         # The button dragged by 100 across and 50 down.
-        designer.point(*on_canvas(115, 110))
-        designer.xdotool("mousedown", "1")
-        for step in range(1, 11):
-            designer.point(*on_canvas(115 + 10 * step, 110 + 5 * step))
-        designer.xdotool("mouseup", "1")
+        drag(designer, on_canvas(115, 110), on_canvas(215, 160))
         # A press outside the canvas and the palette places nothing.
         click(designer, *palette("CBoton"))
         click(designer, 300, 290)
         click(designer, *palette("CBoton"))
+        wait_until(lambda: title(s, designer) == b"clock-disenador nueva.cpp *", 5, "a * in the title")
         save(designer, "nueva.cpp")
+        wait_until(lambda: title(s, designer) == b"clock-disenador nueva.cpp", 5, "no * after the save")
+        # Saved, one Escape ends it: nothing is said to be unsaved.
         designer.key("Escape")
         check_ends(designer, 0, [DEPTH_LINE, "nueva.cpp: guardado"], "editing, then save and Escape")
-        lines = creation_lines(read(os.path.join(s.dir, "nueva.cpp")).decode())
-        expected = ['Bboton1 = new Boton(200,150,100,24,(char*)"BotonHola");',
+        path = os.path.join(s.dir, "nueva.cpp")
+        lines = creation_lines(read(path).decode())
+        expected = ['Bboton1 = new Boton(200,150,100,24,(char*)"BotonHo\\"l\\\\a");',
                     'TextoS2 = new TextoS(300,50,(char*)"TextoSabcdefghijklm");']
         check(lines == expected, "the creation routine should be %r, was %r" % (expected, lines))
+        code, out, _ = run(ctx, "--check", path)
+        check(code == 0, "the designer does not read back what it wrote: %r" % out)
+        ok, err = compiles(path)
+        check(ok, "the compiler does not read what the designer wrote:\n%s" % err)
 
 
-@case("unsaved changes are said on Escape and at the close box, which end with 0 and write nothing")
+@case("unsaved changes: Escape and the close box say so and go on; a second one ends with 0, writing nothing")
 def unsaved(ctx):
     for how in ("Escape", "close box"):
         with Session(ctx) as s:
             designer = start(s, "nueva.cpp")
+            # Escape with a class chosen only lets the class go.
+            click(designer, *palette("Chequeo"))
+            designer.key("Escape")
+            click(designer, *on_canvas(10, 10))
             click(designer, *palette("Chequeo"))
             click(designer, *on_canvas(10, 10))
             # The placed widget is drawn, selected, before the designer is left.
             wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(8, 8)) == (255, 0, 255), 5,
                        "the selection's frame round the new check box")
-            if how == "Escape":
-                designer.key("Escape")
-            else:
-                designer.close_box()
-            check_ends(designer, 0, [DEPTH_LINE, "nueva.cpp: cambios sin guardar"], how)
+            designer.key("Return")
+            warning = ("nueva.cpp: cambios sin guardar (colocar Chequeo1); Ctrl+S guarda, "
+                       "Escape otra vez sale sin guardar")
+            (designer.key("Escape") if how == "Escape" else designer.close_box())
+            said(designer, warning, how)
+            designer.check_alive("the first %s with unsaved changes" % how)
+            (designer.key("Escape") if how == "Escape" else designer.close_box())
+            check_ends(designer, 0, [DEPTH_LINE, warning], how)
             check(not os.path.exists(os.path.join(s.dir, "nueva.cpp")), "%s: nueva.cpp was written" % how)
+
+
+@case("SIGTERM, SIGINT, SIGHUP end the designer with 0 at once, unsaved changes or not, writing nothing")
+def signals(ctx):
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        with Session(ctx) as s:
+            designer = start(s, "nueva.cpp")
+            click(designer, *palette("Chequeo"))
+            click(designer, *on_canvas(10, 10))
+            wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(8, 8)) == (255, 0, 255), 5,
+                       "the selection's frame round the new check box")
+            designer.proc.send_signal(sig)
+            check_ends(designer, 0, [DEPTH_LINE], sig.name)
+            check(not os.path.exists(os.path.join(s.dir, "nueva.cpp")), "%s: nueva.cpp was written" % sig.name)
+
+
+@case("the keys: Tab, arrows, Delete, Ctrl+D, Ctrl+C/V, G, undo and redo, each seen in the saved file")
+def keys(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        click(designer, *palette("Boton"))
+        click(designer, *on_canvas(10, 10))
+        designer.key("Return")
+        click(designer, *palette("TextoS"))
+        click(designer, *on_canvas(10, 100))
+        designer.key("Return")
+        click(designer, 300, 290)  # below the canvas: nothing selected, nothing placed
+        # Tab from nothing selects the first; Shift+Tab steps back round to the last.
+        designer.key("Tab")
+        designer.key("Right")
+        designer.key("shift+Down")
+        designer.key("shift+Tab")
+        designer.key("shift+Tab")
+        designer.key("Tab")
+        designer.key("shift+Right")
+        lines = saved_lines(s, designer)
+        check(lines == ['Bboton1 = new Boton(11,20,100,24,(char*)"Boton");',
+                        'TextoS2 = new TextoS(20,100,(char*)"TextoS");'], "after Tab and the arrows: %r" % lines)
+        # Ctrl+D duplicates the selection, Ctrl+C and Ctrl+V copy it; the names are fresh.
+        designer.key("ctrl+d")
+        designer.key("Tab")
+        designer.key("ctrl+c")
+        designer.key("ctrl+v")
+        lines = saved_lines(s, designer)
+        check(lines[2:] == ['TextoS3 = new TextoS(28,108,(char*)"TextoS");',
+                            'Bboton4 = new Boton(19,28,100,24,(char*)"Boton");'],
+              "after Ctrl+D, Tab, Ctrl+C, Ctrl+V: %r" % lines)
+        # Delete, then undo it, redo it, and undo again with Ctrl+Y's twin.
+        designer.key("Delete")
+        designer.key("ctrl+z")
+        check(len(saved_lines(s, designer)) == 4, "Ctrl+Z brought the deleted button back")
+        designer.key("ctrl+shift+z")
+        check(len(saved_lines(s, designer)) == 3, "Ctrl+Shift+Z deleted it again")
+        designer.key("ctrl+z")
+        designer.key("ctrl+z")
+        designer.key("ctrl+y")
+        check(len(saved_lines(s, designer)) == 4, "Ctrl+Z twice and Ctrl+Y")
+        # G: placing and dragging snap to a grid of 8.
+        designer.key("g")
+        said(designer, "rejilla de 8", "G")
+        click(designer, *palette("CBoton"))
+        click(designer, *on_canvas(203, 130))
+        designer.key("Return")
+        drag(designer, on_canvas(210, 140), on_canvas(230, 141))
+        lines = saved_lines(s, designer)
+        check(lines[-1] == 'Cboton5 = new CBoton(224,128,100,24,(char*)"CBoton");', "on the grid: %r" % lines)
+        designer.key("Escape")
+        check_ends(designer, 0, designer.stdout().splitlines(), "the keys")
+
+
+@case("the property panel: a width typed and applied with Enter, a bad value refused in place; a resize handle")
+def panel(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        click(designer, *palette("SpinBox"))
+        click(designer, *on_canvas(20, 20))
+        # SpinBox(x, y, width, height, min, max, step): the max is argument 5.
+        click(designer, *panel_row(5))
+        designer.key("BackSpace")
+        designer.key("BackSpace")
+        designer.key("BackSpace")
+        designer.xdotool("type", "--delay", "20", "x")
+        designer.key("Return")
+        said(designer, "no es un número: x", "a bad value")
+        designer.key("BackSpace")
+        designer.xdotool("type", "--delay", "20", "250")
+        designer.key("Return")
+        # The width: wider than the window is refused.
+        click(designer, *panel_row(2))
+        designer.key("BackSpace")
+        designer.key("BackSpace")
+        designer.xdotool("type", "--delay", "20", "900")
+        designer.key("Return")
+        said(designer, "ancho 900: quedaría fuera de la ventana", "a width past the window")
+        designer.key("Escape")
+        lines = saved_lines(s, designer)
+        check(lines == ["SpinBox1 = new SpinBox(20,20,50,24,0,250,1);"], "the max set to 250: %r" % lines)
+        # The handle at the bottom right corner: 50 x 24 dragged to 80 x 40.
+        drag(designer, on_canvas(68, 43), on_canvas(98, 59))
+        lines = saved_lines(s, designer)
+        check(lines == ["SpinBox1 = new SpinBox(20,20,80,40,0,250,1);"], "resized: %r" % lines)
+        designer.key("ctrl+z")
+        check(saved_lines(s, designer) == ["SpinBox1 = new SpinBox(20,20,50,24,0,250,1);"],
+              "a resize is one step of undo")
+        # A list spin box's entries, typed with | between them: its Append lines.
+        click(designer, *palette("SpinBoxD"))
+        click(designer, *on_canvas(200, 100))
+        click(designer, *panel_row(4))
+        designer.xdotool("type", "--delay", "20", "rojo|verde")
+        designer.key("Return")
+        lines = saved_lines(s, designer)
+        check(lines[1:] == ["SpinBoxD2 = new SpinBoxD(200,100,70,24);", 'SpinBoxD2->Append((char*)"rojo");',
+                            'SpinBoxD2->Append((char*)"verde");'], "the entries: %r" % lines)
+
+
+@case("the window's own size and colour in the panel; a wider window opens on a wider canvas")
+def window_panel(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        # Nothing selected: the panel's rows are width, height, red, green, blue, title.
+        for row, value in ((0, "320"), (4, "200")):
+            click(designer, *panel_row(row))
+            for _ in range(3):
+                designer.key("BackSpace")
+            designer.xdotool("type", "--delay", "20", value)
+            designer.key("Return")
+        # The canvas's room is fixed at open: no taller than 240 here.
+        click(designer, *panel_row(1))
+        for _ in range(3):
+            designer.key("BackSpace")
+        designer.xdotool("type", "--delay", "20", "900")
+        designer.key("Return")
+        said(designer, "alto 900: entre 16 y 240", "a height past the canvas's room")
+        designer.key("Escape")
+        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(300, 100)) == (21, 170, 200)
+                   and designer.screenshot(size=SIZE).pixel(*on_canvas(400, 100)) == (190, 190, 190), 5,
+                   "the canvas 320 wide in the window's new colour")
+        save(designer, "nueva.cpp")
+        source = read(os.path.join(s.dir, "nueva.cpp")).decode()
+        check("Abrir(320, 240, {21, 170, 200, 0}, nullptr" in source and
+              "SDL_MapRGB(screen->format, 21, 170, 200)" in source, "the size and colour saved:\n" + source)
+        designer.key("ctrl+z")
+        designer.key("ctrl+z")
+        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(400, 100)) == (21, 170, 48), 5,
+                   "undone, the window as it was")
+        designer.key("Escape")
+        designer.key("Escape")
+        designer.wait_exit()
+        # A window of 640 by 300 opens on a canvas of its size, the panel right of it.
+        write(os.path.join(s.dir, "ancha.cpp"), HAND.replace(b"Abrir(480, 240,", b"Abrir(640, 300,"))
+        designer = s.launch(cwd=s.dir, args=["ancha.cpp"])
+        designer.find_windows()
+        wide = (SIZE[0] + 160, SIZE[1] + 60)
+        wait_until(lambda: designer.screenshot(size=wide).pixel(*on_canvas(600, 280)) == (21, 170, 48), 5,
+                   "the canvas 640 by 300")
+        designer.key("Escape")
+        designer.wait_exit()
+
+
+@case("the window it writes runs by itself: its title, a text field that takes typing, EXIT ends it")
+def window_runs(ctx):
+    if ctx.bits != 64 or sanitizer_runtime(ctx.clock):
+        info("skipped: the window is built here with the 64-bit compiler against the plain tree's library")
+        return
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        click(designer, *palette("Boton"))
+        click(designer, *on_canvas(360, 196))
+        for _ in range(5):
+            designer.key("BackSpace")
+        designer.xdotool("type", "--delay", "20", "EXIT")
+        designer.key("Return")
+        click(designer, *palette("TextoE"))
+        click(designer, *on_canvas(20, 20))
+        designer.key("Return")
+        click(designer, 300, 290)
+        click(designer, *panel_row(5))
+        for _ in range(7):
+            designer.key("BackSpace")
+        designer.xdotool("type", "--delay", "20", "Prueba")
+        designer.key("Return")
+        save(designer, "nueva.cpp")
+        designer.key("Escape")
+        designer.wait_exit()
+        lib = os.path.dirname(ctx.clock)
+        flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl", "SDL_image", "SDL_ttf"],
+                               capture_output=True, text=True, check=True).stdout.split()
+        program = os.path.join(s.dir, "ventana")
+        got = subprocess.run(["c++", "-std=c++17", "nueva.cpp", "-o", program, "-I", os.path.join(SOURCE, "objetos"),
+                              "-I", os.path.join(SOURCE, "xgrafi"), *flags, "-L", lib, "-Wl,-rpath," + lib,
+                              "-lobjetos"], cwd=s.dir, capture_output=True, text=True)
+        check(got.returncode == 0, "the window does not build:\n%s" % got.stderr)
+        s.program = program
+        window = s.launch(cwd=s.dir)
+        window.find_windows()
+        window.screenshot(size=(480, 240))
+        wait_until(lambda: s.x.property(window.top, "WM_NAME", "STRING") == b"Prueba", 5,
+                   "the window's title, the one set in the designer")
+        field = window.screenshot(size=(480, 240))
+        window.point(60, 30)
+        window.xdotool("type", "--delay", "20", "hola")
+        def typed():
+            now = window.screenshot(size=(480, 240))
+            return any(now.pixel(x, y) != field.pixel(x, y) for x in range(20, 120) for y in range(20, 44))
+        wait_until(typed, 5, "the typed text in the field")
+        click(window, 400, 205)
+        code = window.wait_exit()
+        check(code == 0, "EXIT ended the window with %s" % code)
+
+
+@case("F5 runs the window: a toggle button toggles, a second F5 edits again with nothing changed")
+def test_mode(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        click(designer, *palette("CBoton"))
+        click(designer, *on_canvas(40, 40))
+        designer.key("Return")
+        save(designer, "nueva.cpp")
+        before = read(os.path.join(s.dir, "nueva.cpp"))
+        click(designer, 300, 290)
+        editing_picture = designer.screenshot(size=SIZE)
+        designer.key("F5")
+        said(designer, "prueba: la ventana como correrá; F5 vuelve", "F5")
+        inside = on_canvas(90, 52)
+        off = designer.screenshot(size=SIZE).pixel(*on_canvas(42, 42))
+        click(designer, *inside)
+        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(42, 42)) != off, 5,
+                   "the toggle button drawn the other way once pressed")
+        designer.key("F5")
+        said(designer, "edición", "the second F5")
+        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(42, 42))
+                   == editing_picture.pixel(*on_canvas(42, 42)), 5, "the canvas as before F5")
+        save(designer, "nueva.cpp")
+        check(read(os.path.join(s.dir, "nueva.cpp")) == before, "test mode changed the source")
+        designer.key("Escape")
+        designer.wait_exit()
+
+
+@case("a read-only FILE is not replaced, and says so; an empty spin box shows an outline; "
+      "a widget outside the window is selected with Tab and brought in")
+def read_only(ctx):
+    with Session(ctx) as s:
+        path = os.path.join(s.dir, "mano.cpp")
+        outside = HAND.replace(b"( 360, 196 ,", b"( 900, 700 ,")
+        write(path, outside)
+        os.chmod(path, 0o444)
+        designer = start(s, "mano.cpp")
+        said(designer, "mano.cpp: solo lectura", "opening a read-only file")
+        designer.key("Tab")
+        designer.key("Left")
+        designer.key("ctrl+s")
+        said(designer, "mano.cpp: solo lectura; no se guarda", "Ctrl+S on a read-only file")
+        check(read(path) == outside, "the read-only file was written")
+        os.chmod(path, 0o644)
+        save(designer, "mano.cpp")
+        lines = creation_lines(read(path).decode())
+        check(lines[1] == 'Bboton1 = new Boton( 380, 216 ,100,24, "EXIT" );  // salir',
+              "the button outside, moved by Left, is inside at the far corner: %r" % lines)
+        click(designer, *palette("SpinBoxS"))
+        click(designer, *on_canvas(300, 20))
+        click(designer, 300, 290)
+        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(300, 20)) == (90, 90, 90), 5,
+                   "the empty spin box's outline")
+        designer.key("Escape")
+        designer.key("Escape")
+        designer.wait_exit()
 
 
 if __name__ == "__main__":

@@ -76,7 +76,7 @@ MAN3_PAGES = ["Objetos", "Xboton", "Boton", "CBoton", "Chequeo", "TextoE", "Text
 HEADERS = ("xgrafi.h", "objetos.h", "bucle.h")
 # The designer's window and canvas: the canvas's place in it, and its size,
 # which is that of every window the designer writes.
-DESIGNER_SIZE = (600, 300)
+DESIGNER_SIZE = (760, 300)
 CANVAS = (115, 5, 480, 240)
 # What dpkg-shlibdeps must find for the programs, besides the font package.
 LIBRARY_PACKAGES = ("libc6", "libstdc++6", "libgcc-s1", "libsdl1.2debian", "libsdl-image1.2",

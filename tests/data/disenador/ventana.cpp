@@ -1,5 +1,5 @@
 // A window of the clock's widget toolkit, written by clock-disenador. Its
-// creation routine has one line per widget, as the widget's Valor writes it.
+// creation routine has one statement per widget and the list spin boxes' entries.
 // Build it with: c++ <this file> $(pkg-config --cflags --libs objetos)
 #include "bucle.h"
 #include "objetos.h"
@@ -18,7 +18,11 @@ void Creacion() {
   TextoS1 = new TextoS(20,12,(char*)"Una ventana");
   SpinBox2 = new SpinBox(20,60,50,24,0,100,1);
   SpinBoxS3 = new SpinBoxS(170,60,70,24);
+  SpinBoxS3->Append((char*)"uno");
+  SpinBoxS3->Append((char*)"dos");
   SpinBoxD4 = new SpinBoxD(320,60,70,24);
+  SpinBoxD4->Append((char*)"rojo");
+  SpinBoxD4->Append((char*)"verde");
   Chequeo5 = new Chequeo(20,124,(char*)"Marcar");
   Cboton6 = new CBoton(170,120,100,24,(char*)"Conmutar");
   TextoE7 = new TextoE(320,120,(char*)"---");
@@ -30,7 +34,10 @@ void FunSpinBox2() {
   if (SpinBox2->get(mouse_x, mouse_y) == 1) SpinBox2->Increm();
   if (SpinBox2->get(mouse_x, mouse_y) == 2) SpinBox2->Decrem();
 }
-void FunSpinBoxS3() {}
+void FunSpinBoxS3() {
+  if (SpinBoxS3->get(mouse_x, mouse_y) == 1) SpinBoxS3->Increm();
+  if (SpinBoxS3->get(mouse_x, mouse_y) == 2) SpinBoxS3->Decrem();
+}
 void FunSpinBoxD4() {}
 void FunChequeo5() { Chequeo5->set(!Chequeo5->value()); }
 void FunCboton6() { Cboton6->SetValue(!Cboton6->GetValue()); }

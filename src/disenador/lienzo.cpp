@@ -1,0 +1,227 @@
+// The canvas: the window as it will look, the selection with its handle,
+// and the mouse on it (placing, dragging, resizing), plus test mode, where
+// the widgets are live as in the running window.
+#include <algorithm>
+#include <cstring>
+
+#include "editor.h"
+#include "xgrafi.h"
+
+namespace {
+
+SDL_Surface *lienzo = nullptr;
+enum class Gesto { Nada, Arrastrar, Redimensionar } gesto = Gesto::Nada;
+int agarreX = 0, agarreY = 0;  // the pointer's place from the corner it drags
+constexpr int kAsa = 6;        // the resize handle's side
+
+// Test mode's own widgets, copies that the edit never sees.
+std::vector<Control> vivos;
+int pulsado = -1;  // the push button held down
+int foco = -1;     // the text field that takes typing
+
+bool Dentro(const Area &a, int x, int y) { return a.x <= x && x < a.x2 && a.y <= y && y < a.y2; }
+
+// The smallest size that holds the widget's text.
+void Minimo(const Widget &w, int &ancho, int &alto) {
+  ancho = 16;
+  alto = 16;
+  if (!w.valores.conTexto || font == nullptr) return;
+  int tw = 0, th = 0;
+  if (TTF_SizeText(font, w.valores.texto.c_str(), &tw, &th) == 0) {
+    ancho = std::max(ancho, tw + 8);
+    alto = std::max(alto, th + 2);
+  }
+}
+
+// A spin box over no entries draws nothing; its outline shows where it is.
+void Contorno(const Control &c) {
+  const Area *a = nullptr;
+  Area r{};
+  if (const auto *s = std::get_if<SpinBoxS>(&c); s && s->items[s->value] == nullptr) {
+    r = {s->x, s->y, s->x2, s->y2};
+    a = &r;
+  } else if (const auto *d = std::get_if<SpinBoxD>(&c); d && d->items[d->value][0] == '\0') {
+    r = {d->x, d->y, d->x2, d->y2};
+    a = &r;
+  }
+  if (a == nullptr) return;
+  setcolor(90, 90, 90);
+  for (int x = a->x; x < a->x2; x += 4) {
+    plot(x, a->y);
+    plot(x, a->y2 - 1);
+  }
+  for (int y = a->y; y < a->y2; y += 4) {
+    plot(a->x, y);
+    plot(a->x2 - 1, y);
+  }
+}
+
+bool EnAsa(int x, int y) {
+  Widget *w = Seleccionado();
+  if (w == nullptr || !TieneTamano(w->valores)) return false;
+  const Area a = AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]);
+  return a.x2 - kAsa <= x && x < a.x2 + 2 && a.y2 - kAsa <= y && y < a.y2 + 2;
+}
+
+}  // namespace
+
+int Ajustar(int v) { return ed.rejilla ? (v + kRejilla / 2) / kRejilla * kRejilla : v; }
+
+int Acotar(int v, int tam, int limite) { return std::clamp(v, 0, std::max(0, limite - tam)); }
+
+void PintarLienzo() {
+  if (lienzo != nullptr && (lienzo->w != ed.ventana.ancho || lienzo->h != ed.ventana.alto)) {
+    SDL_FreeSurface(lienzo);
+    lienzo = nullptr;
+  }
+  if (lienzo == nullptr)
+    lienzo = SDL_CreateRGBSurface(
+        SDL_SWSURFACE, ed.ventana.ancho, ed.ventana.alto, screen->format->BitsPerPixel,
+        screen->format->Rmask, screen->format->Gmask, screen->format->Bmask, screen->format->Amask);
+  if (lienzo == nullptr) return;
+  // The widgets draw on `screen`, which names the canvas meanwhile.
+  SDL_Surface *pantalla = screen;
+  screen = lienzo;
+  SDL_FillRect(
+      lienzo, nullptr,
+      SDL_MapRGB(lienzo->format, static_cast<Uint8>(ed.ventana.color[0]),
+                 static_cast<Uint8>(ed.ventana.color[1]), static_cast<Uint8>(ed.ventana.color[2])));
+  if (ed.prueba) {
+    for (size_t i = 0; i < vivos.size(); ++i) {
+      if (auto *b = std::get_if<Boton>(&vivos[i]))
+        b->Dibujar(static_cast<int>(i) == pulsado);
+      else
+        Dibujar(vivos[i]);
+    }
+  } else {
+    for (Control &c : ed.controles) {
+      Dibujar(c);
+      Contorno(c);
+    }
+    if (ed.rejilla) {
+      setcolor(0, 90, 20);
+      for (int y = 0; y < ed.ventana.alto; y += kRejilla)
+        for (int x = 0; x < ed.ventana.ancho; x += kRejilla) plot(x, y);
+    }
+  }
+  screen = pantalla;
+  SDL_Rect donde = {kLienzoX, kLienzoY, 0, 0};
+  SDL_BlitSurface(lienzo, nullptr, screen, &donde);
+  if (ed.prueba || ed.seleccion < 0) return;
+  const Area a = AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]);
+  setcolor(255, 0, 255);
+  box(kLienzoX + a.x - 2, kLienzoY + a.y - 2, kLienzoX + a.x2 + 2, kLienzoY + a.y2 + 2);
+  if (TieneTamano(Seleccionado()->valores))
+    bar(kLienzoX + a.x2 - kAsa + 2, kLienzoY + a.y2 - kAsa + 2, kLienzoX + a.x2 + 2,
+        kLienzoY + a.y2 + 3);
+}
+
+// A press places the chosen class, takes the selected widget's handle, or
+// takes the topmost widget under the pointer to drag it.
+void PulsarLienzo(int x, int y) {
+  ed.historia.Sellar();
+  if (ed.elegida >= 0) {
+    Valores v = NuevosValores(ed.elegida, Ajustar(x), Ajustar(y));
+    Control c = Construir(v);
+    const Area a = AreaDe(c);
+    v.numeros[0] = Acotar(v.numeros[0], a.x2 - a.x, ed.ventana.ancho);
+    v.numeros[1] = Acotar(v.numeros[1], a.y2 - a.y, ed.ventana.alto);
+    const std::string nombre = NombreNuevo(ed.fuente, ed.elegida);
+    ed.elegida = -1;
+    Aplicar(Colocar(ed.fuente, nombre, v));
+    Seleccionar(static_cast<int>(ed.widgets.size()) - 1);
+    ed.historia.Sellar();
+    AbrirTexto();
+    return;
+  }
+  if (EnAsa(x, y)) {
+    const Area a = AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]);
+    gesto = Gesto::Redimensionar;
+    agarreX = a.x2 - x;
+    agarreY = a.y2 - y;
+    return;
+  }
+  for (int i = static_cast<int>(ed.controles.size()) - 1; i >= 0; --i) {
+    Control &c = ed.controles[static_cast<size_t>(i)];
+    if (Dentro(AreaDe(c), x, y)) {
+      Seleccionar(i);
+      gesto = Gesto::Arrastrar;
+      agarreX = x - ed.widgets[static_cast<size_t>(i)].valores.numeros[0];
+      agarreY = y - ed.widgets[static_cast<size_t>(i)].valores.numeros[1];
+      return;
+    }
+  }
+  Seleccionar(-1);
+}
+
+// While the left button is held from a press on a widget, the pointer drags
+// or resizes it: one step of the history for the whole gesture.
+void MoverLienzo(const SDL_MouseMotionEvent &m) {
+  if (!(m.state & SDL_BUTTON(SDL_BUTTON_LEFT))) gesto = Gesto::Nada;
+  Widget *w = Seleccionado();
+  if (gesto == Gesto::Nada || w == nullptr || ed.prueba) return;
+  const Area a = AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]);
+  const int px = m.x - kLienzoX, py = m.y - kLienzoY;
+  if (gesto == Gesto::Arrastrar) {
+    const int x = Acotar(Ajustar(px - agarreX), a.x2 - a.x, ed.ventana.ancho);
+    const int y = Acotar(Ajustar(py - agarreY), a.y2 - a.y, ed.ventana.alto);
+    if (x == w->valores.numeros[0] && y == w->valores.numeros[1]) return;
+    Aplicar(Mover(*w, x, y), true);
+  } else {
+    int minAncho = 0, minAlto = 0;
+    Minimo(*w, minAncho, minAlto);
+    const int x = w->valores.numeros[0], y = w->valores.numeros[1];
+    const int ancho =
+        std::clamp(Ajustar(px + agarreX) - x, minAncho, std::max(minAncho, ed.ventana.ancho - x));
+    const int alto =
+        std::clamp(Ajustar(py + agarreY) - y, minAlto, std::max(minAlto, ed.ventana.alto - y));
+    if (ancho == w->valores.numeros[2] && alto == w->valores.numeros[3]) return;
+    Aplicar(Redimensionar(*w, ancho, alto), true);
+  }
+}
+
+void SoltarLienzo() {
+  gesto = Gesto::Nada;
+  ed.historia.Sellar();
+}
+
+void EmpezarPrueba() {
+  vivos = ed.controles;
+  pulsado = foco = -1;
+}
+
+void PulsarPrueba(int x, int y) {
+  for (size_t i = 0; i < vivos.size(); ++i) {
+    Control &c = vivos[i];
+    const int n = static_cast<int>(i);
+    if (auto *b = std::get_if<Boton>(&c); b && b->get(x, y)) pulsado = n;
+    if (auto *b = std::get_if<CBoton>(&c); b && b->get(x, y)) b->SetValue(!b->GetValue());
+    if (auto *q = std::get_if<Chequeo>(&c); q && q->get(x, y)) q->set(!q->value());
+    if (auto *t = std::get_if<TextoE>(&c); t && t->get(x, y)) foco = n;
+    auto paso = [](auto *s, int flecha) {
+      if (flecha == 1) s->Increm();
+      if (flecha == 2) s->Decrem();
+    };
+    if (auto *s = std::get_if<SpinBox>(&c)) paso(s, s->get(x, y));
+    if (auto *s = std::get_if<SpinBoxS>(&c)) paso(s, s->get(x, y));
+    if (auto *s = std::get_if<SpinBoxD>(&c)) paso(s, s->get(x, y));
+  }
+}
+
+void SoltarPrueba() { pulsado = -1; }
+
+// The focused text field takes printable Latin-1 characters and Backspace.
+void TeclaPrueba(const SDL_keysym &k) {
+  if (foco < 0) return;
+  auto *t = std::get_if<TextoE>(&vivos[static_cast<size_t>(foco)]);
+  std::string texto = t->text;
+  if (k.sym == SDLK_BACKSPACE) {
+    if (!texto.empty()) texto.pop_back();
+  } else if ((k.unicode >= 32 && k.unicode < 127) || (k.unicode >= 160 && k.unicode <= 255)) {
+    if (texto.size() + 1 >= TEXT_SIZE) return;
+    texto += static_cast<char>(k.unicode);
+  } else {
+    return;
+  }
+  t->Text(texto.c_str());
+}

@@ -1,0 +1,379 @@
+// A widget's statement cut into parts, the values read from them, and the
+// texts of C string literals.
+#include "llamada.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "objetos.h"
+
+namespace {
+
+// Per class, in the palette's order: its name, the prefix of the names the
+// designer gives it, the prefix of its handler's name (the clock's EXIT
+// button is Bboton1, its handler FunBoton1), and the argument lists of its
+// constructors: N a number, T the text.
+struct Clase {
+  const char *nombre;
+  const char *prefijo;
+  const char *prefijoFun;
+  const char *formas[2];
+};
+constexpr Clase kClases[NUM_CLASES] = {
+    {"Boton", "Bboton", "Boton", {"NNNNT", "NNT"}},
+    {"CBoton", "Cboton", "Cboton", {"NNNNT", "NNT"}},
+    {"Chequeo", "Chequeo", "Chequeo", {"NNT", nullptr}},
+    {"TextoE", "TextoE", "TextoE", {"NNT", "NNNNT"}},
+    {"TextoS", "TextoS", "TextoS", {"NNT", nullptr}},
+    {"SpinBox", "SpinBox", "SpinBox", {"NNNNNNN", "NN"}},
+    {"SpinBoxS", "SpinBoxS", "SpinBoxS", {"NNNN", "NN"}},
+    {"SpinBoxD", "SpinBoxD", "SpinBoxD", {"NNNN", "NN"}},
+};
+
+bool Blanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool Letra(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+struct Lector {
+  const std::string &s;
+  size_t i = 0;
+
+  void Blancos() {
+    while (i < s.size() && Blanco(s[i])) ++i;
+  }
+  bool Tomar(const char *palabra) {
+    Blancos();
+    const size_t n = std::strlen(palabra);
+    if (s.compare(i, n, palabra) != 0) return false;
+    i += n;
+    return true;
+  }
+  bool Identificador(std::string &out) {
+    Blancos();
+    const size_t desde = i;
+    while (i < s.size() && Letra(s[i])) ++i;
+    out = s.substr(desde, i - desde);
+    return !out.empty() && !std::isdigit(static_cast<unsigned char>(out[0]));
+  }
+};
+
+// Past a string or character literal that starts at i; npos when it does not end.
+size_t FinLiteral(const std::string &s, size_t i) {
+  const char comilla = s[i];
+  for (++i; i < s.size(); ++i) {
+    if (s[i] == '\\')
+      ++i;
+    else if (s[i] == comilla)
+      return i + 1;
+    else if (s[i] == '\n')
+      return std::string::npos;
+  }
+  return std::string::npos;
+}
+
+// What may follow the closing parenthesis: `;`, spacing, one comment.
+bool ColaValida(const std::string &cola) {
+  size_t i = 1;
+  while (i < cola.size() && Blanco(cola[i])) ++i;
+  if (i == cola.size() || cola[i] != ';') return false;
+  ++i;
+  while (i < cola.size() && (cola[i] == ' ' || cola[i] == '\t')) ++i;
+  if (cola.compare(i, 2, "//") == 0) {
+    i = cola.find('\n', i);
+    if (i == std::string::npos) return true;
+  } else if (cola.compare(i, 2, "/*") == 0) {
+    i = cola.find("*/", i + 2);
+    if (i == std::string::npos) return false;
+    i += 2;
+  }
+  while (i < cola.size() && Blanco(cola[i])) ++i;
+  return i == cola.size();
+}
+
+Argumento Argumentar(const std::string &crudo) {
+  size_t a = 0, b = crudo.size();
+  while (a < b && Blanco(crudo[a])) ++a;
+  while (b > a && Blanco(crudo[b - 1])) --b;
+  return {crudo.substr(0, a), crudo.substr(a, b - a), crudo.substr(b)};
+}
+
+bool Numero(const std::string &s, int &out) {
+  if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '-')) return false;
+  char *fin = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(s.c_str(), &fin, 10);
+  if (*fin != '\0' || fin == s.c_str() || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+    return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+// Where a text argument's body lies: after the optional cast and the opening
+// quote, up to the closing one, which ends the argument.
+bool Cuerpo(const std::string &valor, size_t &desde, size_t &hasta) {
+  Lector l{valor};
+  if (l.Tomar("(")) {
+    if (!l.Tomar("char") || !l.Tomar("*") || !l.Tomar(")")) return false;
+  }
+  l.Blancos();
+  if (l.i >= valor.size() || valor[l.i] != '"') return false;
+  const size_t fin = FinLiteral(valor, l.i);
+  if (fin != valor.size()) return false;
+  desde = l.i + 1;
+  hasta = fin - 1;
+  return true;
+}
+
+int Octal(char c) { return c >= '0' && c <= '7' ? c - '0' : -1; }
+
+int Hex(char c) {
+  if (std::isdigit(static_cast<unsigned char>(c))) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Whether the lead byte at i has n continuation bytes after it (n > 0).
+bool Seguidos(const std::string &c, size_t i, int n) {
+  if (n == 0 || i + static_cast<size_t>(n) >= c.size()) return false;
+  for (int k = 1; k <= n; ++k)
+    if ((static_cast<unsigned char>(c[i + static_cast<size_t>(k)]) & 0xC0) != 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+const char *NombreClase(int clase) { return kClases[clase].nombre; }
+const char *PrefijoClase(int clase) { return kClases[clase].prefijo; }
+
+int ClaseDe(const std::string &nombre) {
+  for (int i = 0; i < NUM_CLASES; ++i)
+    if (nombre == kClases[i].nombre) return i;
+  return -1;
+}
+
+std::string ManejadorDe(const std::string &nombre, int clase) {
+  const Clase &c = kClases[clase];
+  const size_t n = std::strlen(c.prefijo);
+  if (nombre.compare(0, n, c.prefijo) == 0)
+    return std::string("Fun") + c.prefijoFun + nombre.substr(n);
+  return "Fun" + nombre;
+}
+
+std::optional<Llamada> Partir(const std::string &s) {
+  Lector l{s};
+  Llamada c;
+  if (!l.Identificador(c.nombre) || !l.Tomar("=") || !l.Tomar("new") || l.i >= s.size() ||
+      !Blanco(s[l.i]) || !l.Identificador(c.clase) || !l.Tomar("("))
+    return std::nullopt;
+  c.cabeza = s.substr(0, l.i);
+  size_t i = l.i, desde = l.i;
+  int hondo = 0;
+  for (; i < s.size(); ++i) {
+    const char ch = s[i];
+    if (ch == '"' || ch == '\'') {
+      const size_t fin = FinLiteral(s, i);
+      if (fin == std::string::npos) return std::nullopt;
+      i = fin - 1;
+    } else if (ch == '(') {
+      ++hondo;
+    } else if (ch == ')' && hondo > 0) {
+      --hondo;
+    } else if ((ch == ',' || ch == ')') && hondo == 0) {
+      const std::string crudo = s.substr(desde, i - desde);
+      // `f()` has no argument, `f( )` neither.
+      if (!(ch == ')' && c.args.empty() && Argumentar(crudo).valor.empty()))
+        c.args.push_back(Argumentar(crudo));
+      desde = i + 1;
+      if (ch == ')') break;
+    }
+  }
+  if (i >= s.size()) return std::nullopt;
+  c.cola = s.substr(i);
+  if (!ColaValida(c.cola)) return std::nullopt;
+  return c;
+}
+
+std::optional<Llamada> PartirEn(const std::string &s, const std::string &funcion) {
+  size_t i = s.find(funcion + "(");
+  // A whole name: not the end of a longer one.
+  while (i != std::string::npos && i > 0 && Letra(s[i - 1])) i = s.find(funcion + "(", i + 1);
+  if (i == std::string::npos) return std::nullopt;
+  Llamada c;
+  i += funcion.size() + 1;
+  c.cabeza = s.substr(0, i);
+  size_t desde = i;
+  int hondo = 0;
+  for (; i < s.size(); ++i) {
+    const char ch = s[i];
+    if (ch == '"' || ch == '\'') {
+      const size_t fin = FinLiteral(s, i);
+      if (fin == std::string::npos) return std::nullopt;
+      i = fin - 1;
+    } else if (ch == '(' || ch == '{') {
+      ++hondo;
+    } else if ((ch == ')' || ch == '}') && hondo > 0) {
+      --hondo;
+    } else if ((ch == ',' || ch == ')') && hondo == 0) {
+      const std::string crudo = s.substr(desde, i - desde);
+      if (!(ch == ')' && c.args.empty() && Argumentar(crudo).valor.empty()))
+        c.args.push_back(Argumentar(crudo));
+      desde = i + 1;
+      if (ch == ')') break;
+    }
+  }
+  if (i >= s.size()) return std::nullopt;
+  c.cola = s.substr(i);
+  return c;
+}
+
+std::optional<std::vector<int>> Lista(const std::string &valor) {
+  if (valor.size() < 2 || valor.front() != '{' || valor.back() != '}') return std::nullopt;
+  std::vector<int> numeros;
+  const std::string dentro = valor.substr(1, valor.size() - 2);
+  for (size_t i = 0; i <= dentro.size();) {
+    size_t fin = dentro.find(',', i);
+    if (fin == std::string::npos) fin = dentro.size();
+    int n = 0;
+    if (!Numero(Argumentar(dentro.substr(i, fin - i)).valor, n)) return std::nullopt;
+    numeros.push_back(n);
+    i = fin + 1;
+  }
+  return numeros;
+}
+
+bool EsNumero(const std::string &valor, int &n) { return Numero(valor, n); }
+
+std::string Juntar(const Llamada &l) {
+  std::string s = l.cabeza;
+  for (size_t i = 0; i < l.args.size(); ++i) {
+    if (i > 0) s += ',';
+    s += l.args[i].antes + l.args[i].valor + l.args[i].despues;
+  }
+  return s + l.cola;
+}
+
+bool LeerValores(const Llamada &l, Valores &v, std::string &error) {
+  v = Valores{};
+  v.clase = ClaseDe(l.clase);
+  if (v.clase < 0) {
+    error = "clase desconocida: " + l.clase;
+    return false;
+  }
+  std::string forma;
+  for (const Argumento &a : l.args) {
+    size_t desde = 0, hasta = 0;
+    int n = 0;
+    if (Numero(a.valor, n)) {
+      forma += 'N';
+      v.numeros.push_back(n);
+    } else if (Cuerpo(a.valor, desde, hasta)) {
+      forma += 'T';
+      v.argTexto = static_cast<int>(forma.size()) - 1;
+      if (!LeerTexto(a.valor.substr(desde, hasta - desde), v.texto, error)) return false;
+    } else {
+      error = "argumento que no es un número ni un texto: " +
+              (a.valor.size() > 24 ? a.valor.substr(0, 21) + "..." : a.valor);
+      return false;
+    }
+  }
+  for (const char *f : kClases[v.clase].formas) {
+    if (f != nullptr && forma == f) {
+      v.conTexto = forma.find('T') != std::string::npos;
+      return true;
+    }
+  }
+  error = std::string("argumentos que no son los de ") + kClases[v.clase].nombre;
+  return false;
+}
+
+static_assert(TEXT_SIZE_MAX == TEXT_SIZE - 1);
+
+bool LeerTexto(const std::string &c, std::string &texto, std::string &error, size_t maximo) {
+  texto.clear();
+  for (size_t i = 0; i < c.size();) {
+    const unsigned char u = static_cast<unsigned char>(c[i]);
+    if (u == '\\') {
+      if (i + 1 >= c.size()) break;
+      const char e = c[i + 1];
+      if (e == '"' || e == '\\' || e == '\'' || e == '?') {
+        texto += e;
+        i += 2;
+      } else if (Octal(e) >= 0) {
+        int v = 0, n = 0;
+        for (i += 1; n < 3 && i < c.size() && Octal(c[i]) >= 0; ++n, ++i) v = v * 8 + Octal(c[i]);
+        if (v == 0 || v > 255) {
+          error = "texto con un escape que no es un carácter Latin-1";
+          return false;
+        }
+        texto += static_cast<char>(v);
+      } else if (e == 'x') {
+        int v = 0, n = 0;
+        for (i += 2; i < c.size() && Hex(c[i]) >= 0; ++n, ++i)
+          v = std::min(v * 16 + Hex(c[i]), 256);
+        if (n == 0 || v == 0 || v > 255) {
+          error = "texto con un escape que no es un carácter Latin-1";
+          return false;
+        }
+        texto += static_cast<char>(v);
+      } else {
+        error = std::string("texto con un escape que el dibujo no muestra: \\") + e;
+        return false;
+      }
+    } else if (u < 0x80) {
+      texto += static_cast<char>(u);
+      ++i;
+    } else {
+      // UTF-8: two bytes for U+0080 to U+07FF; only up to U+00FF is Latin-1.
+      if ((u & 0xE0) == 0xC0 && i + 1 < c.size() &&
+          (static_cast<unsigned char>(c[i + 1]) & 0xC0) == 0x80 && u >= 0xC2) {
+        const int v = ((u & 0x1F) << 6) | (static_cast<unsigned char>(c[i + 1]) & 0x3F);
+        if (v > 0xFF) {
+          error = "texto con un carácter que no tiene Latin-1";
+          return false;
+        }
+        texto += static_cast<char>(v);
+        i += 2;
+      } else if (Seguidos(c, i, (u & 0xF0) == 0xE0 ? 2 : (u & 0xF8) == 0xF0 ? 3 : 0)) {
+        error = "texto con un carácter que no tiene Latin-1";
+        return false;
+      } else {
+        error = "texto que no es UTF-8";
+        return false;
+      }
+    }
+  }
+  if (texto.size() > maximo) {
+    error = "texto de más de " + std::to_string(maximo) + " caracteres";
+    return false;
+  }
+  return true;
+}
+
+std::string EscribirTexto(const std::string &texto) {
+  std::string s;
+  for (const char ch : texto) {
+    const unsigned char u = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      s += '\\';
+      s += ch;
+    } else if (u < 32 || u > 126) {
+      // Always three digits, so that a digit after it is not read into it.
+      s += '\\';
+      s += static_cast<char>('0' + (u >> 6));
+      s += static_cast<char>('0' + ((u >> 3) & 7));
+      s += static_cast<char>('0' + (u & 7));
+    } else {
+      s += ch;
+    }
+  }
+  return s;
+}
+
+std::string ConTexto(const std::string &valor, const std::string &texto) {
+  size_t desde = 0, hasta = 0;
+  if (!Cuerpo(valor, desde, hasta)) return valor;
+  return valor.substr(0, desde) + EscribirTexto(texto) + valor.substr(hasta);
+}

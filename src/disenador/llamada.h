@@ -1,0 +1,75 @@
+// A widget's statement as the user wrote it: `NAME = new CLASS(ARGS);`, cut
+// into its head, every argument with the spacing around it, and its tail
+// (the closing parenthesis, the semicolon, a trailing comment, the line
+// end). Joining the parts gives the statement back byte for byte, so an edit
+// that replaces one argument's value leaves every other byte as it was.
+// No SDL here: the reader and its tests run without a display.
+#ifndef LLAMADA_H
+#define LLAMADA_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The characters of a widget's text, as objetos.h's TEXT_SIZE holds them.
+constexpr size_t TEXT_SIZE_MAX = 19;
+
+// The toolkit's widget classes, in the palette's order.
+constexpr int NUM_CLASES = 8;
+const char *NombreClase(int clase);
+// The palette's index of a class name, or -1.
+int ClaseDe(const std::string &nombre);
+// The prefix of the names the designer gives a class (Bboton for Boton).
+const char *PrefijoClase(int clase);
+// The handler of a widget: Fun and its name (Bboton1 has FunBoton1).
+std::string ManejadorDe(const std::string &nombre, int clase);
+
+struct Argumento {
+  std::string antes, valor, despues;  // spacing, the value as written, spacing
+};
+
+struct Llamada {
+  std::string cabeza;           // "  Bboton1 = new Boton("
+  std::vector<Argumento> args;  // split at the commas outside texts and parentheses
+  std::string cola;             // ");  // salir\r\n"
+  std::string nombre;           // Bboton1
+  std::string clase;            // Boton
+};
+
+// The statement's parts, or nothing when it is not one `NAME = new CLASS(...);`
+// with at most a comment after it.
+std::optional<Llamada> Partir(const std::string &sentencia);
+std::string Juntar(const Llamada &l);
+
+// Any call `FUNCION(ARGS)` in a line, cut the same way: the head up to its
+// opening parenthesis, the arguments split at the commas outside texts,
+// parentheses and braces, and the tail from the closing parenthesis on.
+std::optional<Llamada> PartirEn(const std::string &linea, const std::string &funcion);
+// The numbers of a brace list `{N, N, N}`, or nothing.
+std::optional<std::vector<int>> Lista(const std::string &valor);
+bool EsNumero(const std::string &valor, int &n);
+
+// What a class's call holds, read from its arguments: the numbers in order
+// and the text, where the class has one. `error` says why a call is not one
+// of the class's constructors.
+struct Valores {
+  int clase = -1;
+  std::vector<int> numeros;
+  bool conTexto = false;
+  int argTexto = -1;  // which argument holds the text
+  std::string texto;  // as the toolkit holds it: Latin-1
+};
+bool LeerValores(const Llamada &l, Valores &v, std::string &error);
+
+// A C string literal's body (between the quotes) as Latin-1 text: escapes
+// read, UTF-8 taken to Latin-1 where every character has one.
+// A widget's text holds 19 characters; a title may hold more.
+bool LeerTexto(const std::string &cuerpo, std::string &texto, std::string &error,
+               size_t maximo = TEXT_SIZE_MAX);
+// The body of a literal for a Latin-1 text: `"` and `\` escaped, and every
+// byte outside printable ASCII an octal escape, so the source stays ASCII.
+std::string EscribirTexto(const std::string &texto);
+// A text argument with its body replaced, the cast and spacing kept.
+std::string ConTexto(const std::string &valor, const std::string &texto);
+
+#endif

@@ -1,0 +1,213 @@
+// The designer's commands and their history.
+#include "ordenes.h"
+
+namespace {
+
+bool Blanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+void Escribir(Fuente &f, const Orden &o, bool atras) {
+  if (atras) {
+    for (auto p = o.pasos.rbegin(); p != o.pasos.rend(); ++p) f.De(p->id).texto = p->antes;
+  } else {
+    for (const Paso &p : o.pasos) f.De(p.id).texto = p.despues;
+  }
+}
+
+bool MismasPiezas(const Orden &a, const Orden &b) {
+  if (a.nombre != b.nombre || a.pasos.size() != b.pasos.size()) return false;
+  for (size_t i = 0; i < a.pasos.size(); ++i)
+    if (a.pasos[i].id != b.pasos[i].id) return false;
+  return true;
+}
+
+// Whether a handler's body, between its outer braces, holds anything but spacing.
+bool TieneCodigo(const std::string &manejador) {
+  const size_t a = manejador.find('{'), b = manejador.rfind('}');
+  if (a == std::string::npos || b == std::string::npos || b < a) return true;
+  for (size_t i = a + 1; i < b; ++i)
+    if (!Blanco(manejador[i])) return true;
+  return false;
+}
+
+// Each line behind `// `, its own line end kept.
+std::string Comentado(const std::string &texto, const std::string &fin) {
+  std::string s;
+  size_t i = 0;
+  while (i < texto.size()) {
+    size_t n = texto.find('\n', i);
+    n = n == std::string::npos ? texto.size() : n + 1;
+    s += "// " + texto.substr(i, n - i);
+    i = n;
+  }
+  if (!s.empty() && s.back() != '\n') s += fin;
+  return s;
+}
+
+}  // namespace
+
+void Historia::Hacer(Fuente &f, Orden o, bool fusionable) {
+  Escribir(f, o, false);
+  deshechas_.clear();
+  if (fusionable && !sellada_ && !hechas_.empty() && MismasPiezas(hechas_.back(), o)) {
+    Orden &ultima = hechas_.back();
+    for (size_t i = 0; i < o.pasos.size(); ++i) ultima.pasos[i].despues = o.pasos[i].despues;
+  } else {
+    hechas_.push_back(std::move(o));
+  }
+  sellada_ = !fusionable;
+}
+
+bool Historia::Deshacer(Fuente &f) {
+  sellada_ = true;
+  if (hechas_.empty()) return false;
+  Escribir(f, hechas_.back(), true);
+  deshechas_.push_back(std::move(hechas_.back()));
+  hechas_.pop_back();
+  return true;
+}
+
+bool Historia::Rehacer(Fuente &f) {
+  sellada_ = true;
+  if (deshechas_.empty()) return false;
+  Escribir(f, deshechas_.back(), false);
+  hechas_.push_back(std::move(deshechas_.back()));
+  deshechas_.pop_back();
+  return true;
+}
+
+Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v) {
+  const Lineas l = LineasNuevas(f, nombre, v);
+  auto id = [&](Papel papel, const char *ancla) { return f.Buscar(papel, ancla)->id; };
+  const Trozo *puntero = f.Ultimo(Papel::Puntero);
+  const Trozo *manejador = f.Ultimo(Papel::Manejador);
+  // The places are taken before any new piece is made.
+  const int trasPuntero = puntero ? puntero->id : id(Papel::Ancla, kCreacion);
+  const int trasManejador = manejador ? manejador->id : id(Papel::Ancla, kEventos);
+  const int finCreacion = id(Papel::Ancla, kFinCreacion);
+  const int finEventos = id(Papel::Ancla, kFinEventos);
+  const int finRedibujado = id(Papel::Ancla, kFinRedibujado);
+  Orden o{"colocar " + nombre, {}};
+  o.pasos.push_back(
+      {f.Vacio(trasPuntero, puntero != nullptr, Papel::Puntero, nombre), "", l.puntero});
+  o.pasos.push_back({f.Vacio(finCreacion, false, Papel::Sentencia, nombre), "", l.sentencia});
+  o.pasos.push_back(
+      {f.Vacio(trasManejador, manejador != nullptr, Papel::Manejador, nombre), "", l.manejador});
+  o.pasos.push_back({f.Vacio(finEventos, false, Papel::Prueba, nombre), "", l.prueba});
+  o.pasos.push_back({f.Vacio(finRedibujado, false, Papel::Dibujo, nombre), "", l.dibujo});
+  // A text field takes typing where the window has the routine for it.
+  const Trozo *teclado = f.Buscar(Papel::Ancla, kTeclado);
+  if (!l.tecla.empty() && teclado != nullptr &&
+      f.Unir().find(kEscribirCampo) != std::string::npos) {
+    const Trozo *tecla = f.Ultimo(Papel::Tecla);
+    const int junto = tecla ? tecla->id : teclado->id;
+    o.pasos.push_back({f.Vacio(junto, true, Papel::Tecla, nombre), "", l.tecla});
+  }
+  return o;
+}
+
+Orden Mover(const Widget &w, int x, int y) {
+  Widget movido = w;
+  movido.llamada.args[0].valor = std::to_string(x);
+  movido.llamada.args[1].valor = std::to_string(y);
+  return {"mover " + w.Nombre(), {{w.id, Juntar(w.llamada), Juntar(movido.llamada)}}};
+}
+
+Orden PonerNumero(const Widget &w, size_t i, int n) {
+  return {"cambiar " + w.Nombre(), {{w.id, Juntar(w.llamada), ConNumero(w, i, n)}}};
+}
+
+Orden PonerVentana(const Fuente &f, const DatosVentana &v, int ancho, int alto,
+                   const int color[3]) {
+  Orden o{"cambiar la ventana", {}};
+  if (v.ventana >= 0) {
+    const std::string &antes = f.De(v.ventana).texto;
+    Llamada l = *PartirEn(antes, "Abrir");
+    l.args[0].valor = std::to_string(ancho);
+    l.args[1].valor = std::to_string(alto);
+    const std::vector<int> viejo = *Lista(l.args[2].valor);
+    std::string lista = "{" + std::to_string(color[0]) + ", " + std::to_string(color[1]) + ", " +
+                        std::to_string(color[2]);
+    if (viejo.size() == 4) lista += ", " + std::to_string(viejo[3]);
+    // A list that says the same stays as it was written.
+    if (viejo[0] != color[0] || viejo[1] != color[1] || viejo[2] != color[2])
+      l.args[2].valor = lista + "}";
+    o.pasos.push_back({v.ventana, antes, Juntar(l)});
+  }
+  if (v.fondo >= 0) {
+    const std::string &antes = f.De(v.fondo).texto;
+    Llamada l = *PartirEn(antes, "SDL_MapRGB");
+    for (size_t i = 0; i < 3; ++i) {
+      int n = 0;
+      if (!EsNumero(l.args[i + 1].valor, n) || n != color[i])
+        l.args[i + 1].valor = std::to_string(color[i]);
+    }
+    o.pasos.push_back({v.fondo, antes, Juntar(l)});
+  }
+  return o;
+}
+
+Orden PonerEntradas(Fuente &f, const Widget &w, const std::vector<std::string> &entradas) {
+  Orden o{"cambiar las entradas de " + w.Nombre(), {}};
+  std::string lineas;
+  for (const std::string &e : entradas) lineas += LineaEntrada(f, w.Nombre(), e);
+  for (const Trozo &t : f.trozos)
+    if (t.papel == Papel::Entrada && t.pieza == w.Nombre() && !t.texto.empty())
+      o.pasos.push_back({t.id, t.texto, o.pasos.empty() ? lineas : ""});
+  if (o.pasos.empty())
+    o.pasos.push_back({f.Vacio(w.id, true, Papel::Entrada, w.Nombre()), "", lineas});
+  return o;
+}
+
+Orden PonerTitulo(Fuente &f, const DatosVentana &v, const std::string &titulo) {
+  Orden o{"cambiar el título", {}};
+  if (v.titulo >= 0) {
+    const std::string &antes = f.De(v.titulo).texto;
+    Llamada l = *PartirEn(antes, "SDL_WM_SetCaption");
+    l.args[0].valor = "\"" + EscribirTexto(titulo) + "\"";
+    o.pasos.push_back({v.titulo, antes, Juntar(l)});
+  } else if (v.ventana >= 0) {
+    const std::string &abrir = f.De(v.ventana).texto;
+    const std::string linea = abrir.substr(0, abrir.find_first_not_of(" \t")) +
+                              "SDL_WM_SetCaption(\"" + EscribirTexto(titulo) + "\", nullptr);" +
+                              f.fin;
+    o.pasos.push_back({f.Vacio(v.ventana, true, Papel::Titulo, "ventana"), "", linea});
+  }
+  return o;
+}
+
+Orden Redimensionar(const Widget &w, int ancho, int alto) {
+  Widget nuevo = w;
+  nuevo.llamada.args[2].valor = std::to_string(ancho);
+  nuevo.llamada.args[3].valor = std::to_string(alto);
+  return {"cambiar el tamaño de " + w.Nombre(), {{w.id, Juntar(w.llamada), Juntar(nuevo.llamada)}}};
+}
+
+Orden PonerTexto(const Fuente &f, const Widget &w, const std::string &texto) {
+  Orden o{"escribir en " + w.Nombre(), {{w.id, Juntar(w.llamada), ConTextoNuevo(w, texto)}}};
+  const Trozo *t = f.Buscar(Papel::Manejador, w.Nombre());
+  if (w.valores.clase == 0 && texto == kSalir && t != nullptr && !TieneCodigo(t->texto)) {
+    const size_t a = t->texto.find('{'), b = t->texto.rfind('}');
+    o.pasos.push_back(
+        {t->id, t->texto, t->texto.substr(0, a) + kCuerpoSalir + t->texto.substr(b + 1)});
+  }
+  return o;
+}
+
+Orden Borrar(const Fuente &f, const Widget &w) {
+  Orden o{"borrar " + w.Nombre(), {}};
+  o.pasos.push_back({w.id, f.De(w.id).texto, ""});
+  for (Papel p : {Papel::Puntero, Papel::Prueba, Papel::Dibujo, Papel::Tecla})
+    if (const Trozo *t = f.Buscar(p, w.Nombre())) o.pasos.push_back({t->id, t->texto, ""});
+  for (const Trozo &t : f.trozos)
+    if (t.papel == Papel::Entrada && t.pieza == w.Nombre() && !t.texto.empty())
+      o.pasos.push_back({t.id, t.texto, ""});
+  if (const Trozo *t = f.Buscar(Papel::Manejador, w.Nombre())) {
+    const std::string queda = TieneCodigo(t->texto)
+                                  ? "// " + w.Nombre() + " (" + NombreClase(w.valores.clase) +
+                                        ") borrado; su manejador era:" + f.fin +
+                                        Comentado(t->texto, f.fin)
+                                  : "";
+    o.pasos.push_back({t->id, t->texto, queda});
+  }
+  return o;
+}

@@ -1,0 +1,68 @@
+// Every edit of the designer as data: a command is a list of steps, each
+// one piece's text before and after. Doing writes the after texts, undoing
+// writes the before texts back, last step first; so one routine serves
+// every command, and pieces are emptied, never removed, so ids stay valid.
+#ifndef ORDENES_H
+#define ORDENES_H
+
+#include <string>
+#include <vector>
+
+#include "diseno.h"
+#include "fuente.h"
+
+struct Paso {
+  int id;
+  std::string antes, despues;
+};
+
+struct Orden {
+  std::string nombre;  // what it does, for the status line: "mover Bboton1"
+  std::vector<Paso> pasos;
+};
+
+class Historia {
+ public:
+  // Does the command and keeps it; what was undone can no longer be redone.
+  // A command that may merge joins the latest when that one is of the same
+  // name on the same pieces, and nothing sealed it since: a run of typing
+  // or of a drag's motions is one step.
+  void Hacer(Fuente &f, Orden o, bool fusionable = false);
+  bool Deshacer(Fuente &f);
+  bool Rehacer(Fuente &f);
+  // The next command starts a step of its own.
+  void Sellar() { sellada_ = true; }
+  const std::vector<Orden> &Hechas() const { return hechas_; }
+
+ private:
+  std::vector<Orden> hechas_, deshechas_;
+  bool sellada_ = true;
+};
+
+// A new widget of those values: its five lines at their places, each piece
+// made empty here and filled by the command.
+Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v);
+// The corner moved: only the values of the first two arguments change.
+Orden Mover(const Widget &w, int x, int y);
+// Argument i set to a number.
+Orden PonerNumero(const Widget &w, size_t i, int n);
+// The window's size and colour set: Abrir's first three arguments, and
+// the colour Repaint fills with.
+Orden PonerVentana(const Fuente &f, const DatosVentana &v, int ancho, int alto, const int color[3]);
+// A list spin box's entries set: its Append lines rewritten in the place of
+// the first, or, when it had none, right after its statement.
+Orden PonerEntradas(Fuente &f, const Widget &w, const std::vector<std::string> &entradas);
+// The window's title set: the text of its SDL_WM_SetCaption line, or a new
+// such line after its Abrir.
+Orden PonerTitulo(Fuente &f, const DatosVentana &v, const std::string &titulo);
+// The width and height set, the third and fourth arguments.
+Orden Redimensionar(const Widget &w, int ancho, int alto);
+// The text set: only the bytes between the quotes change. A push button
+// labelled EXIT whose handler is still empty gets a handler that ends the
+// window; from then on the handler is the user's.
+Orden PonerTexto(const Fuente &f, const Widget &w, const std::string &texto);
+// The widget's lines taken out; a handler holding code of the user's stays,
+// commented out under a line that names the widget.
+Orden Borrar(const Fuente &f, const Widget &w);
+
+#endif

@@ -1,0 +1,288 @@
+// The palette of widget classes and the property panel of the selected
+// widget: each argument of its call, typed and applied with Enter.
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "editor.h"
+#include "xgrafi.h"
+
+namespace {
+
+CBoton *paleta[NUM_CLASES];
+
+// The open field: which argument, and what has been typed into it. With no
+// widget selected the panel is the window's: its size and its colour.
+int campo = -1;
+bool deVentana = false;
+std::string escrito;
+const char *const kVentana[] = {"ancho", "alto", "rojo", "verde", "azul", "título"};
+constexpr int kFilasVentana = 6, kFilaTitulo = 5;
+
+std::string ValorVentana(int fila) {
+  const DatosVentana &v = ed.ventana;
+  if (fila == kFilaTitulo) return v.textoTitulo;
+  return std::to_string(fila == 0 ? v.ancho : fila == 1 ? v.alto : v.color[fila - 2]);
+}
+
+void AplicarVentana() {
+  if (campo == kFilaTitulo) {
+    if (ed.ventana.ventana < 0) {
+      Decir("la fuente no tiene la llamada Abrir(ANCHO, ALTO, {R, G, B, 0}, ...)");
+      return;
+    }
+    if (escrito != ed.ventana.textoTitulo) ::Aplicar(PonerTitulo(ed.fuente, ed.ventana, escrito));
+    CerrarPanel();
+    return;
+  }
+  char *fin = nullptr;
+  errno = 0;
+  const long n = std::strtol(escrito.c_str(), &fin, 10);
+  if (escrito.empty() || *fin != '\0' || errno == ERANGE) {
+    Decir("no es un número: " + escrito);
+    return;
+  }
+  // The window fits the canvas's room, which is fixed at open.
+  const long maximo = campo == 0 ? ed.salaAncho : campo == 1 ? ed.salaAlto : 255;
+  const long minimo = campo <= 1 ? kVentanaMin : 0;
+  if (n < minimo || n > maximo) {
+    Decir(std::string(kVentana[campo]) + " " + escrito + ": entre " + std::to_string(minimo) +
+          " y " + std::to_string(maximo));
+    return;
+  }
+  if (ed.ventana.ventana < 0) {
+    Decir("la fuente no tiene la llamada Abrir(ANCHO, ALTO, {R, G, B, 0}, ...)");
+    return;
+  }
+  DatosVentana v = ed.ventana;
+  int *valor = campo == 0 ? &v.ancho : campo == 1 ? &v.alto : &v.color[campo - 2];
+  *valor = static_cast<int>(n);
+  ::Aplicar(PonerVentana(ed.fuente, ed.ventana, v.ancho, v.alto, v.color));
+  CerrarPanel();
+}
+
+// What an argument is, by its place among the numbers.
+const char *const kNumeros[] = {"x", "y", "ancho", "alto", "min", "max", "paso"};
+
+bool ConEntradas(const Widget &w) { return w.valores.clase >= 6; }
+int Filas(const Widget &w) {
+  return static_cast<int>(w.llamada.args.size()) + (ConEntradas(w) ? 1 : 0);
+}
+bool EsEntradas(const Widget &w, int fila) {
+  return ConEntradas(w) && fila == static_cast<int>(w.llamada.args.size());
+}
+
+// The entries as typed: separated by |.
+std::string Unidas(const Widget &w) {
+  std::string s;
+  for (const std::string &e : w.entradas) s += (s.empty() ? "" : "|") + e;
+  return s;
+}
+
+std::string Etiqueta(const Widget &w, int arg) {
+  if (EsEntradas(w, arg)) return "lista";
+  if (arg == w.valores.argTexto) return "texto";
+  const int n = arg - (w.valores.argTexto >= 0 && arg > w.valores.argTexto ? 1 : 0);
+  return kNumeros[n];
+}
+
+int Numero(const Widget &w, int arg) {
+  return w.valores.numeros[static_cast<size_t>(
+      arg - (w.valores.argTexto >= 0 && arg > w.valores.argTexto ? 1 : 0))];
+}
+
+std::string Valor(const Widget &w, int arg) {
+  if (EsEntradas(w, arg)) return Unidas(w);
+  return arg == w.valores.argTexto ? w.valores.texto : std::to_string(Numero(w, arg));
+}
+
+// Why a number does not fit argument `arg`, or "".
+std::string Rechazo(const Widget &w, int arg, int n) {
+  const std::string que = Etiqueta(w, arg);
+  Valores v = w.valores;
+  const size_t i = static_cast<size_t>(arg - (v.argTexto >= 0 && arg > v.argTexto ? 1 : 0));
+  v.numeros[i] = n;
+  Control c = Construir(v);
+  const Area a = AreaDe(c);
+  if ((que == "ancho" || que == "alto") && n < 1) return que + " debe ser 1 o más";
+  if (que == "paso" && n < 1) return "el paso debe ser 1 o más";
+  if ((que == "min" || que == "max") && v.numeros[4] > v.numeros[5])
+    return "min debe ser como mucho max";
+  if (a.x < 0 || a.y < 0 || a.x2 > ed.ventana.ancho || a.y2 > ed.ventana.alto)
+    return "quedaría fuera de la ventana";
+  return "";
+}
+
+void Aplicar(const Widget &w) {
+  if (EsEntradas(w, campo)) {
+    std::vector<std::string> entradas;
+    for (size_t i = 0; i <= escrito.size();) {
+      size_t fin = escrito.find('|', i);
+      if (fin == std::string::npos) fin = escrito.size();
+      if (fin > i) entradas.push_back(escrito.substr(i, fin - i));
+      i = fin + 1;
+    }
+    for (const std::string &e : entradas) {
+      if (e.size() >= TEXT_SIZE) {
+        Decir("lista: una entrada de más de " + std::to_string(TEXT_SIZE - 1) + " caracteres");
+        return;
+      }
+    }
+    if (entradas.size() > LIST_SIZE) {
+      Decir("lista: más de " + std::to_string(LIST_SIZE) + " entradas");
+      return;
+    }
+    if (entradas != w.entradas) ::Aplicar(PonerEntradas(ed.fuente, w, entradas));
+    CerrarPanel();
+    return;
+  }
+  if (campo == w.valores.argTexto) {
+    ::Aplicar(PonerTexto(ed.fuente, w, escrito));
+    CerrarPanel();
+    return;
+  }
+  char *fin = nullptr;
+  errno = 0;
+  const long n = std::strtol(escrito.c_str(), &fin, 10);
+  if (escrito.empty() || *fin != '\0' || errno == ERANGE || n < INT_MIN || n > INT_MAX) {
+    Decir("no es un número: " + escrito);
+    return;
+  }
+  const std::string rechazo = Rechazo(w, campo, static_cast<int>(n));
+  if (!rechazo.empty()) {
+    Decir(Etiqueta(w, campo) + " " + escrito + ": " + rechazo);
+    return;
+  }
+  ::Aplicar(PonerNumero(w, static_cast<size_t>(campo), static_cast<int>(n)));
+  CerrarPanel();
+}
+
+}  // namespace
+
+void CrearPaleta() {
+  for (int i = 0; i < NUM_CLASES; ++i)
+    paleta[i] = new CBoton(kPaletaX, kLienzoY + i * kPaletaPaso, 100, 24, NombreClase(i));
+}
+
+void PintarPaleta() {
+  for (int i = 0; i < NUM_CLASES; ++i) {
+    paleta[i]->SetValue(i == ed.elegida);
+    paleta[i]->Dibujar();
+  }
+}
+
+// A press on the palette chooses its class, or lets it go again.
+bool PulsarPaleta(int x, int y) {
+  if (x >= kLienzoX) return false;
+  for (int i = 0; i < NUM_CLASES; ++i)
+    if (paleta[i]->get(x, y)) ed.elegida = ed.elegida == i ? -1 : i;
+  return true;
+}
+
+void PintarPanel() {
+  setcolor(0, 0, 0);
+  Widget *w = Seleccionado();
+  if (ed.prueba) {
+    PrintTexto(PanelX(), kLienzoY, "prueba (F5 vuelve)", font1);
+    return;
+  }
+  if (w == nullptr) {
+    PrintTexto(PanelX(), kLienzoY, "ventana", font1);
+    for (int i = 0; i < kFilasVentana; ++i) {
+      const int y = kLienzoY + (i + 1) * kPanelPaso;
+      if (i == campo) {
+        setcolor(255, 255, 255);
+        bar(PanelX() + 44, y - 1, AnchoDisenador() - 4, y + kPanelPaso - 3);
+        setcolor(0, 0, 0);
+      }
+      PrintTexto(PanelX(), y, kVentana[i], font1);
+      PrintTexto(PanelX() + 46, y, (i == campo ? escrito + "_" : ValorVentana(i)).c_str(), font1);
+    }
+    return;
+  }
+  PrintTexto(PanelX(), kLienzoY, (w->Nombre() + " (" + w->llamada.clase + ")").c_str(), font1);
+  for (int i = 0; i < Filas(*w); ++i) {
+    const int y = kLienzoY + (i + 1) * kPanelPaso;
+    const std::string valor = i == campo ? escrito + "_" : Valor(*w, i);
+    if (i == campo) {
+      setcolor(255, 255, 255);
+      bar(PanelX() + 44, y - 1, AnchoDisenador() - 4, y + kPanelPaso - 3);
+      setcolor(0, 0, 0);
+    }
+    PrintTexto(PanelX(), y, Etiqueta(*w, i).c_str(), font1);
+    PrintTexto(PanelX() + 46, y, valor.c_str(), font1);
+  }
+}
+
+// A press on an argument's row opens its field.
+bool PulsarPanel(int x, int y) {
+  if (x < PanelX() - 4) return false;
+  Widget *w = Seleccionado();
+  if (ed.prueba) return true;
+  const int fila = (y - kLienzoY) / kPanelPaso - 1;
+  if (w == nullptr) {
+    if (fila >= 0 && fila < kFilasVentana) {
+      campo = fila;
+      deVentana = true;
+      escrito = ValorVentana(fila);
+    } else {
+      CerrarPanel();
+    }
+    return true;
+  }
+  if (fila >= 0 && fila < Filas(*w)) {
+    campo = fila;
+    deVentana = false;
+    escrito = Valor(*w, fila);
+  } else {
+    CerrarPanel();
+  }
+  return true;
+}
+
+bool TeclaPanel(const SDL_keysym &k) {
+  Widget *w = Seleccionado();
+  if (campo < 0 || (w == nullptr) != deVentana) {
+    CerrarPanel();
+    return false;
+  }
+  if (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) {
+    if (deVentana)
+      AplicarVentana();
+    else
+      Aplicar(*w);
+  } else if (k.sym == SDLK_ESCAPE) {
+    CerrarPanel();
+  } else if (k.sym == SDLK_BACKSPACE) {
+    if (!escrito.empty()) escrito.pop_back();
+  } else if (k.mod & (KMOD_CTRL | KMOD_ALT)) {
+    return false;
+  } else if ((k.unicode >= 32 && k.unicode < 127) || (k.unicode >= 160 && k.unicode <= 255)) {
+    // A text holds 19 Latin-1 characters, a number a few more digits.
+    const size_t largo = deVentana               ? (campo == kFilaTitulo ? kTituloMax + 1 : 12u)
+                         : EsEntradas(*w, campo) ? LIST_SIZE * TEXT_SIZE
+                         : campo == w->valores.argTexto ? TEXT_SIZE
+                                                        : 12u;
+    if (escrito.size() + 1 < largo) escrito += static_cast<char>(k.unicode);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void AbrirTexto() {
+  Widget *w = Seleccionado();
+  if (w == nullptr || !w->valores.conTexto) return;
+  campo = w->valores.argTexto;
+  deVentana = false;
+  escrito = w->valores.texto;
+}
+
+void CerrarPanel() {
+  campo = -1;
+  deVentana = false;
+  escrito.clear();
+}
+
+bool PanelAbierto() { return campo >= 0; }

@@ -1,0 +1,382 @@
+// The designer's edits on a source: each changes only the lines it is
+// about, new lines take the file's line end, a deleted widget's own code
+// stays commented out, and every edit is undone and redone byte for byte.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "diseno.h"
+#include "fuente.h"
+#include "ordenes.h"
+
+namespace {
+
+const char kVentana[] = R"src(#include "objetos.h"
+
+Boton *Bboton1 = nullptr;
+SpinBox *SpinBox2 = nullptr;
+TextoS *TextoS3 = nullptr;
+
+void Creacion() {
+  // the exit first
+  Bboton1 = new Boton( 20, 20 ,100,24, "EXIT" );  // salir
+  SpinBox2 = new SpinBox(200, 70, 50, 24,
+                         0, 10, 1);
+  TextoS3 = new TextoS(10,200,(char*)"Hola");
+  Preparar();
+}
+
+void FunBoton1() { Fquit = 1; }
+void FunSpinBox2() {
+  SpinBox2->Increm();
+}
+void FunTextoS3() {}
+
+void Eventos() {
+  if (Bboton1->get(mouse_x, mouse_y)) FunBoton1();
+  if (SpinBox2->get(mouse_x, mouse_y) != 0) FunSpinBox2();
+  if (TextoS3->get(mouse_x, mouse_y)) FunTextoS3();
+}
+
+void Redibujado() {
+  Bboton1->Dibujar(false);
+  SpinBox2->Dibujar();
+  TextoS3->Dibujar();
+}
+)src";
+
+std::string Crlf(const std::string &s) {
+  std::string r;
+  for (char c : s) r += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return r;
+}
+
+// The lines of a text, each with its own end.
+std::vector<std::string> Lineas(const std::string &s) {
+  std::vector<std::string> ls;
+  for (size_t i = 0; i < s.size();) {
+    size_t n = s.find('\n', i);
+    n = n == std::string::npos ? s.size() : n + 1;
+    ls.push_back(s.substr(i, n - i));
+    i = n;
+  }
+  return ls;
+}
+
+// What an edit did to the lines: those only in the input, those only in the
+// output, in order. A longest common subsequence: the sources are small.
+struct Cambio {
+  std::vector<std::string> quitadas, puestas;
+};
+Cambio Diferencia(const std::string &a, const std::string &b) {
+  const std::vector<std::string> x = Lineas(a), y = Lineas(b);
+  std::vector<std::vector<int>> t(x.size() + 1, std::vector<int>(y.size() + 1, 0));
+  for (size_t i = x.size(); i-- > 0;)
+    for (size_t j = y.size(); j-- > 0;)
+      t[i][j] = x[i] == y[j] ? t[i + 1][j + 1] + 1 : std::max(t[i + 1][j], t[i][j + 1]);
+  Cambio c;
+  size_t i = 0, j = 0;
+  while (i < x.size() || j < y.size()) {
+    if (i < x.size() && j < y.size() && x[i] == y[j]) {
+      ++i;
+      ++j;
+    } else if (j < y.size() && (i == x.size() || t[i][j + 1] >= t[i + 1][j])) {
+      c.puestas.push_back(y[j++]);
+    } else {
+      c.quitadas.push_back(x[i++]);
+    }
+  }
+  return c;
+}
+
+Fuente Abrir(const std::string &s) {
+  Fuente f;
+  std::string error;
+  EXPECT_TRUE(Cortar(s, "ventana.cpp", f, error)) << error;
+  return f;
+}
+
+const Widget &De(const std::vector<Widget> &ws, const std::string &nombre) {
+  for (const Widget &w : ws)
+    if (w.Nombre() == nombre) return w;
+  // gtest takes the exception for the test's failure.
+  throw std::runtime_error("no widget " + nombre);
+}
+
+// Each edit of the table, on the LF source and on its CRLF twin: the lines it
+// takes out and puts in, and that undo gives the input back and redo the result.
+struct Edicion {
+  const char *caso;
+  Orden (*hacer)(Fuente &f);
+  std::vector<std::string> quitadas, puestas;  // with "\n" as the line end
+};
+
+void PrintTo(const Edicion &e, std::ostream *os) { *os << e.caso; }
+
+Orden MoverBoton(Fuente &f) { return Mover(De(Widgets(f), "Bboton1"), 40, 30); }
+Orden MoverPartida(Fuente &f) { return Mover(De(Widgets(f), "SpinBox2"), 7, 8); }
+Orden MaximoSpin(Fuente &f) { return PonerNumero(De(Widgets(f), "SpinBox2"), 5, 200); }
+Orden Texto(Fuente &f) {
+  return PonerTexto(f, De(Widgets(f), "TextoS3"),
+                    "a\"b\\c\xe9"
+                    "1");
+}
+Orden BorrarVacio(Fuente &f) { return Borrar(f, De(Widgets(f), "TextoS3")); }
+Orden BorrarConCodigo(Fuente &f) { return Borrar(f, De(Widgets(f), "Bboton1")); }
+Orden ColocarBoton(Fuente &f) { return Colocar(f, NombreNuevo(f, 0), NuevosValores(0, 5, 6)); }
+
+class Ediciones : public ::testing::TestWithParam<std::tuple<Edicion, bool>> {};
+
+TEST_P(Ediciones, CambiaSoloSusLineasYSeDeshace) {
+  const auto &[e, crlf] = GetParam();
+  auto fin = [crlf = crlf](std::vector<std::string> ls) {
+    for (std::string &l : ls)
+      if (crlf) l = Crlf(l);
+    return ls;
+  };
+  const std::string entrada = crlf ? Crlf(kVentana) : kVentana;
+  Fuente f = Abrir(entrada);
+  Historia h;
+  h.Hacer(f, e.hacer(f));
+  const std::string salida = f.Unir();
+  const Cambio c = Diferencia(entrada, salida);
+  EXPECT_EQ(c.quitadas, fin(e.quitadas));
+  EXPECT_EQ(c.puestas, fin(e.puestas));
+  // The result opens again.
+  Fuente otra;
+  std::string error;
+  EXPECT_TRUE(Cortar(salida, "ventana.cpp", otra, error)) << error << "\n" << salida;
+  ASSERT_TRUE(h.Deshacer(f));
+  EXPECT_EQ(f.Unir(), entrada);
+  ASSERT_TRUE(h.Rehacer(f));
+  EXPECT_EQ(f.Unir(), salida);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabla, Ediciones,
+    ::testing::Combine(
+        ::testing::Values(
+            Edicion{"Mover",
+                    MoverBoton,
+                    {"  Bboton1 = new Boton( 20, 20 ,100,24, \"EXIT\" );  // salir\n"},
+                    {"  Bboton1 = new Boton( 40, 30 ,100,24, \"EXIT\" );  // salir\n"}},
+            Edicion{"MoverPartida",
+                    MoverPartida,
+                    {"  SpinBox2 = new SpinBox(200, 70, 50, 24,\n"},
+                    {"  SpinBox2 = new SpinBox(7, 8, 50, 24,\n"}},
+            Edicion{"UnArgumento",
+                    MaximoSpin,
+                    {"                         0, 10, 1);\n"},
+                    {"                         0, 200, 1);\n"}},
+            Edicion{"TextoEscapado",
+                    Texto,
+                    {"  TextoS3 = new TextoS(10,200,(char*)\"Hola\");\n"},
+                    {"  TextoS3 = new TextoS(10,200,(char*)\"a\\\"b\\\\c\\3511\");\n"}},
+            Edicion{
+                "Colocar",
+                ColocarBoton,
+                {},
+                {"Boton *Bboton4 = nullptr;\n",
+                 "  Bboton4 = new Boton(5,6,100,24,(char*)\"Boton\");\n", "void FunBoton4() {}\n",
+                 "  if (Bboton4->get(mouse_x, mouse_y)) FunBoton4();\n",
+                 "  Bboton4->Dibujar(false);\n"}},
+            Edicion{"BorrarSinCodigo",
+                    BorrarVacio,
+                    {"TextoS *TextoS3 = nullptr;\n",
+                     "  TextoS3 = new TextoS(10,200,(char*)\"Hola\");\n", "void FunTextoS3() {}\n",
+                     "  if (TextoS3->get(mouse_x, mouse_y)) FunTextoS3();\n",
+                     "  TextoS3->Dibujar();\n"},
+                    {}},
+            Edicion{"BorrarConCodigo",
+                    BorrarConCodigo,
+                    {"Boton *Bboton1 = nullptr;\n",
+                     "  Bboton1 = new Boton( 20, 20 ,100,24, \"EXIT\" );  // salir\n",
+                     "void FunBoton1() { Fquit = 1; }\n",
+                     "  if (Bboton1->get(mouse_x, mouse_y)) FunBoton1();\n",
+                     "  Bboton1->Dibujar(false);\n"},
+                    {"// Bboton1 (Boton) borrado; su manejador era:\n",
+                     "// void FunBoton1() { Fquit = 1; }\n"}}),
+        ::testing::Bool()),
+    [](const auto &info) {
+      return std::string(std::get<0>(info.param).caso) + (std::get<1>(info.param) ? "Crlf" : "Lf");
+    });
+
+// The window's size and colour: Abrir's arguments and Repaint's colour, and
+// nothing else; a list that keeps its colour keeps its spelling.
+TEST(Ventana, TamanoYColorSonSusDosLineas) {
+  Fuente f = Abrir(Crlf(FuenteVacia()));
+  const DatosVentana antes = VentanaDe(f);
+  EXPECT_EQ(antes.ancho, 480);
+  EXPECT_EQ(antes.alto, 240);
+  EXPECT_EQ(antes.color[2], 48);
+  Historia h;
+  const int azul[3] = {21, 170, 200};
+  h.Hacer(f, PonerVentana(f, antes, 320, 200, azul));
+  const Cambio c = Diferencia(Crlf(FuenteVacia()), f.Unir());
+  EXPECT_EQ(
+      c.quitadas,
+      (std::vector<std::string>{
+          "  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 21, 170, 48));\r\n",
+          "  if (const int fallo = Abrir(480, 240, {21, 170, 48, 0}, nullptr, \"setam.ttf\")) "
+          "return fallo;\r\n"}));
+  EXPECT_EQ(
+      c.puestas,
+      (std::vector<std::string>{
+          "  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 21, 170, 200));\r\n",
+          "  if (const int fallo = Abrir(320, 200, {21, 170, 200, 0}, nullptr, \"setam.ttf\")) "
+          "return fallo;\r\n"}));
+  const DatosVentana despues = VentanaDe(f);
+  EXPECT_EQ(despues.ancho, 320);
+  EXPECT_EQ(despues.alto, 200);
+  EXPECT_EQ(despues.color[2], 200);
+  const int mismo[3] = {21, 170, 200};
+  h.Hacer(f, PonerVentana(f, despues, 330, 200, mismo));
+  EXPECT_NE(f.Unir().find("Abrir(330, 200, {21, 170, 200, 0}"), std::string::npos);
+}
+
+// A push button labelled EXIT ends the window: its empty handler gets the
+// one line that does, a handler with code of the user's is left alone.
+TEST(Salir, UnBotonExitTerminaLaVentana) {
+  Fuente f = Abrir(kVentana);
+  Historia h;
+  h.Hacer(f, Colocar(f, "Bboton4", NuevosValores(0, 5, 6)));
+  const std::string antes = f.Unir();
+  h.Hacer(f, PonerTexto(f, De(Widgets(f), "Bboton4"), "EXIT"));
+  const Cambio c = Diferencia(antes, f.Unir());
+  EXPECT_EQ(c.quitadas,
+            (std::vector<std::string>{"  Bboton4 = new Boton(5,6,100,24,(char*)\"Boton\");\n",
+                                      "void FunBoton4() {}\n"}));
+  EXPECT_EQ(c.puestas,
+            (std::vector<std::string>{"  Bboton4 = new Boton(5,6,100,24,(char*)\"EXIT\");\n",
+                                      "void FunBoton4() { Fquit = 1; }\n"}));
+  // Now the handler is the user's: another label leaves it as it is.
+  h.Hacer(f, PonerTexto(f, De(Widgets(f), "Bboton4"), "Fin"));
+  EXPECT_NE(f.Unir().find("void FunBoton4() { Fquit = 1; }\n"), std::string::npos);
+  std::string propia = kVentana;
+  propia.replace(propia.find("{ Fquit = 1; }"), 14, "{ Contar(); }");
+  propia.replace(propia.find("\"EXIT\" )"), 6, "\"Fin\"");
+  Fuente g = Abrir(propia);
+  h.Hacer(g, PonerTexto(g, De(Widgets(g), "Bboton1"), "EXIT"));
+  EXPECT_NE(g.Unir().find("void FunBoton1() { Contar(); }\n"), std::string::npos);
+  EXPECT_EQ(Diferencia(propia, g.Unir()).puestas.size(), 1u);
+}
+
+// A list spin box's entries are its Append lines, right after its statement.
+TEST(Entradas, SonSusLineasAppend) {
+  const std::string vacia = FuenteVacia();
+  Fuente f = Abrir(vacia);
+  Historia h;
+  h.Hacer(f, Colocar(f, "SpinBoxS1", NuevosValores(6, 10, 10)));
+  const std::string colocada = f.Unir();
+  h.Hacer(f, PonerEntradas(f, Widgets(f)[0], {"uno", "d\"os"}));
+  const Cambio c = Diferencia(colocada, f.Unir());
+  EXPECT_TRUE(c.quitadas.empty());
+  EXPECT_EQ(c.puestas, (std::vector<std::string>{"  SpinBoxS1->Append((char*)\"uno\");\n",
+                                                 "  SpinBoxS1->Append((char*)\"d\\\"os\");\n"}));
+  EXPECT_NE(f.Unir().find("SpinBoxS1 = new SpinBoxS(10,10,70,24);\n  SpinBoxS1->Append"),
+            std::string::npos);
+  h.Hacer(f, PonerEntradas(f, Widgets(f)[0], {"tres"}));
+  const Fuente otra = Abrir(f.Unir());
+  EXPECT_EQ(Widgets(otra)[0].entradas, (std::vector<std::string>{"tres"}));
+  // Deleting the widget takes its entries too.
+  h.Hacer(f, Borrar(f, Widgets(f)[0]));
+  EXPECT_EQ(f.Unir(), vacia);
+  while (h.Deshacer(f)) {
+  }
+  EXPECT_EQ(f.Unir(), vacia);
+}
+
+// The text typed with a quote, a backslash and a Latin-1 letter reads back as typed.
+TEST(Texto, LoEscritoSeLeeIgual) {
+  for (const std::string &texto : {std::string("\""), std::string("\\"), std::string("a\\\"\\"),
+                                   std::string("\xe9\xf1\xfc 7"), std::string("\\351")}) {
+    Fuente f = Abrir(kVentana);
+    Historia h;
+    h.Hacer(f, PonerTexto(f, De(Widgets(f), "TextoS3"), texto));
+    const Fuente otra = Abrir(f.Unir());
+    EXPECT_EQ(De(Widgets(otra), "TextoS3").valores.texto, texto) << f.Unir();
+  }
+}
+
+// Placing two of a class, deleting the first and placing a third: three
+// names, none used twice, and the file still opens.
+TEST(Nombres, UnNombreNuevoEstaLibre) {
+  Fuente f = Abrir(kVentana);
+  Historia h;
+  std::vector<std::string> nombres;
+  auto colocar = [&] {
+    nombres.push_back(NombreNuevo(f, 4));
+    h.Hacer(f, Colocar(f, nombres.back(), NuevosValores(4, 0, 0)));
+  };
+  colocar();
+  colocar();
+  h.Hacer(f, Borrar(f, De(Widgets(f), nombres[0])));
+  colocar();
+  EXPECT_NE(nombres[2], nombres[1]);
+  EXPECT_NE(nombres[2], nombres[0]);
+  Abrir(f.Unir());
+  EXPECT_EQ(Widgets(f).size(), 5u);
+}
+
+// A routine of the user's named as the next handler would be keeps its name.
+TEST(Nombres, NoTomaUnNombreDelUsuario) {
+  std::string s = kVentana;
+  s += "void FunBoton4() { /* mine */ }\n";
+  const Fuente f = Abrir(s);
+  EXPECT_EQ(NombreNuevo(f, 0), "Bboton5");
+}
+
+// A drag is one step: fifty motions, one undo back to the input.
+TEST(Historia, UnArrastreEsUnPaso) {
+  Fuente f = Abrir(kVentana);
+  Historia h;
+  h.Sellar();
+  for (int i = 1; i <= 50; ++i) h.Hacer(f, Mover(De(Widgets(f), "Bboton1"), 20 + i, 20 + i), true);
+  h.Sellar();
+  h.Hacer(f, Mover(De(Widgets(f), "Bboton1"), 1, 1), true);
+  ASSERT_EQ(h.Hechas().size(), 2u) << "a second drag is a step of its own";
+  ASSERT_TRUE(h.Deshacer(f));
+  ASSERT_TRUE(h.Deshacer(f));
+  EXPECT_EQ(f.Unir(), kVentana);
+  EXPECT_FALSE(h.Deshacer(f));
+}
+
+// Five hundred random edits, all undone, all redone.
+TEST(Historia, TodoSeDeshaceYSeRehace) {
+  for (const std::string &entrada : {std::string(kVentana), Crlf(kVentana)}) {
+    Fuente f = Abrir(entrada);
+    Historia h;
+    std::mt19937 azar(17);
+    for (int i = 0; i < 500; ++i) {
+      const std::vector<Widget> ws = Widgets(f);
+      const int que = static_cast<int>(azar() % 5);
+      if (ws.empty() || que == 0) {
+        const int clase = static_cast<int>(azar() % NUM_CLASES);
+        h.Hacer(f, Colocar(f, NombreNuevo(f, clase), NuevosValores(clase, 3, 4)));
+        continue;
+      }
+      const Widget &w = ws[azar() % ws.size()];
+      if (que == 1)
+        h.Hacer(f, Mover(w, static_cast<int>(azar() % 400), static_cast<int>(azar() % 200)));
+      else if (que == 2 && w.valores.conTexto)
+        h.Hacer(f, PonerTexto(f, w, std::string(azar() % 5, static_cast<char>('a' + azar() % 26))));
+      else if (que == 3 && ws.size() > 3)
+        h.Hacer(f, Borrar(f, w));
+      else
+        h.Hacer(f, PonerNumero(w, 1, static_cast<int>(azar() % 200)));
+    }
+    const std::string salida = f.Unir();
+    Abrir(salida);
+    while (h.Deshacer(f)) {
+    }
+    EXPECT_EQ(f.Unir(), entrada);
+    while (h.Rehacer(f)) {
+    }
+    EXPECT_EQ(f.Unir(), salida);
+  }
+}
+
+}  // namespace
