@@ -226,4 +226,4 @@ for entry in CASES:
 
 
 if __name__ == "__main__":
-    main(__doc__)
+    sys.exit(main(__doc__))

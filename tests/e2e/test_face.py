@@ -141,4 +141,4 @@ def repaint_period(ctx):
 
 
 if __name__ == "__main__":
-    main(__doc__)
+    sys.exit(main(__doc__))

@@ -486,4 +486,4 @@ def misses(ctx):
 
 
 if __name__ == "__main__":
-    main(__doc__)
+    sys.exit(main(__doc__))

@@ -83,4 +83,4 @@ def screenshot_script(ctx):
 
 
 if __name__ == "__main__":
-    main(__doc__)
+    sys.exit(main(__doc__))

@@ -143,4 +143,4 @@ def f2_without_a_window(ctx):
 
 
 if __name__ == "__main__":
-    main(__doc__)
+    sys.exit(main(__doc__))

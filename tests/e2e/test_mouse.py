@@ -64,4 +64,4 @@ for _case in CASES:
 
 
 if __name__ == "__main__":
-    main(__doc__)
+    sys.exit(main(__doc__))

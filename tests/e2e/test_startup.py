@@ -493,4 +493,4 @@ def free_display():
 
 
 if __name__ == "__main__":
-    main(__doc__)
+    sys.exit(main(__doc__))

@@ -41,4 +41,4 @@ def time64_imports(ctx):
 
 
 if __name__ == "__main__":
-    main(__doc__)
+    sys.exit(main(__doc__))

@@ -103,4 +103,4 @@ for _change in CHANGES:
 
 
 if __name__ == "__main__":
-    main(__doc__)
+    sys.exit(main(__doc__))

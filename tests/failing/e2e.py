@@ -21,4 +21,4 @@ def passes(_ctx):
 
 
 if __name__ == "__main__" and "FAILING_NO_ENDING" not in os.environ:
-    main(__doc__)
+    sys.exit(main(__doc__))
