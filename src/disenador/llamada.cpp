@@ -143,6 +143,36 @@ bool Seguidos(const std::string &c, size_t i, int n) {
   return true;
 }
 
+// Cuts the arguments of the call whose "(" ends just before i, each with its
+// spacing, up to the closing ")", and the tail from there; false when a
+// literal or the call is left open.
+bool Argumentos(const std::string &s, size_t i, Llamada &c) {
+  size_t desde = i;
+  int hondo = 0;
+  for (; i < s.size(); ++i) {
+    const char ch = s[i];
+    if (ch == '"' || ch == '\'') {
+      const size_t fin = FinLiteral(s, i);
+      if (fin == std::string::npos) return false;
+      i = fin - 1;
+    } else if (ch == '(' || ch == '{') {
+      ++hondo;
+    } else if ((ch == ')' || ch == '}') && hondo > 0) {
+      --hondo;
+    } else if ((ch == ',' || ch == ')') && hondo == 0) {
+      const std::string crudo = s.substr(desde, i - desde);
+      // `f()` has no argument, `f( )` neither.
+      if (!(ch == ')' && c.args.empty() && Argumentar(crudo).valor.empty()))
+        c.args.push_back(Argumentar(crudo));
+      desde = i + 1;
+      if (ch == ')') break;
+    }
+  }
+  if (i >= s.size()) return false;
+  c.cola = s.substr(i);
+  return true;
+}
+
 }  // namespace
 
 const char *NombreClase(int clase) { return kClases[clase].nombre; }
@@ -169,30 +199,7 @@ std::optional<Llamada> Partir(const std::string &s) {
       !Blanco(s[l.i]) || !l.Identificador(c.clase) || !l.Tomar("("))
     return std::nullopt;
   c.cabeza = s.substr(0, l.i);
-  size_t i = l.i, desde = l.i;
-  int hondo = 0;
-  for (; i < s.size(); ++i) {
-    const char ch = s[i];
-    if (ch == '"' || ch == '\'') {
-      const size_t fin = FinLiteral(s, i);
-      if (fin == std::string::npos) return std::nullopt;
-      i = fin - 1;
-    } else if (ch == '(') {
-      ++hondo;
-    } else if (ch == ')' && hondo > 0) {
-      --hondo;
-    } else if ((ch == ',' || ch == ')') && hondo == 0) {
-      const std::string crudo = s.substr(desde, i - desde);
-      // `f()` has no argument, `f( )` neither.
-      if (!(ch == ')' && c.args.empty() && Argumentar(crudo).valor.empty()))
-        c.args.push_back(Argumentar(crudo));
-      desde = i + 1;
-      if (ch == ')') break;
-    }
-  }
-  if (i >= s.size()) return std::nullopt;
-  c.cola = s.substr(i);
-  if (!ColaValida(c.cola)) return std::nullopt;
+  if (!Argumentos(s, l.i, c) || !ColaValida(c.cola)) return std::nullopt;
   return c;
 }
 
@@ -204,28 +211,7 @@ std::optional<Llamada> PartirEn(const std::string &s, const std::string &funcion
   Llamada c;
   i += funcion.size() + 1;
   c.cabeza = s.substr(0, i);
-  size_t desde = i;
-  int hondo = 0;
-  for (; i < s.size(); ++i) {
-    const char ch = s[i];
-    if (ch == '"' || ch == '\'') {
-      const size_t fin = FinLiteral(s, i);
-      if (fin == std::string::npos) return std::nullopt;
-      i = fin - 1;
-    } else if (ch == '(' || ch == '{') {
-      ++hondo;
-    } else if ((ch == ')' || ch == '}') && hondo > 0) {
-      --hondo;
-    } else if ((ch == ',' || ch == ')') && hondo == 0) {
-      const std::string crudo = s.substr(desde, i - desde);
-      if (!(ch == ')' && c.args.empty() && Argumentar(crudo).valor.empty()))
-        c.args.push_back(Argumentar(crudo));
-      desde = i + 1;
-      if (ch == ')') break;
-    }
-  }
-  if (i >= s.size()) return std::nullopt;
-  c.cola = s.substr(i);
+  if (!Argumentos(s, i, c)) return std::nullopt;
   return c;
 }
 
