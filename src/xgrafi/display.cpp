@@ -1,8 +1,5 @@
 // The display, the assets and text output.
 #include <SDL_image.h>
-#include <SDL_syswm.h>
-
-#include <dlfcn.h>
 
 #include <strings.h>
 #include <cstdio>
@@ -213,26 +210,4 @@ void setcolor(Uint8 red, Uint8 green, Uint8 blue) {
   ColorDefault.r = red;
   ColorDefault.g = green;
   ColorDefault.b = blue;
-}
-
-// SDL 1.2 tells only the keys pressed while its window had the keyboard, and
-// over SDL2 not even those that were down when the window came: they are
-// asked of the X server itself. Its library is already loaded for SDL's
-// connection (classic SDL links it, SDL2 opens it), so nothing is linked for it.
-int TeclasAbajo(unsigned char abajo[32]) {
-  std::memset(abajo, 0, 32);
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return 0;
-  void *x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-  if (x11 == nullptr) return 0;
-  using Consulta = int (*)(Display *, char[32]);
-  const auto consulta = reinterpret_cast<Consulta>(dlsym(x11, "XQueryKeymap"));
-  if (consulta != nullptr) {
-    info.info.x11.lock_func();
-    consulta(info.info.x11.display, reinterpret_cast<char *>(abajo));
-    info.info.x11.unlock_func();
-  }
-  dlclose(x11);
-  return consulta != nullptr;
 }

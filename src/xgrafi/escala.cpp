@@ -292,3 +292,16 @@ void NombrarIcono(const char *iconName) {
   XSetIconName(info.info.x11.display, Gestionada(info), iconName);
   Desbloquear(info);
 }
+
+// SDL 1.2 tells only the keys pressed while its window had the keyboard, and
+// over SDL2 not even those that were down when the window came: they are
+// asked of the X server itself, on SDL's connection.
+int TeclasAbajo(unsigned char abajo[32]) {
+  std::memset(abajo, 0, 32);
+  SDL_SysWMinfo info;
+  if (!VentanaX(info)) return 0;
+  Bloquear(info);
+  XQueryKeymap(info.info.x11.display, reinterpret_cast<char *>(abajo));
+  Desbloquear(info);
+  return 1;
+}

@@ -1,6 +1,6 @@
 // Inside the graphics layer: the scale a window is shown at on the desktop,
 // the 1x surface that stands in for an enlarged window, and what the layer
-// tells the X window itself.
+// tells the X window itself and asks of its server.
 #ifndef XGRAFI_ESCALA_H
 #define XGRAFI_ESCALA_H
 
