@@ -1,6 +1,9 @@
 // The clock's entry point: start-up, the tick loop and shutdown.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "icono.h"
 #include "reloj.h"
@@ -15,6 +18,20 @@ const int largos[] = {sizeof iconoReloj16, sizeof iconoReloj24, sizeof iconoRelo
                       sizeof iconoReloj48, sizeof iconoReloj64, sizeof iconoReloj128,
                       sizeof iconoReloj256};
 
+// Over SDL2 the start looks for an input method on the session's message
+// bus. A session with no bus (no address given, none in the runtime
+// folder) would have D-Bus fork the clock to run dbus-launch, which starts
+// a bus for the display where it is installed: a few milliseconds of the
+// start and a daemon left behind, for a clock that takes no typed text.
+// An address no bus answers at ends the search at once.
+void SinBusNuevo() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
+  if (const char *carpeta = std::getenv("XDG_RUNTIME_DIR")) {
+    if (access((std::string(carpeta) + "/bus").c_str(), F_OK) == 0) return;
+  }
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 }  // namespace
 
 int main(int, char **) {
@@ -28,6 +45,7 @@ int main(int, char **) {
   // locale's whole compose table, most of the start-up's time in a UTF-8
   // locale, for keys that only ever name themselves.
   setenv("XCOMPOSEFILE", "/dev/null", 0);
+  SinBusNuevo();
   // The window is called as the launcher names the program.
   Presentacion("Clock", iconoReloj64, sizeof iconoReloj64);
   Iconos(iconos, largos, sizeof largos / sizeof largos[0]);

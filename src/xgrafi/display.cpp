@@ -106,13 +106,13 @@ void Presentacion(const char *title, const void *icon, int size) {
 int init(int width, int height) {
   CallarTerminal();
   MostrarSinOpenGL();
-  // Only the video subsystem is started. Nothing here uses an SDL timer
-  // (SDL_Delay needs none), whose thread wakes about a thousand times a
-  // second; nor the joystick, sound and CD-ROM: over SDL2 the joystick
-  // subsystem looks for new devices at every event poll, and starting the
-  // others only to stop them took a few milliseconds of every start.
-  if (SDL_Init(SDL_INIT_VIDEO) == -1) return 0;
+  if (SDL_Init(SDL_INIT_EVERYTHING) == -1) return 0;
   if (!HayPantalla()) return 0;
+  // Nothing here uses an SDL timer (SDL_Delay needs none), and the timer
+  // subsystem's thread wakes about a thousand times a second: stop it. Nor
+  // the joystick, sound and CD-ROM, which nothing uses: over SDL2 the
+  // joystick subsystem looks for new devices at every event poll.
+  SDL_QuitSubSystem(SDL_INIT_TIMER | SDL_INIT_JOYSTICK | SDL_INIT_AUDIO | SDL_INIT_CDROM);
   char driver[32] = "";
   SDL_VideoDriverName(driver, sizeof driver);
   PrepararEscala(EscalaPedida(strcasecmp(driver, "x11") == 0));

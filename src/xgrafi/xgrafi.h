@@ -45,9 +45,10 @@ void Presentacion(const char *title, const void *icon, int size);
 // The pictures (picture files' bytes) of the icon in every size it comes
 // in, for task bars that read _NET_WM_ICON; kept, not copied.
 void Iconos(const void *const pictures[], const int sizes[], int count);
-// Starts SDL's video, opens a window of width x height pixels at SCREEN_BPP
-// bits (SCREEN_WIDTH and SCREEN_HEIGHT take the size; the window itself is
-// enlarged as the desktop's scale asks, see PonerVentana), prints the line
+// Starts SDL (every subsystem; then only its video stays up), opens a window
+// of width x height pixels at SCREEN_BPP bits (SCREEN_WIDTH and SCREEN_HEIGHT
+// take the size; the window itself is enlarged as the desktop's scale asks,
+// see PonerVentana), prints the line
 // "Profundidad bit=B  byte=Y" with its depth, and starts the font engine.
 // Returns 1 on success, 0 on failure: SDL did not start, the video mode was
 // refused (SDL_GetError says why), the font engine did not start (printed as

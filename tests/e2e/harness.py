@@ -563,7 +563,9 @@ class Clock:
                 # ASan's runtime must come first; behind libfaketime its pthread
                 # interceptors break SDL's threads at exit ("The futex facility ...").
                 run_env["LD_PRELOAD"] = asan + " " + run_env["LD_PRELOAD"]
+        # A name given None is left out of the run's environment.
         run_env.update(env or {})
+        run_env = {k: v for k, v in run_env.items() if v is not None}
         if asan and on_sdl12_compat(run_env):
             # SDL 2 unloads the GL and EGL libraries it opened before exit, and
             # what they kept can then no longer be told apart from the clock's

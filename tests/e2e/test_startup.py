@@ -7,9 +7,11 @@ import os
 import re
 import select
 import signal
+import socket
 import struct
 import sys
 import termios
+import threading
 import time
 
 from harness import (HEIGHT, LSAN_SUPPRESSIONS, START_COLOUR, WIDTH, Display, Failure, Image, Session, case,
@@ -482,6 +484,62 @@ def terminal_given_back(ctx):
         changed = [(n, b, a) for n, b, a in zip(names, before, after) if b != a]
         check(not changed, "%s: after the exit the terminal's settings are not those before: %s" % (what, changed))
         info("%s: %d bytes on the terminal" % (what, len(shown)))
+
+
+class SoundServer:
+    """A listening socket that stands in for a sound server: PULSE_SERVER names
+    it, and a PulseAudio client connects to it. Each connection is counted and
+    closed at once, so that the client gives up instead of waiting for a reply."""
+
+    def __init__(self, folder):
+        self.path = os.path.join(folder, "pulse")
+        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.sock.bind(self.path)
+        self.sock.listen(8)
+        self.connections = 0
+        threading.Thread(target=self.serve, daemon=True).start()
+
+    def serve(self):
+        while True:
+            try:
+                conn = self.sock.accept()[0]
+            except OSError:
+                return
+            self.connections += 1
+            conn.close()
+
+    def close(self):
+        self.sock.shutdown(socket.SHUT_RDWR)
+        self.sock.close()
+
+
+@case("no sound system and no new session bus: without SDL_AUDIODRIVER, DBUS_SESSION_BUS_ADDRESS and a bus"
+      " in XDG_RUNTIME_DIR, nothing connects to the sound server and dbus-launch is never run")
+def no_sound_no_bus(ctx):
+    with Session(ctx) as s:
+        # A dbus-launch of our own, first on the PATH, leaves a mark when run.
+        bin_dir = os.path.join(s.dir, "bin")
+        mark = os.path.join(s.dir, "dbus-launch-ran")
+        os.makedirs(bin_dir, exist_ok=True)
+        stand_in = os.path.join(bin_dir, "dbus-launch")
+        with open(stand_in, "w") as f:
+            f.write("#!/bin/sh\necho \"$@\" >> '%s'\nexit 1\n" % mark)
+        os.chmod(stand_in, 0o755)
+        server = SoundServer(s.dir)
+        try:
+            for sdl, sdl_env in sdl_libraries(ctx.clock):
+                env = dict(sdl_env, PATH=bin_dir + ":" + os.environ.get("PATH", "/usr/bin:/bin"),
+                           SDL_AUDIODRIVER=None, DBUS_SESSION_BUS_ADDRESS=None, XDG_RUNTIME_DIR=s.dir,
+                           PULSE_SERVER="unix:" + server.path)
+                clock = s.launch(env=env)
+                # SDL's sound starts in SDL_Init, before the first frame.
+                clock.wait_frame(sdl=sdl)
+                check(server.connections == 0, "%s: the clock connected to the sound server" % sdl)
+                check(not os.path.exists(mark), "%s: dbus-launch ran" % sdl)
+                clock.key("Escape")
+                check(clock.wait_exit() == 0, "%s: exit code %s after Escape" % (sdl, clock.proc.returncode))
+        finally:
+            server.close()
 
 
 def free_display():

@@ -1,5 +1,5 @@
 // The idle floor: the least the clock's window can cost on the SDL it runs
-// on. The clock's own start-up (init: SDL's video alone) and window size,
+// on. The clock's own start-up (init: SDL started, its video alone kept) and window size,
 // and its tick loop (Bucle: SDL_Delay(19) and SDL_PollEvent), with nothing
 // drawn, no timer routine, no assets.
 // scripts/idle_cost.py runs it beside the clock; whatever the clock spends
