@@ -1,6 +1,6 @@
 """A script in the package tests' form, its own runner over its cases, with
 one case that fails and one that passes, for check.py: ctest must report a
-run of the first (argument "fails") as failed, not passed and not skipped."""
+run of both (arguments "passes fails") as failed, not passed and not skipped."""
 
 import os
 import sys
