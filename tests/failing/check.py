@@ -4,7 +4,8 @@ in the same run, with the properties that decide the verdict of the build
 tree's own tests of that kind (WILL_FAIL, the pass, fail and skip
 expressions, SKIP_RETURN_CODE), and fails unless ctest reports each of them
 failed, and their passing twins passed. An end-to-end script that lists
-cases but never reaches main() is one of the failing cases.
+cases but never reaches main() is one of the failing cases; a package script
+that skips must be reported skipped.
 
 Usage: check.py --tree BUILD_TREE --unit FIXTURE_PROGRAM
 """
@@ -65,10 +66,12 @@ def fixtures(args, folder):
         "e2e": {"fails": e2e, "passes": e2e + ["-k", "passes"],
                 "no_ending": ["env", "FAILING_NO_ENDING=1"] + e2e},
         "package": {"fails": [python, os.path.join(HERE, "package.py"), "passes", "fails"],
-                    "passes": [python, os.path.join(HERE, "package.py"), "passes"]},
+                    "passes": [python, os.path.join(HERE, "package.py"), "passes"],
+                    "skips": [python, os.path.join(HERE, "package.py"), "skips"]},
     }
-    return {kind: [(what, command, "passed" if what == "passes" else "failed")
-                   for what, command in commands[kind].items()] for kind in KINDS}
+    verdicts = {"passes": "passed", "skips": "skipped"}
+    return {kind: [(what, command, verdicts.get(what, "failed")) for what, command in commands[kind].items()]
+            for kind in KINDS}
 
 
 def main():
