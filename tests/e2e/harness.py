@@ -881,6 +881,19 @@ def finish(passed, failed):
     sys.exit(0 if failed == 0 and passed > 0 else 1)
 
 
+# The exit status of a script that skips: its tests' SKIP_RETURN_CODE.
+SKIP = 77
+
+
+def skip(why):
+    """How a script ends that cannot run its cases here (not root, the machine
+    not as they need it): the reason, and the status that ctest shows as a
+    skip, not as a pass. It does not return."""
+    _RAN.append(True)
+    print("SKIP: %s" % why, flush=True)
+    sys.exit(SKIP)
+
+
 class Context:
     def __init__(self, args):
         self.clock = os.path.abspath(args.clock)

@@ -1,9 +1,11 @@
 """Runs, under ctest, a case that fails of each kind of test (a unit test, an
-end-to-end script's case, a package script's case) with the properties that
-decide the verdict of the build tree's own tests of that kind (WILL_FAIL, the
-pass, fail and skip expressions, SKIP_RETURN_CODE), and fails unless ctest
-reports each of them failed, and their passing twins passed. An end-to-end
-script that lists cases but never reaches main() is one of the failing cases.
+end-to-end script's case, a package script's case), beside one that passes
+in the same run, with the properties that decide the verdict of the build
+tree's own tests of that kind (WILL_FAIL, the pass, fail and skip
+expressions, SKIP_RETURN_CODE), and fails unless ctest reports each of them
+failed, and their passing twins passed. An end-to-end script that lists
+cases but never reaches main() is one of the failing cases; a package script
+that skips must be reported skipped.
 
 Usage: check.py --tree BUILD_TREE --unit FIXTURE_PROGRAM
 """
@@ -57,16 +59,19 @@ def fixtures(args, folder):
     python = sys.executable
     e2e = [python, os.path.join(HERE, "e2e.py"), "--clock", args.unit, "--assets", folder, "--data", folder,
            "--out", folder]
+    # A run that fails runs the passing case too: one failure among passes
+    # ("1 passed, 1 failed") must still fail the run.
     commands = {
-        "unit": {"fails": [args.unit, "--gtest_filter=Failing.Fails"],
-                 "passes": [args.unit, "--gtest_filter=Failing.Passes"]},
-        "e2e": {"fails": e2e + ["-k", "fails"], "passes": e2e + ["-k", "passes"],
+        "unit": {"fails": [args.unit], "passes": [args.unit, "--gtest_filter=Failing.Passes"]},
+        "e2e": {"fails": e2e, "passes": e2e + ["-k", "passes"],
                 "no_ending": ["env", "FAILING_NO_ENDING=1"] + e2e},
-        "package": {"fails": [python, os.path.join(HERE, "package.py"), "fails"],
-                    "passes": [python, os.path.join(HERE, "package.py"), "passes"]},
+        "package": {"fails": [python, os.path.join(HERE, "package.py"), "passes", "fails"],
+                    "passes": [python, os.path.join(HERE, "package.py"), "passes"],
+                    "skips": [python, os.path.join(HERE, "package.py"), "skips"]},
     }
-    return {kind: [(what, command, "passed" if what == "passes" else "failed")
-                   for what, command in commands[kind].items()] for kind in KINDS}
+    verdicts = {"passes": "passed", "skips": "skipped"}
+    return {kind: [(what, command, verdicts.get(what, "failed")) for what, command in commands[kind].items()]
+            for kind in KINDS}
 
 
 def main():

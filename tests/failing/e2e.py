@@ -1,7 +1,8 @@
 """An end-to-end script with one case that fails and one that passes, for
-check.py: ctest must report a run of the first (-k fails) as failed. With
-FAILING_NO_ENDING set it lists its cases and never runs them, as a script
-that lost its ending would; that too must be reported as failed."""
+check.py: ctest must report a run of both as failed, and one of the second
+alone (-k passes) as passed. With FAILING_NO_ENDING set it lists its cases
+and never runs them, as a script that lost its ending would; that too must
+be reported as failed."""
 
 import os
 import sys

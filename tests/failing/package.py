@@ -1,13 +1,16 @@
 """A script in the package tests' form, its own runner over its cases, with
 one case that fails and one that passes, for check.py: ctest must report a
-run of the first (argument "fails") as failed, not passed and not skipped."""
+run of both (arguments "passes fails") as failed, not passed and not skipped.
+With the argument "skips" it skips, as a package script does that cannot run
+here (not root, a package of ours already installed): ctest must report a
+skip, not a pass."""
 
 import os
 import sys
 import traceback
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import Failure, check, finish  # noqa: E402
+from harness import Failure, check, finish, skip  # noqa: E402
 
 
 def fails():
@@ -19,6 +22,8 @@ def passes():
 
 
 def main():
+    if "skips" in sys.argv[1:]:
+        skip("this run skips on purpose")
     passed = failed = 0
     for name, run in (("fails", fails), ("passes", passes)):
         if name not in sys.argv[1:]:

@@ -60,9 +60,8 @@ import xml.etree.ElementTree as ElementTree
 # The private X server, the checks and the ELF probe are the end-to-end harness's.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from harness import (Display, Failure, Xvfb, check, check_sdl, elf_bits, finish, passed_env,  # noqa: E402
-                     sanitizer_runtime, wait_until)
+                     sanitizer_runtime, skip, wait_until)
 
-SKIP = 77
 DEPTH_LINE = "Profundidad bit=32  byte=4"
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 # The installed programs and the manual pages, of both packages.
@@ -1387,8 +1386,7 @@ def main():
             try:
                 cases = COMMANDS[args.command](ctx)
             except Skip as why:
-                print("SKIP: %s" % why)
-                return SKIP
+                skip(why)
             missing = [tool for tool in NEEDS[args.command] if shutil.which(tool) is None]
             if missing:
                 print("FAIL: these tools are missing: %s (Debian packages: %s)"

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pantalla.h"
@@ -159,6 +160,32 @@ INSTANTIATE_TEST_SUITE_P(
                       ArranqueFallido{"Depth7", 480, 180, 7, nullptr, true},
                       ArranqueFallido{"NoVideoDriver", 480, 180, 32, "ninguno", false}),
     [](const ::testing::TestParamInfo<ArranqueFallido> &i) { return i.param.nombre; });
+
+// With no display and no driver asked for, SDL falls back to one that shows
+// nothing (a text terminal's, or an invisible one): init says so in its one
+// line and shuts SDL down again, which gives a text terminal back as it was,
+// and leaves a caller that tries again an SDL to start afresh.
+TEST(Arranque, WithoutADisplayPrintsTheFallbackAndStopsSdl) {
+  Apagar();
+  const char *const variables[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+  std::vector<std::pair<const char *, std::string>> antes;
+  for (const char *v : variables) {
+    if (const char *valor = std::getenv(v)) antes.emplace_back(v, valor);
+    unsetenv(v);
+  }
+  int resultado = -1;
+  const std::string salida = Salida([&] { resultado = init(480, 180); });
+  const Uint32 arrancado = SDL_WasInit(SDL_INIT_EVERYTHING);
+  for (const auto &[v, valor] : antes) setenv(v, valor.c_str(), 1);
+  EXPECT_EQ(resultado, 0);
+  EXPECT_EQ(screen, nullptr);
+  const std::string principio = "No hay pantalla que abrir (SDL: ";
+  EXPECT_TRUE(salida.compare(0, principio.size(), principio) == 0 &&
+              salida.size() > principio.size() + 2 &&
+              salida.compare(salida.size() - 2, 2, ")\n") == 0)
+      << "one line naming SDL's driver, not " << salida;
+  EXPECT_EQ(arrancado, 0u) << "SDL must be shut down after " << salida;
+}
 
 // The window's title and icon: the title reaches SDL whatever the icon is, and
 // an icon whose bytes are no picture leaves the window without one, silently.
