@@ -5,7 +5,8 @@ before either program runs a line of its own.
 For each program (the clock of a build tree, on each SDL 1.2 installed for
 it, and xclock) a bare program is built that does nothing but read the
 clock in main, linked with exactly the shared libraries the program names
-(its DT_NEEDED entries, none dropped). Each is started in turn, and the
+(its DT_NEEDED entries, none dropped), and one linked with SDL2, which
+sdl12-compat opens as SDL starts. Each is started in turn, and the
 time from just before exec to its main is taken, beside a bare program
 linked with nothing but the C library. What a program does after that
 (connecting to the X server, opening its window, drawing) is not part of
@@ -90,6 +91,10 @@ def main():
         clock_bare = bare_program(folder, "bare_clock", needed(clock), bits)
         for sdl, env in sdl_libraries(clock):
             programs.append(("clock's libraries, " + sdl, clock_bare, dict(base, **env)))
+            if sdl == "sdl12-compat":
+                # sdl12-compat opens SDL2 only once SDL starts: its share apart.
+                sdl2 = bare_program(folder, "bare_sdl2", ["libSDL2-2.0.so.0"], bits)
+                programs.append(("SDL2, which sdl12-compat opens", sdl2, base))
         if bits == 64:
             programs.append(("xclock's libraries", bare_program(folder, "bare_xclock", needed(xclock), 64), base))
         times = {name: [] for name, _, _ in programs}
