@@ -24,6 +24,7 @@ constexpr SDL_Color kGris = {190, 190, 190, 0};
 size_t marcaGuardado = 0;  // the history's length at the latest save
 bool avisado = false;      // the unsaved changes were said: the next Escape ends
 bool salir = false;
+int codigo = 0;  // the designer's exit code
 std::optional<Valores> copia;  // Ctrl+C's widget
 
 void Titulo() {
@@ -47,6 +48,7 @@ std::string SinGuardar() {
 }
 
 void Repaint() {
+  if (screen == nullptr) return;
   SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, kGris.r, kGris.g, kGris.b));
   PintarPaleta();
   setcolor(0, 0, 0);
@@ -248,9 +250,37 @@ bool Abrir(const std::string &archivo, std::string &error) {
   ed.guardado = bytes;
   ed.soloLectura = SoloLectura(archivo);
   Refrescar();
-  ed.salaAncho = std::clamp(ed.ventana.ancho, VENTANA_ANCHO, kVentanaMaxAncho);
-  ed.salaAlto = std::clamp(ed.ventana.alto, VENTANA_ALTO, kVentanaMaxAlto);
   return true;
+}
+
+// The canvas's room follows the window's size, at least the toolkit's
+// usual 480 by 240: the designer's own window is set again, through the
+// layer that enlarges it on a dense screen. When SDL refuses the larger
+// mode the room stays as it was, and the canvas shows the window's corner.
+void Sala() {
+  const int ancho = std::clamp(ed.ventana.ancho, VENTANA_ANCHO, kVentanaMaxAncho);
+  const int alto = std::clamp(ed.ventana.alto, VENTANA_ALTO, kVentanaMaxAlto);
+  if (ancho == ed.salaAncho && alto == ed.salaAlto) return;
+  const int antes[2] = {ed.salaAncho, ed.salaAlto};
+  ed.salaAncho = ancho;
+  ed.salaAlto = alto;
+  if (screen == nullptr) return;
+  SCREEN_WIDTH = AnchoDisenador();
+  SCREEN_HEIGHT = AltoDisenador();
+  if (::PonerVentana() != nullptr) return;
+  const std::string error = SDL_GetError();
+  ed.salaAncho = antes[0];
+  ed.salaAlto = antes[1];
+  SCREEN_WIDTH = AnchoDisenador();
+  SCREEN_HEIGHT = AltoDisenador();
+  if (::PonerVentana() == nullptr) {
+    // No window to draw on at all: the designer ends, as the clock does.
+    std::printf("Error al restablecer la ventana: %s\n", SDL_GetError());
+    salir = true;
+    codigo = 1;
+    return;
+  }
+  Decir("la ventana del diseñador no crece: " + error);
 }
 
 }  // namespace
@@ -279,6 +309,7 @@ void Seleccionar(int i) {
 void Refrescar() {
   ed.widgets = Widgets(ed.fuente);
   ed.ventana = VentanaDe(ed.fuente);
+  Sala();
   ed.controles.clear();
   for (const Widget &w : ed.widgets) ed.controles.push_back(Construir(w.valores, &w.entradas));
   if (ed.seleccion >= static_cast<int>(ed.widgets.size())) Seleccionar(-1);
@@ -374,5 +405,5 @@ int main(int argc, char **argv) {
   Repaint();
   Bucle();
   clean_up();
-  return 0;
+  return codigo;
 }

@@ -105,8 +105,10 @@ void PintarLienzo() {
     }
   }
   screen = pantalla;
+  // A window larger than the room SDL gave shows its top left part.
+  SDL_Rect parte = {0, 0, static_cast<Uint16>(ed.salaAncho), static_cast<Uint16>(ed.salaAlto)};
   SDL_Rect donde = {kLienzoX, kLienzoY, 0, 0};
-  SDL_BlitSurface(lienzo, nullptr, screen, &donde);
+  SDL_BlitSurface(lienzo, &parte, screen, &donde);
   if (ed.prueba || ed.seleccion < 0) return;
   const Area a = AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]);
   setcolor(255, 0, 255);

@@ -381,36 +381,71 @@ def panel(ctx):
                             'SpinBoxD2->Append((char*)"verde");'], "the entries: %r" % lines)
 
 
-@case("the window's own size and colour in the panel; a wider window opens on a wider canvas")
+def window_size(s, designer):
+    return s.x.size(designer.drawing_window())
+
+
+def type_row(designer, row, value, width=480, erase=3):
+    """A row of the panel opened, its value erased, value typed and Enter."""
+    click(designer, *panel_row(row, width))
+    for _ in range(erase):
+        designer.key("BackSpace")
+    designer.xdotool("type", "--delay", "20", value)
+    designer.key("Return")
+
+
+@case("the window's own size and colour in the panel: the canvas and the designer's window grow and shrink "
+      "with it, a widget left outside is selected with Tab")
 def window_panel(ctx):
-    with Session(ctx) as s:
+    # A screen the grown window fits in: sdl12-compat opens it at the screen's centre.
+    with Session(ctx, screen="1600x1200x24") as s:
         designer = start(s, "nueva.cpp")
         # Nothing selected: the panel's rows are width, height, red, green, blue, title.
-        for row, value in ((0, "320"), (4, "200")):
-            click(designer, *panel_row(row))
-            for _ in range(3):
-                designer.key("BackSpace")
-            designer.xdotool("type", "--delay", "20", value)
-            designer.key("Return")
-        # The canvas's room is fixed at open: no taller than 240 here.
-        click(designer, *panel_row(1))
-        for _ in range(3):
-            designer.key("BackSpace")
-        designer.xdotool("type", "--delay", "20", "900")
-        designer.key("Return")
-        said(designer, "alto 900: entre 16 y 240", "a height past the canvas's room")
-        designer.key("Escape")
+        type_row(designer, 0, "320")
+        type_row(designer, 4, "200")
         wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(300, 100)) == (21, 170, 200)
                    and designer.screenshot(size=SIZE).pixel(*on_canvas(400, 100)) == (190, 190, 190), 5,
-                   "the canvas 320 wide in the window's new colour")
+                   "the canvas 320 wide in the window's new colour, in a room of 480")
+        check(window_size(s, designer) == SIZE, "a window smaller than 480 x 240 leaves the designer's size")
+        # Larger than the room: the designer's window grows, the panel moves right with the canvas.
+        wide = (SIZE[0] + 160, SIZE[1] + 60)
+        type_row(designer, 0, "640")
+        wait_until(lambda: window_size(s, designer) == (wide[0], SIZE[1]), 5, "the designer's window 160 wider")
+        type_row(designer, 1, "300", width=640)
+        wait_until(lambda: window_size(s, designer) == wide
+                   and designer.screenshot(size=wide).pixel(*on_canvas(630, 290)) == (21, 170, 200), 5,
+                   "the designer's window grown round a canvas of 640 by 300")
+        type_row(designer, 1, "900", width=640)
+        said(designer, "alto 900: entre 16 y 800", "a height past the designer's largest")
+        designer.key("Escape")
+        # A push button near the far corner, left outside once the window is smaller again.
+        click(designer, *palette("Boton"))
+        click(designer, *on_canvas(520, 270))
+        designer.key("Return")
+        click(designer, 300, wide[1] - 10)
+        type_row(designer, 0, "480", width=640)
+        wait_until(lambda: window_size(s, designer) == (SIZE[0], wide[1]), 5, "the designer's window narrower")
+        type_row(designer, 1, "240")
+        wait_until(lambda: window_size(s, designer) == SIZE, 5, "the designer's window as small as at open")
         save(designer, "nueva.cpp")
         source = read(os.path.join(s.dir, "nueva.cpp")).decode()
-        check("Abrir(320, 240, {21, 170, 200, 0}, nullptr" in source and
-              "SDL_MapRGB(screen->format, 21, 170, 200)" in source, "the size and colour saved:\n" + source)
-        designer.key("ctrl+z")
-        designer.key("ctrl+z")
-        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(400, 100)) == (21, 170, 48), 5,
-                   "undone, the window as it was")
+        check("Abrir(480, 240, {21, 170, 200, 0}, nullptr" in source and
+              "SDL_MapRGB(screen->format, 21, 170, 200)" in source and
+              creation_lines(source) == ['Bboton1 = new Boton(520,270,100,24,(char*)"Boton");'],
+              "the size and colour saved, the button outside kept:\n" + source)
+        designer.key("Tab")
+        designer.key("Left")
+        check(saved_lines(s, designer) == ['Bboton1 = new Boton(380,216,100,24,(char*)"Boton");'],
+              "the button outside, selected with Tab and moved by Left, is inside at the far corner")
+        # Undone, the window is 640 by 300 again, and so is the designer's room.
+        for _ in range(3):
+            designer.key("ctrl+z")
+        wait_until(lambda: window_size(s, designer) == wide, 5, "undone, the designer's window grown again")
+        for _ in range(5):
+            designer.key("ctrl+z")
+        wait_until(lambda: window_size(s, designer) == SIZE
+                   and designer.screenshot(size=SIZE).pixel(*on_canvas(400, 100)) == (21, 170, 48), 5,
+                   "all undone, the window as it was")
         designer.key("Escape")
         designer.key("Escape")
         designer.wait_exit()
@@ -418,9 +453,26 @@ def window_panel(ctx):
         write(os.path.join(s.dir, "ancha.cpp"), HAND.replace(b"Abrir(480, 240,", b"Abrir(640, 300,"))
         designer = s.launch(cwd=s.dir, args=["ancha.cpp"])
         designer.find_windows()
-        wide = (SIZE[0] + 160, SIZE[1] + 60)
         wait_until(lambda: designer.screenshot(size=wide).pixel(*on_canvas(600, 280)) == (21, 170, 48), 5,
                    "the canvas 640 by 300")
+        designer.key("Escape")
+        designer.wait_exit()
+    # On a dense screen the designer's window is enlarged by the layer, and grows enlarged.
+    with Session(ctx, screen="2400x1400x24") as s:
+        designer = s.launch(cwd=s.dir, args=["nueva.cpp"], env={"OBJETOS_ESCALA": "2"})
+        designer.find_windows()
+        wait_until(lambda: window_size(s, designer) == (2 * SIZE[0], 2 * SIZE[1]), 5, "the designer at 2x")
+        x, y = panel_row(1)
+        click(designer, 2 * x, 2 * y)
+        for _ in range(3):
+            designer.key("BackSpace")
+        designer.xdotool("type", "--delay", "20", "300")
+        designer.key("Return")
+        wait_until(lambda: window_size(s, designer) == (2 * SIZE[0], 2 * wide[1])
+                   and designer.screenshot(size=(2 * SIZE[0], 2 * wide[1])).pixel(
+                       *(2 * c + 1 for c in on_canvas(479, 299))) == (21, 170, 48), 5,
+                   "the designer's window grown at 2x, the canvas's last row drawn")
+        designer.key("Escape")
         designer.key("Escape")
         designer.wait_exit()
 
