@@ -24,7 +24,7 @@ constexpr SDL_Color kGris = {190, 190, 190, 0};
 size_t marcaGuardado = 0;  // the history's length at the latest save
 bool avisado = false;      // the unsaved changes were said: the next Escape ends
 bool salir = false;
-int codigo = 0;  // the designer's exit code
+int codigo = 0;                // the designer's exit code
 std::optional<Valores> copia;  // Ctrl+C's widget
 
 void Titulo() {
