@@ -24,8 +24,8 @@ constexpr SDL_Color kGris = {190, 190, 190, 0};
 size_t marcaGuardado = 0;  // the history's length at the latest save
 bool avisado = false;      // the unsaved changes were said: the next Escape ends
 bool salir = false;
-int codigo = 0;                // the designer's exit code
-std::optional<Valores> copia;  // Ctrl+C's widget
+int codigo = 0;               // the designer's exit code
+std::optional<Widget> copia;  // Ctrl+C's widget
 
 void Titulo() {
   SDL_WM_SetCaption(("clock-disenador " + ed.archivo + (ed.cambios ? " *" : "")).c_str(), nullptr);
@@ -87,16 +87,17 @@ void Guardar() {
 
 void Pedir(const char *que) { Decir(std::string("nada que ") + que); }
 
-// A copy of the values at (dx, dy) from them, inside the window, with a fresh name.
-void Pegar(const Valores &v, int dx, int dy) {
-  Valores nuevo = v;
+// A copy of the widget at (dx, dy) from it, inside the window, with a fresh
+// name: its values and a list spin box's entries, one step of the history.
+void Pegar(const Widget &w, int dx, int dy) {
+  Valores nuevo = w.valores;
   Control c = Construir(nuevo);
   const Area a = AreaDe(c);
   nuevo.numeros[0] = Acotar(nuevo.numeros[0] + dx, a.x2 - a.x, ed.ventana.ancho);
   nuevo.numeros[1] = Acotar(nuevo.numeros[1] + dy, a.y2 - a.y, ed.ventana.alto);
-  const std::string nombre = NombreNuevo(ed.fuente, v.clase);
+  const std::string nombre = NombreNuevo(ed.fuente, nuevo.clase);
   ed.historia.Sellar();
-  Aplicar(Colocar(ed.fuente, nombre, nuevo));
+  Aplicar(Colocar(ed.fuente, nombre, nuevo, w.entradas));
   ed.historia.Sellar();
   Seleccionar(static_cast<int>(ed.widgets.size()) - 1);
 }
@@ -163,12 +164,12 @@ void Teclado(const SDL_keysym &k) {
     }
   } else if (ctrl && k.sym == SDLK_d) {
     if (Widget *w = Seleccionado())
-      Pegar(w->valores, kRejilla, kRejilla);
+      Pegar(*w, kRejilla, kRejilla);
     else
       Pedir("duplicar");
   } else if (ctrl && k.sym == SDLK_c) {
     if (Widget *w = Seleccionado()) {
-      copia = w->valores;
+      copia = *w;
       Decir("copiado " + w->Nombre());
     }
   } else if (ctrl && k.sym == SDLK_v) {

@@ -40,8 +40,10 @@ class Historia {
 };
 
 // A new widget of those values: its five lines at their places, each piece
-// made empty here and filled by the command.
-Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v);
+// made empty here and filled by the command; a list spin box's entries,
+// for a copy, go right after its statement, in the same command.
+Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v,
+              const std::vector<std::string> &entradas = {});
 // The corner moved: only the values of the first two arguments change.
 Orden Mover(const Widget &w, int x, int y);
 // Argument i set to a number.

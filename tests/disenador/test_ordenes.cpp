@@ -127,6 +127,10 @@ Orden Texto(Fuente &f) {
 Orden BorrarVacio(Fuente &f) { return Borrar(f, De(Widgets(f), "TextoS3")); }
 Orden BorrarConCodigo(Fuente &f) { return Borrar(f, De(Widgets(f), "Bboton1")); }
 Orden ColocarBoton(Fuente &f) { return Colocar(f, NombreNuevo(f, 0), NuevosValores(0, 5, 6)); }
+// A copy of a list spin box, as Ctrl+D and Ctrl+V make it: its entries too.
+Orden ColocarCopia(Fuente &f) {
+  return Colocar(f, NombreNuevo(f, 6), NuevosValores(6, 5, 6), {"uno", "d\"os"});
+}
 
 class Ediciones : public ::testing::TestWithParam<std::tuple<Edicion, bool>> {};
 
@@ -183,6 +187,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "  Bboton4 = new Boton(5,6,100,24,(char*)\"Boton\");\n", "void FunBoton4() {}\n",
                  "  if (Bboton4->get(mouse_x, mouse_y)) FunBoton4();\n",
                  "  Bboton4->Dibujar(false);\n"}},
+            Edicion{"ColocarConEntradas",
+                    ColocarCopia,
+                    {},
+                    {"SpinBoxS *SpinBoxS4 = nullptr;\n", "  SpinBoxS4 = new SpinBoxS(5,6,70,24);\n",
+                     "  SpinBoxS4->Append((char*)\"uno\");\n",
+                     "  SpinBoxS4->Append((char*)\"d\\\"os\");\n", "void FunSpinBoxS4() {}\n",
+                     "  if (SpinBoxS4->get(mouse_x, mouse_y) != 0) FunSpinBoxS4();\n",
+                     "  SpinBoxS4->Dibujar();\n"}},
             Edicion{"BorrarSinCodigo",
                     BorrarVacio,
                     {"TextoS *TextoS3 = nullptr;\n",
@@ -287,6 +299,29 @@ TEST(Entradas, SonSusLineasAppend) {
   while (h.Deshacer(f)) {
   }
   EXPECT_EQ(f.Unir(), vacia);
+}
+
+// A copy of either list spin box reads back with the entries of the one
+// copied, which keeps its own; its entries are edited and deleted as its own.
+TEST(Entradas, UnaCopiaLasTieneTodas) {
+  for (int clase : {6, 7}) {
+    Fuente f = Abrir(FuenteVacia());
+    Historia h;
+    h.Hacer(f, Colocar(f, NombreNuevo(f, clase), NuevosValores(clase, 10, 10)));
+    h.Hacer(f, PonerEntradas(f, Widgets(f)[0], {"uno", "dos", "tres"}));
+    const Widget original = Widgets(f)[0];
+    h.Hacer(f, Colocar(f, NombreNuevo(f, clase), original.valores, original.entradas));
+    const std::vector<Widget> ws = Widgets(Abrir(f.Unir()));
+    ASSERT_EQ(ws.size(), 2u) << f.Unir();
+    EXPECT_EQ(ws[0].entradas, original.entradas) << NombreClase(clase);
+    EXPECT_EQ(ws[1].entradas, original.entradas) << NombreClase(clase) << "\n" << f.Unir();
+    h.Hacer(f, PonerEntradas(f, Widgets(f)[1], {"cuatro"}));
+    EXPECT_EQ(Widgets(f)[0].entradas, original.entradas) << NombreClase(clase);
+    EXPECT_EQ(Widgets(f)[1].entradas, std::vector<std::string>{"cuatro"}) << NombreClase(clase);
+    h.Hacer(f, Borrar(f, Widgets(f)[1]));
+    EXPECT_EQ(Widgets(f).size(), 1u);
+    EXPECT_EQ(f.Unir().find("cuatro"), std::string::npos) << f.Unir();
+  }
 }
 
 // The text typed with a quote, a backslash and a Latin-1 letter reads back as typed.

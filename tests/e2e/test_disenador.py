@@ -377,8 +377,20 @@ def panel(ctx):
         designer.xdotool("type", "--delay", "20", "rojo|verde")
         designer.key("Return")
         lines = saved_lines(s, designer)
-        check(lines[1:] == ["SpinBoxD2 = new SpinBoxD(200,100,70,24);", 'SpinBoxD2->Append((char*)"rojo");',
-                            'SpinBoxD2->Append((char*)"verde");'], "the entries: %r" % lines)
+        entries = ["SpinBoxD2 = new SpinBoxD(200,100,70,24);", 'SpinBoxD2->Append((char*)"rojo");',
+                   'SpinBoxD2->Append((char*)"verde");']
+        check(lines[1:] == entries, "the entries: %r" % lines)
+        # A duplicate, and a pasted copy of it, have the entries too; undo takes a copy and its entries.
+        designer.key("ctrl+d")
+        designer.key("ctrl+c")
+        designer.key("ctrl+v")
+        copies = [line.replace("D2", "D%d" % n).replace("(200,100,", "(%d,%d," % (200 + 8 * k, 100 + 8 * k))
+                  for k, n in ((1, 3), (2, 4)) for line in entries]
+        lines = saved_lines(s, designer)
+        check(lines[1:] == entries + copies, "Ctrl+D and Ctrl+C, Ctrl+V with the entries: %r" % lines)
+        designer.key("ctrl+z")
+        lines = saved_lines(s, designer)
+        check(lines[1:] == entries + copies[:3], "Ctrl+Z after Ctrl+V: %r" % lines)
 
 
 def window_size(s, designer):
