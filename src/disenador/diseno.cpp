@@ -214,6 +214,25 @@ Control Construir(const Valores &v, const std::vector<std::string> *entradas) {
 
 bool TieneTamano(const Valores &v) { return v.numeros.size() >= 4 && v.clase != 2 && v.clase != 4; }
 
+namespace {
+
+// One axis of a resize: the side `lado` of [desde, hasta) taken to `borde`,
+// within [0, limite) and at least `minimo` long. A widget too near the far
+// edge for its minimum keeps the minimum, as it may lie partly outside.
+void Lado(int lado, int borde, int minimo, int limite, int &desde, int &hasta) {
+  if (lado < 0) desde = std::min(std::max(borde, 0), hasta - minimo);
+  if (lado > 0) hasta = std::max(std::min(borde, limite), desde + minimo);
+}
+
+}  // namespace
+
+Area Estirada(const Area &a, Asa asa, int bordeX, int bordeY, Tamano minimo, Tamano ventana) {
+  Area r = a;
+  Lado(asa.lx, bordeX, minimo.ancho, ventana.ancho, r.x, r.x2);
+  Lado(asa.ly, bordeY, minimo.alto, ventana.alto, r.y, r.y2);
+  return r;
+}
+
 Area AreaDe(Control &c) {
   auto medir = [](const char *texto) {
     int w = 0, h = 0;

@@ -82,4 +82,17 @@ void Dibujar(Control &c);
 // Whether the class has a width and height of its own among its arguments.
 bool TieneTamano(const Valores &v);
 
+// A resize handle: the sides of the widget it moves, -1 the left (top), 1
+// the right (bottom), 0 neither; a corner moves two.
+struct Asa {
+  int lx, ly;
+};
+struct Tamano {
+  int ancho, alto;
+};
+// The area once the handle's sides are at (bordeX, bordeY): a moved side
+// stays inside the window and at least the minimum from the other side,
+// which stays where it was.
+Area Estirada(const Area &a, Asa asa, int bordeX, int bordeY, Tamano minimo, Tamano ventana);
+
 #endif

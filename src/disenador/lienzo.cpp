@@ -1,4 +1,4 @@
-// The canvas: the window as it will look, the selection with its handle,
+// The canvas: the window as it will look, the selection with its handles,
 // and the mouse on it (placing, dragging, resizing), plus test mode, where
 // the widgets are live as in the running window.
 #include <algorithm>
@@ -11,8 +11,11 @@ namespace {
 
 SDL_Surface *lienzo = nullptr;
 enum class Gesto { Nada, Arrastrar, Redimensionar } gesto = Gesto::Nada;
-int agarreX = 0, agarreY = 0;  // the pointer's place from the corner it drags
-constexpr int kAsa = 6;        // the resize handle's side
+int agarreX = 0, agarreY = 0;  // the pointer's place from the corner or sides it drags
+Asa agarrada = {0, 0};         // the handle a resize drags
+// The selected widget's handles: the corners first, then the sides' middles.
+constexpr Asa kAsas[] = {{1, 1}, {-1, -1}, {1, -1}, {-1, 1}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+constexpr int kAsa = 7;  // a handle's side
 
 // Test mode's own widgets, copies that the edit never sees.
 std::vector<Control> vivos;
@@ -22,15 +25,15 @@ int foco = -1;     // the text field that takes typing
 bool Dentro(const Area &a, int x, int y) { return a.x <= x && x < a.x2 && a.y <= y && y < a.y2; }
 
 // The smallest size that holds the widget's text.
-void Minimo(const Widget &w, int &ancho, int &alto) {
-  ancho = 16;
-  alto = 16;
-  if (!w.valores.conTexto || font == nullptr) return;
+Tamano Minimo(const Widget &w) {
+  Tamano t = {16, 16};
+  if (!w.valores.conTexto || font == nullptr) return t;
   int tw = 0, th = 0;
   if (TTF_SizeText(font, w.valores.texto.c_str(), &tw, &th) == 0) {
-    ancho = std::max(ancho, tw + 8);
-    alto = std::max(alto, th + 2);
+    t.ancho = std::max(t.ancho, tw + 8);
+    t.alto = std::max(t.alto, th + 2);
   }
+  return t;
 }
 
 // A spin box over no entries draws nothing; its outline shows where it is.
@@ -56,11 +59,37 @@ void Contorno(const Control &c) {
   }
 }
 
-bool EnAsa(int x, int y) {
+// Where a handle lies along one axis of [desde, hasta): over the side it
+// moves, or over the middle.
+void Tramo(int lado, int desde, int hasta, int &a, int &b) {
+  a = lado < 0 ? desde - kAsa / 2 : lado > 0 ? hasta - 1 - kAsa / 2 : (desde + hasta - kAsa) / 2;
+  b = a + kAsa;
+}
+
+// The square a handle takes on the canvas, both to draw and to take it.
+Area Cuadro(const Area &a, Asa asa) {
+  Area c{};
+  Tramo(asa.lx, a.x, a.x2, c.x, c.x2);
+  Tramo(asa.ly, a.y, a.y2, c.y, c.y2);
+  return c;
+}
+
+// The selected widget's area by its numbers, for a class with a size.
+bool AreaConTamano(Area &a) {
   Widget *w = Seleccionado();
   if (w == nullptr || !TieneTamano(w->valores)) return false;
-  const Area a = AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]);
-  return a.x2 - kAsa <= x && x < a.x2 + 2 && a.y2 - kAsa <= y && y < a.y2 + 2;
+  const std::vector<int> &n = w->valores.numeros;
+  a = {n[0], n[1], n[0] + n[2], n[1] + n[3]};
+  return true;
+}
+
+// The selected widget's handle under the pointer, or null.
+const Asa *EnAsa(int x, int y) {
+  Area a{};
+  if (!AreaConTamano(a)) return nullptr;
+  for (const Asa &asa : kAsas)
+    if (Dentro(Cuadro(a, asa), x, y)) return &asa;
+  return nullptr;
 }
 
 }  // namespace
@@ -113,9 +142,12 @@ void PintarLienzo() {
   const Area a = AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]);
   setcolor(255, 0, 255);
   box(kLienzoX + a.x - 2, kLienzoY + a.y - 2, kLienzoX + a.x2 + 2, kLienzoY + a.y2 + 2);
-  if (TieneTamano(Seleccionado()->valores))
-    bar(kLienzoX + a.x2 - kAsa + 2, kLienzoY + a.y2 - kAsa + 2, kLienzoX + a.x2 + 2,
-        kLienzoY + a.y2 + 3);
+  Area t{};
+  if (!AreaConTamano(t)) return;
+  for (const Asa &asa : kAsas) {
+    const Area c = Cuadro(t, asa);
+    bar(kLienzoX + c.x, kLienzoY + c.y, kLienzoX + c.x2 - 1, kLienzoY + c.y2);
+  }
 }
 
 // A press places the chosen class, takes the selected widget's handle, or
@@ -136,11 +168,13 @@ void PulsarLienzo(int x, int y) {
     AbrirTexto();
     return;
   }
-  if (EnAsa(x, y)) {
-    const Area a = AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]);
+  if (const Asa *asa = EnAsa(x, y)) {
+    Area a{};
+    AreaConTamano(a);
     gesto = Gesto::Redimensionar;
-    agarreX = a.x2 - x;
-    agarreY = a.y2 - y;
+    agarrada = *asa;
+    agarreX = (asa->lx < 0 ? a.x : a.x2) - x;
+    agarreY = (asa->ly < 0 ? a.y : a.y2) - y;
     return;
   }
   for (int i = static_cast<int>(ed.controles.size()) - 1; i >= 0; --i) {
@@ -170,15 +204,14 @@ void MoverLienzo(const SDL_MouseMotionEvent &m) {
     if (x == w->valores.numeros[0] && y == w->valores.numeros[1]) return;
     Aplicar(Mover(*w, x, y), true);
   } else {
-    int minAncho = 0, minAlto = 0;
-    Minimo(*w, minAncho, minAlto);
-    const int x = w->valores.numeros[0], y = w->valores.numeros[1];
-    const int ancho =
-        std::clamp(Ajustar(px + agarreX) - x, minAncho, std::max(minAncho, ed.ventana.ancho - x));
-    const int alto =
-        std::clamp(Ajustar(py + agarreY) - y, minAlto, std::max(minAlto, ed.ventana.alto - y));
-    if (ancho == w->valores.numeros[2] && alto == w->valores.numeros[3]) return;
-    Aplicar(Redimensionar(*w, ancho, alto), true);
+    Area antes{};
+    if (!AreaConTamano(antes)) return;
+    const Area despues = Estirada(antes, agarrada, Ajustar(px + agarreX), Ajustar(py + agarreY),
+                                  Minimo(*w), {ed.ventana.ancho, ed.ventana.alto});
+    if (despues.x == antes.x && despues.y == antes.y && despues.x2 == antes.x2 &&
+        despues.y2 == antes.y2)
+      return;
+    Aplicar(Redimensionar(*w, despues), true);
   }
 }
 

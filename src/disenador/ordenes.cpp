@@ -182,10 +182,12 @@ Orden PonerTitulo(Fuente &f, const DatosVentana &v, const std::string &titulo) {
   return o;
 }
 
-Orden Redimensionar(const Widget &w, int ancho, int alto) {
+Orden Redimensionar(const Widget &w, const Area &a) {
   Widget nuevo = w;
-  nuevo.llamada.args[2].valor = std::to_string(ancho);
-  nuevo.llamada.args[3].valor = std::to_string(alto);
+  const int numeros[4] = {a.x, a.y, a.x2 - a.x, a.y2 - a.y};
+  for (size_t i = 0; i < 4; ++i)
+    if (numeros[i] != w.valores.numeros[i])
+      nuevo.llamada.args[i].valor = std::to_string(numeros[i]);
   return {"cambiar el tamaño de " + w.Nombre(), {{w.id, Juntar(w.llamada), Juntar(nuevo.llamada)}}};
 }
 

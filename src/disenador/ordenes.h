@@ -57,8 +57,9 @@ Orden PonerEntradas(Fuente &f, const Widget &w, const std::vector<std::string> &
 // The window's title set: the text of its SDL_WM_SetCaption line, or a new
 // such line after its Abrir.
 Orden PonerTitulo(Fuente &f, const DatosVentana &v, const std::string &titulo);
-// The width and height set, the third and fourth arguments.
-Orden Redimensionar(const Widget &w, int ancho, int alto);
+// The corner, width and height set to the area's, the first four
+// arguments; only those whose number changes are written.
+Orden Redimensionar(const Widget &w, const Area &a);
 // The text set: only the bytes between the quotes change. A push button
 // labelled EXIT whose handler is still empty gets a handler that ends the
 // window; from then on the handler is the user's.

@@ -336,7 +336,7 @@ def keys(ctx):
         check_ends(designer, 0, designer.stdout().splitlines(), "the keys")
 
 
-@case("the property panel: a width typed and applied with Enter, a bad value refused in place; a resize handle")
+@case("the property panel: a width typed and applied with Enter, a bad value refused in place; the resize handles")
 def panel(ctx):
     with Session(ctx) as s:
         designer = start(s, "nueva.cpp")
@@ -370,6 +370,23 @@ def panel(ctx):
         designer.key("ctrl+z")
         check(saved_lines(s, designer) == ["SpinBox1 = new SpinBox(20,20,50,24,0,250,1);"],
               "a resize is one step of undo")
+        # The other handles, each from its own side: the top left corner, then
+        # the left side's middle dragged past the right side, which stays.
+        click(designer, *on_canvas(45, 32))
+        drag(designer, on_canvas(20, 20), on_canvas(10, 14))
+        check(saved_lines(s, designer) == ["SpinBox1 = new SpinBox(10,14,60,30,0,250,1);"],
+              "the top left handle dragged by (-10, -6)")
+        drag(designer, on_canvas(10, 29), on_canvas(200, 29))
+        check(saved_lines(s, designer) == ["SpinBox1 = new SpinBox(54,14,16,30,0,250,1);"],
+              "the left side dragged past the right one: 16 wide, the right side kept")
+        # On the grid, the top side's middle snaps to a multiple of 8.
+        designer.key("g")
+        drag(designer, on_canvas(61, 14), on_canvas(61, 3))
+        designer.key("g")
+        check(saved_lines(s, designer) == ["SpinBox1 = new SpinBox(54,0,16,44,0,250,1);"],
+              "the top side dragged to 3 on the grid")
+        for _ in range(3):
+            designer.key("ctrl+z")
         # A list spin box's entries, typed with | between them: its Append lines.
         click(designer, *palette("SpinBoxD"))
         click(designer, *on_canvas(200, 100))
