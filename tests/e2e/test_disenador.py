@@ -414,6 +414,16 @@ def window_size(s, designer):
     return s.x.size(designer.drawing_window())
 
 
+def resized(s, designer, size, what, keys=("Return",)):
+    """Waits for the designer's window to take a size, then presses the keys
+    that changed it once more, each alone, where they do nothing: classic SDL
+    may take them as still held once the window has changed (xdotool presses
+    and releases a key within a millisecond), and drop their next press."""
+    wait_until(lambda: window_size(s, designer) == size, 5, what)
+    for key in keys:
+        designer.key(key)
+
+
 def type_row(designer, row, value, width=480, erase=3):
     """A row of the panel opened, its value erased, value typed and Enter."""
     click(designer, *panel_row(row, width))
@@ -439,11 +449,11 @@ def window_panel(ctx):
         # Larger than the room: the designer's window grows, the panel moves right with the canvas.
         wide = (SIZE[0] + 160, SIZE[1] + 60)
         type_row(designer, 0, "640")
-        wait_until(lambda: window_size(s, designer) == (wide[0], SIZE[1]), 5, "the designer's window 160 wider")
+        resized(s, designer, (wide[0], SIZE[1]), "the designer's window 160 wider")
         type_row(designer, 1, "300", width=640)
-        wait_until(lambda: window_size(s, designer) == wide
-                   and designer.screenshot(size=wide).pixel(*on_canvas(630, 290)) == (21, 170, 200), 5,
-                   "the designer's window grown round a canvas of 640 by 300")
+        resized(s, designer, wide, "the designer's window grown round a canvas of 640 by 300")
+        wait_until(lambda: designer.screenshot(size=wide).pixel(*on_canvas(630, 290)) == (21, 170, 200), 5,
+                   "the canvas's far corner in the window's colour")
         type_row(designer, 1, "900", width=640)
         said(designer, "alto 900: entre 16 y 800", "a height past the designer's largest")
         designer.key("Escape")
@@ -453,9 +463,9 @@ def window_panel(ctx):
         designer.key("Return")
         click(designer, 300, wide[1] - 10)
         type_row(designer, 0, "480", width=640)
-        wait_until(lambda: window_size(s, designer) == (SIZE[0], wide[1]), 5, "the designer's window narrower")
+        resized(s, designer, (SIZE[0], wide[1]), "the designer's window narrower")
         type_row(designer, 1, "240")
-        wait_until(lambda: window_size(s, designer) == SIZE, 5, "the designer's window as small as at open")
+        resized(s, designer, SIZE, "the designer's window as small as at open")
         save(designer, "nueva.cpp")
         source = read(os.path.join(s.dir, "nueva.cpp")).decode()
         check("Abrir(480, 240, {21, 170, 200, 0}, nullptr" in source and
@@ -466,14 +476,15 @@ def window_panel(ctx):
         designer.key("Left")
         check(saved_lines(s, designer) == ['Bboton1 = new Boton(380,216,100,24,(char*)"Boton");'],
               "the button outside, selected with Tab and moved by Left, is inside at the far corner")
-        # Undone, the window is 640 by 300 again, and so is the designer's room.
-        for _ in range(3):
-            designer.key("ctrl+z")
-        wait_until(lambda: window_size(s, designer) == wide, 5, "undone, the designer's window grown again")
-        for _ in range(5):
-            designer.key("ctrl+z")
-        wait_until(lambda: window_size(s, designer) == SIZE
-                   and designer.screenshot(size=SIZE).pixel(*on_canvas(400, 100)) == (21, 170, 48), 5,
+        # Undone step by step (the move, the height, the width, the button, the
+        # height, the width): the designer's room follows the window back.
+        for keys, size in ((2, (SIZE[0], wide[1])), (1, wide), (2, (wide[0], SIZE[1])), (1, SIZE)):
+            for _ in range(keys):
+                designer.key("ctrl+z")
+            resized(s, designer, size, "undone, the designer's window %d by %d" % size, ("Control_L", "z"))
+        designer.key("ctrl+z")
+        designer.key("ctrl+z")
+        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(400, 100)) == (21, 170, 48), 5,
                    "all undone, the window as it was")
         designer.key("Escape")
         designer.key("Escape")
