@@ -92,9 +92,10 @@ void Pedir(const char *que) { Decir(std::string("nada que ") + que); }
 void Pegar(const Widget &w, int dx, int dy) {
   Valores nuevo = w.valores;
   Control c = Construir(nuevo);
-  const Area a = AreaDe(c);
-  nuevo.numeros[0] = Acotar(nuevo.numeros[0] + dx, a.x2 - a.x, ed.ventana.ancho);
-  nuevo.numeros[1] = Acotar(nuevo.numeros[1] + dy, a.y2 - a.y, ed.ventana.alto);
+  const Tamano t = TamanoDe(AreaDe(c));
+  nuevo.numeros[0] =
+      Acotar(static_cast<long long>(nuevo.numeros[0]) + dx, t.ancho, ed.ventana.ancho);
+  nuevo.numeros[1] = Acotar(static_cast<long long>(nuevo.numeros[1]) + dy, t.alto, ed.ventana.alto);
   const std::string nombre = NombreNuevo(ed.fuente, nuevo.clase);
   ed.historia.Sellar();
   Aplicar(Colocar(ed.fuente, nombre, nuevo, w.entradas));
@@ -106,9 +107,10 @@ void Pegar(const Widget &w, int dx, int dy) {
 void Flecha(int dx, int dy) {
   Widget *w = Seleccionado();
   if (w == nullptr) return;
-  const Area a = AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]);
-  const int x = Acotar(w->valores.numeros[0] + dx, a.x2 - a.x, ed.ventana.ancho);
-  const int y = Acotar(w->valores.numeros[1] + dy, a.y2 - a.y, ed.ventana.alto);
+  const Tamano t = TamanoDe(AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]));
+  const int x =
+      Acotar(static_cast<long long>(w->valores.numeros[0]) + dx, t.ancho, ed.ventana.ancho);
+  const int y = Acotar(static_cast<long long>(w->valores.numeros[1]) + dy, t.alto, ed.ventana.alto);
   if (x != w->valores.numeros[0] || y != w->valores.numeros[1]) Aplicar(Mover(*w, x, y));
 }
 

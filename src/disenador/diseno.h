@@ -77,6 +77,15 @@ struct Area {
 };
 // Where the widget draws; a text's width is measured with the font when open.
 Area AreaDe(Control &c);
+struct Tamano {
+  int ancho, alto;
+};
+// An area's width and height, its right and bottom edges taken back from
+// the toolkit's wrapping: a widget anywhere in an int keeps its size.
+Tamano TamanoDe(const Area &a);
+// The area with its right and bottom edges at its corner plus its size,
+// held at the ends of an int rather than wrapped.
+Area Entera(const Area &a);
 // Draws the widget on screen as the window's redraw routine does.
 void Dibujar(Control &c);
 // Whether the class has a width and height of its own among its arguments.
@@ -87,12 +96,10 @@ bool TieneTamano(const Valores &v);
 struct Asa {
   int lx, ly;
 };
-struct Tamano {
-  int ancho, alto;
-};
 // The area once the handle's sides are at (bordeX, bordeY): a moved side
 // stays inside the window and at least the minimum from the other side,
 // which stays where it was.
-Area Estirada(const Area &a, Asa asa, int bordeX, int bordeY, Tamano minimo, Tamano ventana);
+Area Estirada(const Area &a, Asa asa, long long bordeX, long long bordeY, Tamano minimo,
+              Tamano ventana);
 
 #endif

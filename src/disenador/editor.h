@@ -66,9 +66,10 @@ void PintarLienzo();
 void PulsarLienzo(int x, int y);  // in canvas coordinates
 void MoverLienzo(const SDL_MouseMotionEvent &m);
 void SoltarLienzo();
-// A widget kept inside the window: the corner for a size.
-int Acotar(int v, int tam, int limite);
-int Ajustar(int v);  // to the grid, when it is on
+// A widget kept inside the window: the corner for a size. Wide, since a
+// file's numbers may lie anywhere in an int.
+int Acotar(long long v, long long tam, int limite);
+long long Ajustar(long long v);  // to the grid, when it is on
 // Test mode: a press or a key for the live widgets.
 void PulsarPrueba(int x, int y);
 void SoltarPrueba();

@@ -11,8 +11,8 @@ namespace {
 
 SDL_Surface *lienzo = nullptr;
 enum class Gesto { Nada, Arrastrar, Redimensionar } gesto = Gesto::Nada;
-int agarreX = 0, agarreY = 0;  // the pointer's place from the corner or sides it drags
-Asa agarrada = {0, 0};         // the handle a resize drags
+long long agarreX = 0, agarreY = 0;  // the pointer's place from the corner or sides it drags
+Asa agarrada = {0, 0};               // the handle a resize drags
 // The selected widget's handles: the corners first, then the sides' middles.
 constexpr Asa kAsas[] = {{1, 1}, {-1, -1}, {1, -1}, {-1, 1}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 constexpr int kAsa = 7;  // a handle's side
@@ -36,6 +36,14 @@ Tamano Minimo(const Widget &w) {
   return t;
 }
 
+// The area as the canvas draws it: a widget's numbers may lie anywhere in
+// an int, its frame and handles a little outside the largest canvas.
+Area Cerca(const Area &area) {
+  const Area a = Entera(area);
+  auto c = [](int v) { return std::clamp(v, -(1 << 16), 1 << 16); };
+  return {c(a.x), c(a.y), c(a.x2), c(a.y2)};
+}
+
 // A spin box over no entries draws nothing; its outline shows where it is.
 void Contorno(const Control &c) {
   const Area *a = nullptr;
@@ -48,14 +56,15 @@ void Contorno(const Control &c) {
     a = &r;
   }
   if (a == nullptr) return;
+  const Area b = Cerca(*a);
   setcolor(90, 90, 90);
-  for (int x = a->x; x < a->x2; x += 4) {
-    plot(x, a->y);
-    plot(x, a->y2 - 1);
+  for (int x = b.x; x < b.x2; x += 4) {
+    plot(x, b.y);
+    plot(x, b.y2 - 1);
   }
-  for (int y = a->y; y < a->y2; y += 4) {
-    plot(a->x, y);
-    plot(a->x2 - 1, y);
+  for (int y = b.y; y < b.y2; y += 4) {
+    plot(b.x, y);
+    plot(b.x2 - 1, y);
   }
 }
 
@@ -67,19 +76,19 @@ void Tramo(int lado, int desde, int hasta, int &a, int &b) {
 }
 
 // The square a handle takes on the canvas, both to draw and to take it.
-Area Cuadro(const Area &a, Asa asa) {
+Area Cuadro(const Area &area, Asa asa) {
+  const Area a = Cerca(area);
   Area c{};
   Tramo(asa.lx, a.x, a.x2, c.x, c.x2);
   Tramo(asa.ly, a.y, a.y2, c.y, c.y2);
   return c;
 }
 
-// The selected widget's area by its numbers, for a class with a size.
+// The selected widget's area, for a class with a size.
 bool AreaConTamano(Area &a) {
   Widget *w = Seleccionado();
   if (w == nullptr || !TieneTamano(w->valores)) return false;
-  const std::vector<int> &n = w->valores.numeros;
-  a = {n[0], n[1], n[0] + n[2], n[1] + n[3]};
+  a = Entera(AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]));
   return true;
 }
 
@@ -94,9 +103,11 @@ const Asa *EnAsa(int x, int y) {
 
 }  // namespace
 
-int Ajustar(int v) { return ed.rejilla ? (v + kRejilla / 2) / kRejilla * kRejilla : v; }
+long long Ajustar(long long v) { return ed.rejilla ? (v + kRejilla / 2) / kRejilla * kRejilla : v; }
 
-int Acotar(int v, int tam, int limite) { return std::clamp(v, 0, std::max(0, limite - tam)); }
+int Acotar(long long v, long long tam, int limite) {
+  return static_cast<int>(std::clamp<long long>(v, 0, std::max<long long>(0, limite - tam)));
+}
 
 void PintarLienzo() {
   if (lienzo != nullptr && (lienzo->w != ed.ventana.ancho || lienzo->h != ed.ventana.alto)) {
@@ -139,7 +150,7 @@ void PintarLienzo() {
   SDL_Rect donde = {kLienzoX, kLienzoY, 0, 0};
   SDL_BlitSurface(lienzo, &parte, screen, &donde);
   if (ed.prueba || ed.seleccion < 0) return;
-  const Area a = AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]);
+  const Area a = Cerca(AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]));
   setcolor(255, 0, 255);
   box(kLienzoX + a.x - 2, kLienzoY + a.y - 2, kLienzoX + a.x2 + 2, kLienzoY + a.y2 + 2);
   Area t{};
@@ -155,11 +166,12 @@ void PintarLienzo() {
 void PulsarLienzo(int x, int y) {
   ed.historia.Sellar();
   if (ed.elegida >= 0) {
-    Valores v = NuevosValores(ed.elegida, Ajustar(x), Ajustar(y));
+    Valores v =
+        NuevosValores(ed.elegida, static_cast<int>(Ajustar(x)), static_cast<int>(Ajustar(y)));
     Control c = Construir(v);
-    const Area a = AreaDe(c);
-    v.numeros[0] = Acotar(v.numeros[0], a.x2 - a.x, ed.ventana.ancho);
-    v.numeros[1] = Acotar(v.numeros[1], a.y2 - a.y, ed.ventana.alto);
+    const Tamano t = TamanoDe(AreaDe(c));
+    v.numeros[0] = Acotar(v.numeros[0], t.ancho, ed.ventana.ancho);
+    v.numeros[1] = Acotar(v.numeros[1], t.alto, ed.ventana.alto);
     const std::string nombre = NombreNuevo(ed.fuente, ed.elegida);
     ed.elegida = -1;
     Aplicar(Colocar(ed.fuente, nombre, v));
@@ -182,8 +194,8 @@ void PulsarLienzo(int x, int y) {
     if (Dentro(AreaDe(c), x, y)) {
       Seleccionar(i);
       gesto = Gesto::Arrastrar;
-      agarreX = x - ed.widgets[static_cast<size_t>(i)].valores.numeros[0];
-      agarreY = y - ed.widgets[static_cast<size_t>(i)].valores.numeros[1];
+      agarreX = static_cast<long long>(x) - ed.widgets[static_cast<size_t>(i)].valores.numeros[0];
+      agarreY = static_cast<long long>(y) - ed.widgets[static_cast<size_t>(i)].valores.numeros[1];
       return;
     }
   }
@@ -199,8 +211,9 @@ void MoverLienzo(const SDL_MouseMotionEvent &m) {
   const Area a = AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]);
   const int px = m.x - kLienzoX, py = m.y - kLienzoY;
   if (gesto == Gesto::Arrastrar) {
-    const int x = Acotar(Ajustar(px - agarreX), a.x2 - a.x, ed.ventana.ancho);
-    const int y = Acotar(Ajustar(py - agarreY), a.y2 - a.y, ed.ventana.alto);
+    const Tamano t = TamanoDe(a);
+    const int x = Acotar(Ajustar(px - agarreX), t.ancho, ed.ventana.ancho);
+    const int y = Acotar(Ajustar(py - agarreY), t.alto, ed.ventana.alto);
     if (x == w->valores.numeros[0] && y == w->valores.numeros[1]) return;
     Aplicar(Mover(*w, x, y), true);
   } else {

@@ -184,7 +184,8 @@ Orden PonerTitulo(Fuente &f, const DatosVentana &v, const std::string &titulo) {
 
 Orden Redimensionar(const Widget &w, const Area &a) {
   Widget nuevo = w;
-  const int numeros[4] = {a.x, a.y, a.x2 - a.x, a.y2 - a.y};
+  const Tamano t = TamanoDe(a);
+  const int numeros[4] = {a.x, a.y, t.ancho, t.alto};
   for (size_t i = 0; i < 4; ++i)
     if (numeros[i] != w.valores.numeros[i])
       nuevo.llamada.args[i].valor = std::to_string(numeros[i]);

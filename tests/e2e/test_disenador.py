@@ -597,11 +597,13 @@ def test_mode(ctx):
 
 
 @case("a read-only FILE is not replaced, and says so; an empty spin box shows an outline; "
-      "a widget outside the window is selected with Tab and brought in")
+      "widgets outside the window, one as far as an int goes, are selected with Tab and brought in")
 def read_only(ctx):
     with Session(ctx) as s:
         path = os.path.join(s.dir, "mano.cpp")
-        outside = HAND.replace(b"( 360, 196 ,", b"( 900, 700 ,")
+        # The button outside the window, the spin box as far as an int goes.
+        outside = HAND.replace(b"( 360, 196 ,", b"( 900, 700 ,").replace(
+            b"SpinBox(200, 70,", b"SpinBox(2147483000, 2147483600,")
         write(path, outside)
         os.chmod(path, 0o444)
         designer = start(s, "mano.cpp")
@@ -616,6 +618,11 @@ def read_only(ctx):
         lines = creation_lines(read(path).decode())
         check(lines[1] == 'Bboton1 = new Boton( 380, 216 ,100,24, "EXIT" );  // salir',
               "the button outside, moved by Left, is inside at the far corner: %r" % lines)
+        designer.key("Tab")
+        designer.key("shift+Right")
+        lines = saved_lines(s, designer, "mano.cpp")
+        check(lines[2] == "SpinBox2 = new SpinBox(430, 216, 50, 24,",
+              "the spin box far out, moved by Shift+Right, is inside at the far corner: %r" % lines)
         click(designer, *palette("SpinBoxS"))
         click(designer, *on_canvas(300, 20))
         click(designer, 300, 290)
