@@ -258,12 +258,18 @@ bool Abrir(const std::string &archivo, std::string &error) {
 
 // The canvas's room follows the window's size, at least the toolkit's
 // usual 480 by 240: the designer's own window is set again, through the
-// layer that enlarges it on a dense screen. When SDL refuses the larger
-// mode the room stays as it was, and the canvas shows the window's corner.
+// layer that enlarges it on a dense screen. When SDL refuses the new mode
+// the room stays as it was, and the canvas shows the window's top left
+// part; that room is not asked for again until the window's size changes.
 void Sala() {
+  static int negada[2] = {0, 0};  // the room SDL refused last
   const int ancho = std::clamp(ed.ventana.ancho, VENTANA_ANCHO, kVentanaMaxAncho);
   const int alto = std::clamp(ed.ventana.alto, VENTANA_ALTO, kVentanaMaxAlto);
-  if (ancho == ed.salaAncho && alto == ed.salaAlto) return;
+  if (ancho == ed.salaAncho && alto == ed.salaAlto) {
+    negada[0] = negada[1] = 0;
+    return;
+  }
+  if (ancho == negada[0] && alto == negada[1]) return;
   const int antes[2] = {ed.salaAncho, ed.salaAlto};
   ed.salaAncho = ancho;
   ed.salaAlto = alto;
@@ -283,7 +289,9 @@ void Sala() {
     codigo = 1;
     return;
   }
-  Decir("la ventana del diseñador no crece: " + error);
+  negada[0] = ancho;
+  negada[1] = alto;
+  Decir("la ventana del diseñador no cambia de tamaño: " + error);
 }
 
 }  // namespace

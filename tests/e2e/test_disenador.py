@@ -517,6 +517,41 @@ def window_panel(ctx):
         designer.wait_exit()
 
 
+@case("SDL refusing the designer's window a new size: the canvas stays as it was and it says so; "
+      "refusing the old size back too: the designer ends with 1")
+def refused_size(ctx):
+    shim = os.environ.get("CLOCK_E2E_SIN_VENTANA")
+    check(shim and os.path.exists(shim), "CLOCK_E2E_SIN_VENTANA names no preload: %r" % shim)
+    asan = sanitizer_runtime(ctx.clock)
+    reason = "the test refuses every video mode after the first"
+    # The preload refuses the one video mode after the first, or all of them.
+    for refused in ("1", None):
+        with Session(ctx) as s:
+            env = {"LD_PRELOAD": " ".join(([asan] if asan else []) + [shim])}
+            if refused:
+                env["SIN_VENTANA_NEGADAS"] = refused
+            designer = s.launch(cwd=s.dir, args=["nueva.cpp"], env=env)
+            designer.find_windows()
+            designer.screenshot(size=SIZE)
+            type_row(designer, 0, "640")
+            if refused is None:
+                check_ends(designer, 1, [DEPTH_LINE, "Error al restablecer la ventana: " + reason],
+                           "no video mode at all")
+                continue
+            said(designer, "la ventana del diseñador no cambia de tamaño: " + reason, "a refused size")
+            check(window_size(s, designer) == SIZE, "the designer's window changed size all the same")
+            # The window is 640 wide; the canvas shows its first 480 columns, the panel beside them.
+            wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(479, 100)) == (21, 170, 48), 5,
+                       "the canvas's last column in the window's colour")
+            type_row(designer, 1, "200")
+            save(designer, "nueva.cpp")
+            check("Abrir(640, 200, {21, 170, 48, 0}, nullptr" in read(os.path.join(s.dir, "nueva.cpp")).decode(),
+                  "the window's size saved as typed")
+            designer.key("Escape")
+            check_ends(designer, 0, [DEPTH_LINE, "la ventana del diseñador no cambia de tamaño: " + reason,
+                                     "nueva.cpp: guardado"], "a refused size, then a save")
+
+
 @case("the window it writes runs by itself: its title, a text field that takes typing, EXIT ends it")
 def window_runs(ctx):
     if ctx.bits != 64 or sanitizer_runtime(ctx.clock):
