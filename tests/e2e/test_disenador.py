@@ -282,7 +282,7 @@ def signals(ctx):
             check(not os.path.exists(os.path.join(s.dir, "nueva.cpp")), "%s: nueva.cpp was written" % sig.name)
 
 
-@case("the keys: Tab, arrows, Delete, Ctrl+D, Ctrl+C/V, G, undo and redo, each seen in the saved file")
+@case("the keys: Tab, arrows, Enter, Delete, Ctrl+D, Ctrl+C/V, G, undo and redo, each seen in the saved file")
 def keys(ctx):
     with Session(ctx) as s:
         designer = start(s, "nueva.cpp")
@@ -301,16 +301,24 @@ def keys(ctx):
         designer.key("shift+Tab")
         designer.key("Tab")
         designer.key("shift+Right")
+        designer.key("Up")
+        designer.key("shift+Up")
+        designer.key("shift+Left")
+        # Enter opens the selected widget's text; typing and Enter apply it.
+        designer.key("Return")
+        designer.xdotool("type", "--delay", "20", "!")
+        designer.key("Return")
         lines = saved_lines(s, designer)
         check(lines == ['Bboton1 = new Boton(11,20,100,24,(char*)"Boton");',
-                        'TextoS2 = new TextoS(20,100,(char*)"TextoS");'], "after Tab and the arrows: %r" % lines)
+                        'TextoS2 = new TextoS(10,89,(char*)"TextoS!");'],
+              "after Tab, the arrows and Enter: %r" % lines)
         # Ctrl+D duplicates the selection, Ctrl+C and Ctrl+V copy it; the names are fresh.
         designer.key("ctrl+d")
         designer.key("Tab")
         designer.key("ctrl+c")
         designer.key("ctrl+v")
         lines = saved_lines(s, designer)
-        check(lines[2:] == ['TextoS3 = new TextoS(28,108,(char*)"TextoS");',
+        check(lines[2:] == ['TextoS3 = new TextoS(18,97,(char*)"TextoS!");',
                             'Bboton4 = new Boton(19,28,100,24,(char*)"Boton");'],
               "after Ctrl+D, Tab, Ctrl+C, Ctrl+V: %r" % lines)
         # Delete, then undo it, redo it, and undo again with Ctrl+Y's twin.
