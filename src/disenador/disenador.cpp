@@ -24,7 +24,8 @@ constexpr SDL_Color kGris = {190, 190, 190, 0};
 size_t marcaGuardado = 0;  // the history's length at the latest save
 bool avisado = false;      // the unsaved changes were said: the next Escape ends
 bool salir = false;
-std::optional<Valores> copia;  // Ctrl+C's widget
+int codigo = 0;               // the designer's exit code
+std::optional<Widget> copia;  // Ctrl+C's widget
 
 void Titulo() {
   SDL_WM_SetCaption(("clock-disenador " + ed.archivo + (ed.cambios ? " *" : "")).c_str(), nullptr);
@@ -47,6 +48,7 @@ std::string SinGuardar() {
 }
 
 void Repaint() {
+  if (screen == nullptr) return;
   SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, kGris.r, kGris.g, kGris.b));
   PintarPaleta();
   setcolor(0, 0, 0);
@@ -85,16 +87,18 @@ void Guardar() {
 
 void Pedir(const char *que) { Decir(std::string("nada que ") + que); }
 
-// A copy of the values at (dx, dy) from them, inside the window, with a fresh name.
-void Pegar(const Valores &v, int dx, int dy) {
-  Valores nuevo = v;
+// A copy of the widget at (dx, dy) from it, inside the window, with a fresh
+// name: its values and a list spin box's entries, one step of the history.
+void Pegar(const Widget &w, int dx, int dy) {
+  Valores nuevo = w.valores;
   Control c = Construir(nuevo);
-  const Area a = AreaDe(c);
-  nuevo.numeros[0] = Acotar(nuevo.numeros[0] + dx, a.x2 - a.x, ed.ventana.ancho);
-  nuevo.numeros[1] = Acotar(nuevo.numeros[1] + dy, a.y2 - a.y, ed.ventana.alto);
-  const std::string nombre = NombreNuevo(ed.fuente, v.clase);
+  const Tamano t = TamanoDe(AreaDe(c));
+  nuevo.numeros[0] =
+      Acotar(static_cast<long long>(nuevo.numeros[0]) + dx, t.ancho, ed.ventana.ancho);
+  nuevo.numeros[1] = Acotar(static_cast<long long>(nuevo.numeros[1]) + dy, t.alto, ed.ventana.alto);
+  const std::string nombre = NombreNuevo(ed.fuente, nuevo.clase);
   ed.historia.Sellar();
-  Aplicar(Colocar(ed.fuente, nombre, nuevo));
+  Aplicar(Colocar(ed.fuente, nombre, nuevo, w.entradas));
   ed.historia.Sellar();
   Seleccionar(static_cast<int>(ed.widgets.size()) - 1);
 }
@@ -103,9 +107,10 @@ void Pegar(const Valores &v, int dx, int dy) {
 void Flecha(int dx, int dy) {
   Widget *w = Seleccionado();
   if (w == nullptr) return;
-  const Area a = AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]);
-  const int x = Acotar(w->valores.numeros[0] + dx, a.x2 - a.x, ed.ventana.ancho);
-  const int y = Acotar(w->valores.numeros[1] + dy, a.y2 - a.y, ed.ventana.alto);
+  const Tamano t = TamanoDe(AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]));
+  const int x =
+      Acotar(static_cast<long long>(w->valores.numeros[0]) + dx, t.ancho, ed.ventana.ancho);
+  const int y = Acotar(static_cast<long long>(w->valores.numeros[1]) + dy, t.alto, ed.ventana.alto);
   if (x != w->valores.numeros[0] || y != w->valores.numeros[1]) Aplicar(Mover(*w, x, y));
 }
 
@@ -161,12 +166,12 @@ void Teclado(const SDL_keysym &k) {
     }
   } else if (ctrl && k.sym == SDLK_d) {
     if (Widget *w = Seleccionado())
-      Pegar(w->valores, kRejilla, kRejilla);
+      Pegar(*w, kRejilla, kRejilla);
     else
       Pedir("duplicar");
   } else if (ctrl && k.sym == SDLK_c) {
     if (Widget *w = Seleccionado()) {
-      copia = w->valores;
+      copia = *w;
       Decir("copiado " + w->Nombre());
     }
   } else if (ctrl && k.sym == SDLK_v) {
@@ -248,9 +253,45 @@ bool Abrir(const std::string &archivo, std::string &error) {
   ed.guardado = bytes;
   ed.soloLectura = SoloLectura(archivo);
   Refrescar();
-  ed.salaAncho = std::clamp(ed.ventana.ancho, VENTANA_ANCHO, kVentanaMaxAncho);
-  ed.salaAlto = std::clamp(ed.ventana.alto, VENTANA_ALTO, kVentanaMaxAlto);
   return true;
+}
+
+// The canvas's room follows the window's size, at least the toolkit's
+// usual 480 by 240: the designer's own window is set again, through the
+// layer that enlarges it on a dense screen. When SDL refuses the new mode
+// the room stays as it was, and the canvas shows the window's top left
+// part; that room is not asked for again until the window's size changes.
+void Sala() {
+  static int negada[2] = {0, 0};  // the room SDL refused last
+  const int ancho = std::clamp(ed.ventana.ancho, VENTANA_ANCHO, kVentanaMaxAncho);
+  const int alto = std::clamp(ed.ventana.alto, VENTANA_ALTO, kVentanaMaxAlto);
+  if (ancho == ed.salaAncho && alto == ed.salaAlto) {
+    negada[0] = negada[1] = 0;
+    return;
+  }
+  if (ancho == negada[0] && alto == negada[1]) return;
+  const int antes[2] = {ed.salaAncho, ed.salaAlto};
+  ed.salaAncho = ancho;
+  ed.salaAlto = alto;
+  if (screen == nullptr) return;
+  SCREEN_WIDTH = AnchoDisenador();
+  SCREEN_HEIGHT = AltoDisenador();
+  if (::PonerVentana() != nullptr) return;
+  const std::string error = SDL_GetError();
+  ed.salaAncho = antes[0];
+  ed.salaAlto = antes[1];
+  SCREEN_WIDTH = AnchoDisenador();
+  SCREEN_HEIGHT = AltoDisenador();
+  if (::PonerVentana() == nullptr) {
+    // No window to draw on at all: the designer ends, as the clock does.
+    std::printf("Error al restablecer la ventana: %s\n", SDL_GetError());
+    salir = true;
+    codigo = 1;
+    return;
+  }
+  negada[0] = ancho;
+  negada[1] = alto;
+  Decir("la ventana del diseñador no cambia de tamaño: " + error);
 }
 
 }  // namespace
@@ -279,6 +320,7 @@ void Seleccionar(int i) {
 void Refrescar() {
   ed.widgets = Widgets(ed.fuente);
   ed.ventana = VentanaDe(ed.fuente);
+  Sala();
   ed.controles.clear();
   for (const Widget &w : ed.widgets) ed.controles.push_back(Construir(w.valores, &w.entradas));
   if (ed.seleccion >= static_cast<int>(ed.widgets.size())) Seleccionar(-1);
@@ -374,5 +416,5 @@ int main(int argc, char **argv) {
   Repaint();
   Bucle();
   clean_up();
-  return 0;
+  return codigo;
 }

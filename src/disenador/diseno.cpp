@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "xgrafi.h"
@@ -214,22 +216,63 @@ Control Construir(const Valores &v, const std::vector<std::string> *entradas) {
 
 bool TieneTamano(const Valores &v) { return v.numeros.size() >= 4 && v.clase != 2 && v.clase != 4; }
 
+namespace {
+
+int Entero(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+// One axis of a resize: the side `lado` of [desde, hasta) taken to `borde`,
+// within [0, limite) and at least `minimo` long. A widget too near the far
+// edge for its minimum keeps the minimum, as it may lie partly outside.
+// Summed wide: a file's numbers may lie anywhere in an int.
+void Lado(int lado, long long borde, long long minimo, long long limite, int &desde, int &hasta) {
+  if (lado < 0) desde = Entero(std::min(std::max(borde, 0LL), hasta - minimo));
+  if (lado > 0) hasta = Entero(std::max(std::min(borde, limite), desde + minimo));
+}
+
+}  // namespace
+
+Tamano TamanoDe(const Area &a) {
+  auto lado = [](int desde, int hasta) {
+    return static_cast<int>(static_cast<std::uint32_t>(static_cast<long long>(hasta) - desde));
+  };
+  return {lado(a.x, a.x2), lado(a.y, a.y2)};
+}
+
+Area Entera(const Area &a) {
+  const Tamano t = TamanoDe(a);
+  return {a.x, a.y, Entero(static_cast<long long>(a.x) + t.ancho),
+          Entero(static_cast<long long>(a.y) + t.alto)};
+}
+
+Area Estirada(const Area &a, Asa asa, long long bordeX, long long bordeY, Tamano minimo,
+              Tamano ventana) {
+  Area r = a;
+  Lado(asa.lx, bordeX, minimo.ancho, ventana.ancho, r.x, r.x2);
+  Lado(asa.ly, bordeY, minimo.alto, ventana.alto, r.y, r.y2);
+  return r;
+}
+
 Area AreaDe(Control &c) {
   auto medir = [](const char *texto) {
     int w = 0, h = 0;
     if (font == nullptr || TTF_SizeText(font, texto, &w, &h) != 0) return 0;
     return w;
   };
-  return std::visit(Visitas{[&](TextoS &w) {
-                              return Area{w.x, w.y, w.x + std::max(24, medir(w.text)), w.y + 24};
-                            },
-                            [&](Chequeo &w) {
-                              return Area{w.x, w.y, w.x2 + 4 + medir(w.text), w.y2};
-                            },
-                            [](auto &w) {
-                              return Area{w.x, w.y, w.x2, w.y2};
-                            }},
-                    c);
+  // The edges wrap as the toolkit's own do, for a widget anywhere in an int.
+  auto mas = [](int a, int b) {
+    return static_cast<int>(static_cast<std::uint32_t>(static_cast<long long>(a) + b));
+  };
+  return std::visit(
+      Visitas{[&](TextoS &w) {
+                return Area{w.x, w.y, mas(w.x, std::max(24, medir(w.text))), mas(w.y, 24)};
+              },
+              [&](Chequeo &w) {
+                return Area{w.x, w.y, mas(w.x2, 4 + medir(w.text)), w.y2};
+              },
+              [](auto &w) {
+                return Area{w.x, w.y, w.x2, w.y2};
+              }},
+      c);
 }
 
 void Dibujar(Control &c) {

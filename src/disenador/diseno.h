@@ -77,9 +77,29 @@ struct Area {
 };
 // Where the widget draws; a text's width is measured with the font when open.
 Area AreaDe(Control &c);
+struct Tamano {
+  int ancho, alto;
+};
+// An area's width and height, its right and bottom edges taken back from
+// the toolkit's wrapping: a widget anywhere in an int keeps its size.
+Tamano TamanoDe(const Area &a);
+// The area with its right and bottom edges at its corner plus its size,
+// held at the ends of an int rather than wrapped.
+Area Entera(const Area &a);
 // Draws the widget on screen as the window's redraw routine does.
 void Dibujar(Control &c);
 // Whether the class has a width and height of its own among its arguments.
 bool TieneTamano(const Valores &v);
+
+// A resize handle: the sides of the widget it moves, -1 the left (top), 1
+// the right (bottom), 0 neither; a corner moves two.
+struct Asa {
+  int lx, ly;
+};
+// The area once the handle's sides are at (bordeX, bordeY): a moved side
+// stays inside the window and at least the minimum from the other side,
+// which stays where it was.
+Area Estirada(const Area &a, Asa asa, long long bordeX, long long bordeY, Tamano minimo,
+              Tamano ventana);
 
 #endif

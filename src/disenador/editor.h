@@ -17,9 +17,8 @@
 // The designer's window: the palette on the left, the canvas, the property
 // panel on the right, and below the canvas the selected widget's statement
 // and the status line. The canvas is the window's size, in a room of at
-// least the toolkit's usual 480 by 240 that is fixed at open: a window
-// made smaller or larger within it leaves the designer's window as it is
-// (over sdl12-compat a new video mode scales the old window instead).
+// least the toolkit's usual 480 by 240 that grows and shrinks with the
+// window, and the designer's own window with it.
 constexpr int kLienzoX = 115;
 constexpr int kLienzoY = 5;
 constexpr int kPaletaX = 5;
@@ -42,7 +41,7 @@ struct Editor {
   std::vector<Widget> widgets;      // seen from the source, after each change
   std::vector<Control> controles;   // the canvas's objects, one a widget
   DatosVentana ventana;             // the window's size and colour
-  int salaAncho = 0, salaAlto = 0;  // the canvas's room, from the size at open
+  int salaAncho = 0, salaAlto = 0;  // the canvas's room, from the window's size
   int seleccion = -1;               // the selected widget's index, or -1
   int elegida = -1;                 // the palette's chosen class, or -1
   bool cambios = false;             // the source differs from the file
@@ -67,9 +66,10 @@ void PintarLienzo();
 void PulsarLienzo(int x, int y);  // in canvas coordinates
 void MoverLienzo(const SDL_MouseMotionEvent &m);
 void SoltarLienzo();
-// A widget kept inside the window: the corner for a size.
-int Acotar(int v, int tam, int limite);
-int Ajustar(int v);  // to the grid, when it is on
+// A widget kept inside the window: the corner for a size. Wide, since a
+// file's numbers may lie anywhere in an int.
+int Acotar(long long v, long long tam, int limite);
+long long Ajustar(long long v);  // to the grid, when it is on
 // Test mode: a press or a key for the live widgets.
 void PulsarPrueba(int x, int y);
 void SoltarPrueba();

@@ -1,4 +1,4 @@
-// The canvas: the window as it will look, the selection with its handle,
+// The canvas: the window as it will look, the selection with its handles,
 // and the mouse on it (placing, dragging, resizing), plus test mode, where
 // the widgets are live as in the running window.
 #include <algorithm>
@@ -11,8 +11,11 @@ namespace {
 
 SDL_Surface *lienzo = nullptr;
 enum class Gesto { Nada, Arrastrar, Redimensionar } gesto = Gesto::Nada;
-int agarreX = 0, agarreY = 0;  // the pointer's place from the corner it drags
-constexpr int kAsa = 6;        // the resize handle's side
+long long agarreX = 0, agarreY = 0;  // the pointer's place from the corner or sides it drags
+Asa agarrada = {0, 0};               // the handle a resize drags
+// The selected widget's handles: the corners first, then the sides' middles.
+constexpr Asa kAsas[] = {{1, 1}, {-1, -1}, {1, -1}, {-1, 1}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+constexpr int kAsa = 7;  // a handle's side
 
 // Test mode's own widgets, copies that the edit never sees.
 std::vector<Control> vivos;
@@ -22,15 +25,23 @@ int foco = -1;     // the text field that takes typing
 bool Dentro(const Area &a, int x, int y) { return a.x <= x && x < a.x2 && a.y <= y && y < a.y2; }
 
 // The smallest size that holds the widget's text.
-void Minimo(const Widget &w, int &ancho, int &alto) {
-  ancho = 16;
-  alto = 16;
-  if (!w.valores.conTexto || font == nullptr) return;
+Tamano Minimo(const Widget &w) {
+  Tamano t = {16, 16};
+  if (!w.valores.conTexto || font == nullptr) return t;
   int tw = 0, th = 0;
   if (TTF_SizeText(font, w.valores.texto.c_str(), &tw, &th) == 0) {
-    ancho = std::max(ancho, tw + 8);
-    alto = std::max(alto, th + 2);
+    t.ancho = std::max(t.ancho, tw + 8);
+    t.alto = std::max(t.alto, th + 2);
   }
+  return t;
+}
+
+// The area as the canvas draws it: a widget's numbers may lie anywhere in
+// an int, its frame and handles a little outside the largest canvas.
+Area Cerca(const Area &area) {
+  const Area a = Entera(area);
+  auto c = [](int v) { return std::clamp(v, -(1 << 16), 1 << 16); };
+  return {c(a.x), c(a.y), c(a.x2), c(a.y2)};
 }
 
 // A spin box over no entries draws nothing; its outline shows where it is.
@@ -45,29 +56,58 @@ void Contorno(const Control &c) {
     a = &r;
   }
   if (a == nullptr) return;
+  const Area b = Cerca(*a);
   setcolor(90, 90, 90);
-  for (int x = a->x; x < a->x2; x += 4) {
-    plot(x, a->y);
-    plot(x, a->y2 - 1);
+  for (int x = b.x; x < b.x2; x += 4) {
+    plot(x, b.y);
+    plot(x, b.y2 - 1);
   }
-  for (int y = a->y; y < a->y2; y += 4) {
-    plot(a->x, y);
-    plot(a->x2 - 1, y);
+  for (int y = b.y; y < b.y2; y += 4) {
+    plot(b.x, y);
+    plot(b.x2 - 1, y);
   }
 }
 
-bool EnAsa(int x, int y) {
+// Where a handle lies along one axis of [desde, hasta): over the side it
+// moves, or over the middle.
+void Tramo(int lado, int desde, int hasta, int &a, int &b) {
+  a = lado < 0 ? desde - kAsa / 2 : lado > 0 ? hasta - 1 - kAsa / 2 : (desde + hasta - kAsa) / 2;
+  b = a + kAsa;
+}
+
+// The square a handle takes on the canvas, both to draw and to take it.
+Area Cuadro(const Area &area, Asa asa) {
+  const Area a = Cerca(area);
+  Area c{};
+  Tramo(asa.lx, a.x, a.x2, c.x, c.x2);
+  Tramo(asa.ly, a.y, a.y2, c.y, c.y2);
+  return c;
+}
+
+// The selected widget's area, for a class with a size.
+bool AreaConTamano(Area &a) {
   Widget *w = Seleccionado();
   if (w == nullptr || !TieneTamano(w->valores)) return false;
-  const Area a = AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]);
-  return a.x2 - kAsa <= x && x < a.x2 + 2 && a.y2 - kAsa <= y && y < a.y2 + 2;
+  a = Entera(AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]));
+  return true;
+}
+
+// The selected widget's handle under the pointer, or null.
+const Asa *EnAsa(int x, int y) {
+  Area a{};
+  if (!AreaConTamano(a)) return nullptr;
+  for (const Asa &asa : kAsas)
+    if (Dentro(Cuadro(a, asa), x, y)) return &asa;
+  return nullptr;
 }
 
 }  // namespace
 
-int Ajustar(int v) { return ed.rejilla ? (v + kRejilla / 2) / kRejilla * kRejilla : v; }
+long long Ajustar(long long v) { return ed.rejilla ? (v + kRejilla / 2) / kRejilla * kRejilla : v; }
 
-int Acotar(int v, int tam, int limite) { return std::clamp(v, 0, std::max(0, limite - tam)); }
+int Acotar(long long v, long long tam, int limite) {
+  return static_cast<int>(std::clamp<long long>(v, 0, std::max<long long>(0, limite - tam)));
+}
 
 void PintarLienzo() {
   if (lienzo != nullptr && (lienzo->w != ed.ventana.ancho || lienzo->h != ed.ventana.alto)) {
@@ -105,15 +145,20 @@ void PintarLienzo() {
     }
   }
   screen = pantalla;
+  // A window larger than the room SDL gave shows its top left part.
+  SDL_Rect parte = {0, 0, static_cast<Uint16>(ed.salaAncho), static_cast<Uint16>(ed.salaAlto)};
   SDL_Rect donde = {kLienzoX, kLienzoY, 0, 0};
-  SDL_BlitSurface(lienzo, nullptr, screen, &donde);
+  SDL_BlitSurface(lienzo, &parte, screen, &donde);
   if (ed.prueba || ed.seleccion < 0) return;
-  const Area a = AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]);
+  const Area a = Cerca(AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]));
   setcolor(255, 0, 255);
   box(kLienzoX + a.x - 2, kLienzoY + a.y - 2, kLienzoX + a.x2 + 2, kLienzoY + a.y2 + 2);
-  if (TieneTamano(Seleccionado()->valores))
-    bar(kLienzoX + a.x2 - kAsa + 2, kLienzoY + a.y2 - kAsa + 2, kLienzoX + a.x2 + 2,
-        kLienzoY + a.y2 + 3);
+  Area t{};
+  if (!AreaConTamano(t)) return;
+  for (const Asa &asa : kAsas) {
+    const Area c = Cuadro(t, asa);
+    bar(kLienzoX + c.x, kLienzoY + c.y, kLienzoX + c.x2 - 1, kLienzoY + c.y2);
+  }
 }
 
 // A press places the chosen class, takes the selected widget's handle, or
@@ -121,11 +166,12 @@ void PintarLienzo() {
 void PulsarLienzo(int x, int y) {
   ed.historia.Sellar();
   if (ed.elegida >= 0) {
-    Valores v = NuevosValores(ed.elegida, Ajustar(x), Ajustar(y));
+    Valores v =
+        NuevosValores(ed.elegida, static_cast<int>(Ajustar(x)), static_cast<int>(Ajustar(y)));
     Control c = Construir(v);
-    const Area a = AreaDe(c);
-    v.numeros[0] = Acotar(v.numeros[0], a.x2 - a.x, ed.ventana.ancho);
-    v.numeros[1] = Acotar(v.numeros[1], a.y2 - a.y, ed.ventana.alto);
+    const Tamano t = TamanoDe(AreaDe(c));
+    v.numeros[0] = Acotar(v.numeros[0], t.ancho, ed.ventana.ancho);
+    v.numeros[1] = Acotar(v.numeros[1], t.alto, ed.ventana.alto);
     const std::string nombre = NombreNuevo(ed.fuente, ed.elegida);
     ed.elegida = -1;
     Aplicar(Colocar(ed.fuente, nombre, v));
@@ -134,11 +180,13 @@ void PulsarLienzo(int x, int y) {
     AbrirTexto();
     return;
   }
-  if (EnAsa(x, y)) {
-    const Area a = AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]);
+  if (const Asa *asa = EnAsa(x, y)) {
+    Area a{};
+    AreaConTamano(a);
     gesto = Gesto::Redimensionar;
-    agarreX = a.x2 - x;
-    agarreY = a.y2 - y;
+    agarrada = *asa;
+    agarreX = (asa->lx < 0 ? a.x : a.x2) - x;
+    agarreY = (asa->ly < 0 ? a.y : a.y2) - y;
     return;
   }
   for (int i = static_cast<int>(ed.controles.size()) - 1; i >= 0; --i) {
@@ -146,8 +194,8 @@ void PulsarLienzo(int x, int y) {
     if (Dentro(AreaDe(c), x, y)) {
       Seleccionar(i);
       gesto = Gesto::Arrastrar;
-      agarreX = x - ed.widgets[static_cast<size_t>(i)].valores.numeros[0];
-      agarreY = y - ed.widgets[static_cast<size_t>(i)].valores.numeros[1];
+      agarreX = static_cast<long long>(x) - ed.widgets[static_cast<size_t>(i)].valores.numeros[0];
+      agarreY = static_cast<long long>(y) - ed.widgets[static_cast<size_t>(i)].valores.numeros[1];
       return;
     }
   }
@@ -163,20 +211,20 @@ void MoverLienzo(const SDL_MouseMotionEvent &m) {
   const Area a = AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]);
   const int px = m.x - kLienzoX, py = m.y - kLienzoY;
   if (gesto == Gesto::Arrastrar) {
-    const int x = Acotar(Ajustar(px - agarreX), a.x2 - a.x, ed.ventana.ancho);
-    const int y = Acotar(Ajustar(py - agarreY), a.y2 - a.y, ed.ventana.alto);
+    const Tamano t = TamanoDe(a);
+    const int x = Acotar(Ajustar(px - agarreX), t.ancho, ed.ventana.ancho);
+    const int y = Acotar(Ajustar(py - agarreY), t.alto, ed.ventana.alto);
     if (x == w->valores.numeros[0] && y == w->valores.numeros[1]) return;
     Aplicar(Mover(*w, x, y), true);
   } else {
-    int minAncho = 0, minAlto = 0;
-    Minimo(*w, minAncho, minAlto);
-    const int x = w->valores.numeros[0], y = w->valores.numeros[1];
-    const int ancho =
-        std::clamp(Ajustar(px + agarreX) - x, minAncho, std::max(minAncho, ed.ventana.ancho - x));
-    const int alto =
-        std::clamp(Ajustar(py + agarreY) - y, minAlto, std::max(minAlto, ed.ventana.alto - y));
-    if (ancho == w->valores.numeros[2] && alto == w->valores.numeros[3]) return;
-    Aplicar(Redimensionar(*w, ancho, alto), true);
+    Area antes{};
+    if (!AreaConTamano(antes)) return;
+    const Area despues = Estirada(antes, agarrada, Ajustar(px + agarreX), Ajustar(py + agarreY),
+                                  Minimo(*w), {ed.ventana.ancho, ed.ventana.alto});
+    if (despues.x == antes.x && despues.y == antes.y && despues.x2 == antes.x2 &&
+        despues.y2 == antes.y2)
+      return;
+    Aplicar(Redimensionar(*w, despues), true);
   }
 }
 

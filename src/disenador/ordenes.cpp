@@ -75,7 +75,8 @@ bool Historia::Rehacer(Fuente &f) {
   return true;
 }
 
-Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v) {
+Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v,
+              const std::vector<std::string> &entradas) {
   const Lineas l = LineasNuevas(f, nombre, v);
   auto id = [&](Papel papel, const char *ancla) { return f.Buscar(papel, ancla)->id; };
   const Trozo *puntero = f.Ultimo(Papel::Puntero);
@@ -89,7 +90,13 @@ Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v) {
   Orden o{"colocar " + nombre, {}};
   o.pasos.push_back(
       {f.Vacio(trasPuntero, puntero != nullptr, Papel::Puntero, nombre), "", l.puntero});
-  o.pasos.push_back({f.Vacio(finCreacion, false, Papel::Sentencia, nombre), "", l.sentencia});
+  const int sentencia = f.Vacio(finCreacion, false, Papel::Sentencia, nombre);
+  o.pasos.push_back({sentencia, "", l.sentencia});
+  if (!entradas.empty()) {
+    std::string lineas;
+    for (const std::string &e : entradas) lineas += LineaEntrada(f, nombre, e);
+    o.pasos.push_back({f.Vacio(sentencia, true, Papel::Entrada, nombre), "", lineas});
+  }
   o.pasos.push_back(
       {f.Vacio(trasManejador, manejador != nullptr, Papel::Manejador, nombre), "", l.manejador});
   o.pasos.push_back({f.Vacio(finEventos, false, Papel::Prueba, nombre), "", l.prueba});
@@ -175,10 +182,13 @@ Orden PonerTitulo(Fuente &f, const DatosVentana &v, const std::string &titulo) {
   return o;
 }
 
-Orden Redimensionar(const Widget &w, int ancho, int alto) {
+Orden Redimensionar(const Widget &w, const Area &a) {
   Widget nuevo = w;
-  nuevo.llamada.args[2].valor = std::to_string(ancho);
-  nuevo.llamada.args[3].valor = std::to_string(alto);
+  const Tamano t = TamanoDe(a);
+  const int numeros[4] = {a.x, a.y, t.ancho, t.alto};
+  for (size_t i = 0; i < 4; ++i)
+    if (numeros[i] != w.valores.numeros[i])
+      nuevo.llamada.args[i].valor = std::to_string(numeros[i]);
   return {"cambiar el tamaño de " + w.Nombre(), {{w.id, Juntar(w.llamada), Juntar(nuevo.llamada)}}};
 }
 

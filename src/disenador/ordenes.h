@@ -40,8 +40,10 @@ class Historia {
 };
 
 // A new widget of those values: its five lines at their places, each piece
-// made empty here and filled by the command.
-Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v);
+// made empty here and filled by the command; a list spin box's entries,
+// for a copy, go right after its statement, in the same command.
+Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v,
+              const std::vector<std::string> &entradas = {});
 // The corner moved: only the values of the first two arguments change.
 Orden Mover(const Widget &w, int x, int y);
 // Argument i set to a number.
@@ -55,8 +57,9 @@ Orden PonerEntradas(Fuente &f, const Widget &w, const std::vector<std::string> &
 // The window's title set: the text of its SDL_WM_SetCaption line, or a new
 // such line after its Abrir.
 Orden PonerTitulo(Fuente &f, const DatosVentana &v, const std::string &titulo);
-// The width and height set, the third and fourth arguments.
-Orden Redimensionar(const Widget &w, int ancho, int alto);
+// The corner, width and height set to the area's, the first four
+// arguments; only those whose number changes are written.
+Orden Redimensionar(const Widget &w, const Area &a);
 // The text set: only the bytes between the quotes change. A push button
 // labelled EXIT whose handler is still empty gets a handler that ends the
 // window; from then on the handler is the user's.

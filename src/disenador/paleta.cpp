@@ -43,8 +43,7 @@ void AplicarVentana() {
     Decir("no es un número: " + escrito);
     return;
   }
-  // The window fits the canvas's room, which is fixed at open.
-  const long maximo = campo == 0 ? ed.salaAncho : campo == 1 ? ed.salaAlto : 255;
+  const long maximo = campo == 0 ? kVentanaMaxAncho : campo == 1 ? kVentanaMaxAlto : 255;
   const long minimo = campo <= 1 ? kVentanaMin : 0;
   if (n < minimo || n > maximo) {
     Decir(std::string(kVentana[campo]) + " " + escrito + ": entre " + std::to_string(minimo) +

@@ -124,9 +124,17 @@ Orden Texto(Fuente &f) {
                     "a\"b\\c\xe9"
                     "1");
 }
+// The left handle: only the corner's x and the width change, and only they are written.
+Orden EstirarPartida(Fuente &f) {
+  return Redimensionar(De(Widgets(f), "SpinBox2"), Area{190, 70, 250, 94});
+}
 Orden BorrarVacio(Fuente &f) { return Borrar(f, De(Widgets(f), "TextoS3")); }
 Orden BorrarConCodigo(Fuente &f) { return Borrar(f, De(Widgets(f), "Bboton1")); }
 Orden ColocarBoton(Fuente &f) { return Colocar(f, NombreNuevo(f, 0), NuevosValores(0, 5, 6)); }
+// A copy of a list spin box, as Ctrl+D and Ctrl+V make it: its entries too.
+Orden ColocarCopia(Fuente &f) {
+  return Colocar(f, NombreNuevo(f, 6), NuevosValores(6, 5, 6), {"uno", "d\"os"});
+}
 
 class Ediciones : public ::testing::TestWithParam<std::tuple<Edicion, bool>> {};
 
@@ -171,6 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
                     MaximoSpin,
                     {"                         0, 10, 1);\n"},
                     {"                         0, 200, 1);\n"}},
+            Edicion{"RedimensionarDesdeLaIzquierda",
+                    EstirarPartida,
+                    {"  SpinBox2 = new SpinBox(200, 70, 50, 24,\n"},
+                    {"  SpinBox2 = new SpinBox(190, 70, 60, 24,\n"}},
             Edicion{"TextoEscapado",
                     Texto,
                     {"  TextoS3 = new TextoS(10,200,(char*)\"Hola\");\n"},
@@ -183,6 +195,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "  Bboton4 = new Boton(5,6,100,24,(char*)\"Boton\");\n", "void FunBoton4() {}\n",
                  "  if (Bboton4->get(mouse_x, mouse_y)) FunBoton4();\n",
                  "  Bboton4->Dibujar(false);\n"}},
+            Edicion{"ColocarConEntradas",
+                    ColocarCopia,
+                    {},
+                    {"SpinBoxS *SpinBoxS4 = nullptr;\n", "  SpinBoxS4 = new SpinBoxS(5,6,70,24);\n",
+                     "  SpinBoxS4->Append((char*)\"uno\");\n",
+                     "  SpinBoxS4->Append((char*)\"d\\\"os\");\n", "void FunSpinBoxS4() {}\n",
+                     "  if (SpinBoxS4->get(mouse_x, mouse_y) != 0) FunSpinBoxS4();\n",
+                     "  SpinBoxS4->Dibujar();\n"}},
             Edicion{"BorrarSinCodigo",
                     BorrarVacio,
                     {"TextoS *TextoS3 = nullptr;\n",
@@ -203,6 +223,64 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) {
       return std::string(std::get<0>(info.param).caso) + (std::get<1>(info.param) ? "Crlf" : "Lf");
     });
+
+// Each handle dragged: the sides it moves go where the pointer took them,
+// inside the window and at least the minimum from the side opposite, which
+// stays. The widget is 80 by 24 at (20, 20), its minimum 30 by 16, the
+// window 200 by 100.
+struct Estiramiento {
+  const char *caso;
+  Asa asa;
+  int bordeX, bordeY;
+  Area esperada;
+};
+
+TEST(Redimensionar, CadaAsaMueveSusLados) {
+  const Area a = {20, 20, 100, 44};
+  const Tamano minimo = {30, 16}, ventana = {200, 100};
+  const Estiramiento casos[] = {
+      {"abajo a la derecha", {1, 1}, 150, 60, {20, 20, 150, 60}},
+      {"arriba a la izquierda", {-1, -1}, 10, 5, {10, 5, 100, 44}},
+      {"arriba a la derecha", {1, -1}, 150, 25, {20, 25, 150, 44}},
+      {"abajo a la izquierda", {-1, 1}, 0, 90, {0, 20, 100, 90}},
+      {"arriba, la x no cuenta", {0, -1}, 500, 10, {20, 10, 100, 44}},
+      {"abajo", {0, 1}, -500, 70, {20, 20, 100, 70}},
+      {"izquierda", {-1, 0}, 50, -500, {50, 20, 100, 44}},
+      {"derecha", {1, 0}, 60, 500, {20, 20, 60, 44}},
+      {"fuera por arriba a la izquierda", {-1, -1}, -30, -30, {0, 0, 100, 44}},
+      {"fuera por abajo a la derecha", {1, 1}, 300, 300, {20, 20, 200, 100}},
+      {"la izquierda más allá de la derecha", {-1, 0}, 140, 0, {70, 20, 100, 44}},
+      {"la derecha más allá de la izquierda", {1, 0}, 0, 0, {20, 20, 50, 44}},
+      {"arriba más allá de abajo", {0, -1}, 0, 90, {20, 28, 100, 44}},
+      {"abajo más allá de arriba", {0, 1}, 0, -90, {20, 20, 100, 36}},
+  };
+  for (const Estiramiento &c : casos) {
+    const Area r = Estirada(a, c.asa, c.bordeX, c.bordeY, minimo, ventana);
+    EXPECT_TRUE(r.x == c.esperada.x && r.y == c.esperada.y && r.x2 == c.esperada.x2 &&
+                r.y2 == c.esperada.y2)
+        << c.caso << ": expected {" << c.esperada.x << ", " << c.esperada.y << ", " << c.esperada.x2
+        << ", " << c.esperada.y2 << "}, got {" << r.x << ", " << r.y << ", " << r.x2 << ", " << r.y2
+        << "}";
+  }
+  // Too near the window's far edge for its minimum, a widget keeps the
+  // minimum and may lie partly outside, as one loaded from a file may.
+  const Area cerca = {185, 90, 195, 98};
+  const Area r = Estirada(cerca, {1, 1}, 190, 95, minimo, ventana);
+  EXPECT_TRUE(r.x == 185 && r.y == 90 && r.x2 == 215 && r.y2 == 106)
+      << r.x << " " << r.y << " " << r.x2 << " " << r.y2;
+}
+
+// A resize writes only the numbers it changes: a corner spelled 020 stays so.
+TEST(Redimensionar, SoloEscribeLoQueCambia) {
+  std::string s = kVentana;
+  s.replace(s.find("( 20, 20 ,"), 10, "( 020, 20 ,");
+  Fuente f = Abrir(s);
+  Historia h;
+  h.Hacer(f, Redimensionar(De(Widgets(f), "Bboton1"), Area{20, 20, 140, 44}));
+  const Cambio c = Diferencia(s, f.Unir());
+  EXPECT_EQ(c.puestas, std::vector<std::string>{
+                           "  Bboton1 = new Boton( 020, 20 ,120,24, \"EXIT\" );  // salir\n"});
+}
 
 // The window's size and colour: Abrir's arguments and Repaint's colour, and
 // nothing else; a list that keeps its colour keeps its spelling.
@@ -287,6 +365,29 @@ TEST(Entradas, SonSusLineasAppend) {
   while (h.Deshacer(f)) {
   }
   EXPECT_EQ(f.Unir(), vacia);
+}
+
+// A copy of either list spin box reads back with the entries of the one
+// copied, which keeps its own; its entries are edited and deleted as its own.
+TEST(Entradas, UnaCopiaLasTieneTodas) {
+  for (int clase : {6, 7}) {
+    Fuente f = Abrir(FuenteVacia());
+    Historia h;
+    h.Hacer(f, Colocar(f, NombreNuevo(f, clase), NuevosValores(clase, 10, 10)));
+    h.Hacer(f, PonerEntradas(f, Widgets(f)[0], {"uno", "dos", "tres"}));
+    const Widget original = Widgets(f)[0];
+    h.Hacer(f, Colocar(f, NombreNuevo(f, clase), original.valores, original.entradas));
+    const std::vector<Widget> ws = Widgets(Abrir(f.Unir()));
+    ASSERT_EQ(ws.size(), 2u) << f.Unir();
+    EXPECT_EQ(ws[0].entradas, original.entradas) << NombreClase(clase);
+    EXPECT_EQ(ws[1].entradas, original.entradas) << NombreClase(clase) << "\n" << f.Unir();
+    h.Hacer(f, PonerEntradas(f, Widgets(f)[1], {"cuatro"}));
+    EXPECT_EQ(Widgets(f)[0].entradas, original.entradas) << NombreClase(clase);
+    EXPECT_EQ(Widgets(f)[1].entradas, std::vector<std::string>{"cuatro"}) << NombreClase(clase);
+    h.Hacer(f, Borrar(f, Widgets(f)[1]));
+    EXPECT_EQ(Widgets(f).size(), 1u);
+    EXPECT_EQ(f.Unir().find("cuatro"), std::string::npos) << f.Unir();
+  }
 }
 
 // The text typed with a quote, a backslash and a Latin-1 letter reads back as typed.

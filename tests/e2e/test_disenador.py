@@ -282,7 +282,7 @@ def signals(ctx):
             check(not os.path.exists(os.path.join(s.dir, "nueva.cpp")), "%s: nueva.cpp was written" % sig.name)
 
 
-@case("the keys: Tab, arrows, Delete, Ctrl+D, Ctrl+C/V, G, undo and redo, each seen in the saved file")
+@case("the keys: Tab, arrows, Enter, Delete, Ctrl+D, Ctrl+C/V, G, undo and redo, each seen in the saved file")
 def keys(ctx):
     with Session(ctx) as s:
         designer = start(s, "nueva.cpp")
@@ -301,16 +301,24 @@ def keys(ctx):
         designer.key("shift+Tab")
         designer.key("Tab")
         designer.key("shift+Right")
+        designer.key("Up")
+        designer.key("shift+Up")
+        designer.key("shift+Left")
+        # Enter opens the selected widget's text; typing and Enter apply it.
+        designer.key("Return")
+        designer.xdotool("type", "--delay", "20", "!")
+        designer.key("Return")
         lines = saved_lines(s, designer)
         check(lines == ['Bboton1 = new Boton(11,20,100,24,(char*)"Boton");',
-                        'TextoS2 = new TextoS(20,100,(char*)"TextoS");'], "after Tab and the arrows: %r" % lines)
+                        'TextoS2 = new TextoS(10,89,(char*)"TextoS!");'],
+              "after Tab, the arrows and Enter: %r" % lines)
         # Ctrl+D duplicates the selection, Ctrl+C and Ctrl+V copy it; the names are fresh.
         designer.key("ctrl+d")
         designer.key("Tab")
         designer.key("ctrl+c")
         designer.key("ctrl+v")
         lines = saved_lines(s, designer)
-        check(lines[2:] == ['TextoS3 = new TextoS(28,108,(char*)"TextoS");',
+        check(lines[2:] == ['TextoS3 = new TextoS(18,97,(char*)"TextoS!");',
                             'Bboton4 = new Boton(19,28,100,24,(char*)"Boton");'],
               "after Ctrl+D, Tab, Ctrl+C, Ctrl+V: %r" % lines)
         # Delete, then undo it, redo it, and undo again with Ctrl+Y's twin.
@@ -336,7 +344,7 @@ def keys(ctx):
         check_ends(designer, 0, designer.stdout().splitlines(), "the keys")
 
 
-@case("the property panel: a width typed and applied with Enter, a bad value refused in place; a resize handle")
+@case("the property panel: a width typed and applied with Enter, a bad value refused in place; the resize handles")
 def panel(ctx):
     with Session(ctx) as s:
         designer = start(s, "nueva.cpp")
@@ -370,6 +378,23 @@ def panel(ctx):
         designer.key("ctrl+z")
         check(saved_lines(s, designer) == ["SpinBox1 = new SpinBox(20,20,50,24,0,250,1);"],
               "a resize is one step of undo")
+        # The other handles, each from its own side: the top left corner, then
+        # the left side's middle dragged past the right side, which stays.
+        click(designer, *on_canvas(45, 32))
+        drag(designer, on_canvas(20, 20), on_canvas(10, 14))
+        check(saved_lines(s, designer) == ["SpinBox1 = new SpinBox(10,14,60,30,0,250,1);"],
+              "the top left handle dragged by (-10, -6)")
+        drag(designer, on_canvas(10, 29), on_canvas(200, 29))
+        check(saved_lines(s, designer) == ["SpinBox1 = new SpinBox(54,14,16,30,0,250,1);"],
+              "the left side dragged past the right one: 16 wide, the right side kept")
+        # On the grid, the top side's middle snaps to a multiple of 8.
+        designer.key("g")
+        drag(designer, on_canvas(61, 14), on_canvas(61, 3))
+        designer.key("g")
+        check(saved_lines(s, designer) == ["SpinBox1 = new SpinBox(54,0,16,44,0,250,1);"],
+              "the top side dragged to 3 on the grid")
+        for _ in range(3):
+            designer.key("ctrl+z")
         # A list spin box's entries, typed with | between them: its Append lines.
         click(designer, *palette("SpinBoxD"))
         click(designer, *on_canvas(200, 100))
@@ -377,40 +402,98 @@ def panel(ctx):
         designer.xdotool("type", "--delay", "20", "rojo|verde")
         designer.key("Return")
         lines = saved_lines(s, designer)
-        check(lines[1:] == ["SpinBoxD2 = new SpinBoxD(200,100,70,24);", 'SpinBoxD2->Append((char*)"rojo");',
-                            'SpinBoxD2->Append((char*)"verde");'], "the entries: %r" % lines)
+        entries = ["SpinBoxD2 = new SpinBoxD(200,100,70,24);", 'SpinBoxD2->Append((char*)"rojo");',
+                   'SpinBoxD2->Append((char*)"verde");']
+        check(lines[1:] == entries, "the entries: %r" % lines)
+        # A duplicate, and a pasted copy of it, have the entries too; undo takes a copy and its entries.
+        designer.key("ctrl+d")
+        designer.key("ctrl+c")
+        designer.key("ctrl+v")
+        copies = [line.replace("D2", "D%d" % n).replace("(200,100,", "(%d,%d," % (200 + 8 * k, 100 + 8 * k))
+                  for k, n in ((1, 3), (2, 4)) for line in entries]
+        lines = saved_lines(s, designer)
+        check(lines[1:] == entries + copies, "Ctrl+D and Ctrl+C, Ctrl+V with the entries: %r" % lines)
+        designer.key("ctrl+z")
+        lines = saved_lines(s, designer)
+        check(lines[1:] == entries + copies[:3], "Ctrl+Z after Ctrl+V: %r" % lines)
 
 
-@case("the window's own size and colour in the panel; a wider window opens on a wider canvas")
+def window_size(s, designer):
+    return s.x.size(designer.drawing_window())
+
+
+def resized(s, designer, size, what, keys=("Return",)):
+    """Waits for the designer's window to take a size, then presses the keys
+    that changed it once more, each alone, where they do nothing: classic SDL
+    may take them as still held once the window has changed (xdotool presses
+    and releases a key within a millisecond), and drop their next press."""
+    wait_until(lambda: window_size(s, designer) == size, 5, what)
+    for key in keys:
+        designer.key(key)
+
+
+def type_row(designer, row, value, width=480, erase=3):
+    """A row of the panel opened, its value erased, value typed and Enter."""
+    click(designer, *panel_row(row, width))
+    for _ in range(erase):
+        designer.key("BackSpace")
+    designer.xdotool("type", "--delay", "20", value)
+    designer.key("Return")
+
+
+@case("the window's own size and colour in the panel: the canvas and the designer's window grow and shrink "
+      "with it, a widget left outside is selected with Tab")
 def window_panel(ctx):
-    with Session(ctx) as s:
+    # A screen the grown window fits in: sdl12-compat opens it at the screen's centre.
+    with Session(ctx, screen="1600x1200x24") as s:
         designer = start(s, "nueva.cpp")
         # Nothing selected: the panel's rows are width, height, red, green, blue, title.
-        for row, value in ((0, "320"), (4, "200")):
-            click(designer, *panel_row(row))
-            for _ in range(3):
-                designer.key("BackSpace")
-            designer.xdotool("type", "--delay", "20", value)
-            designer.key("Return")
-        # The canvas's room is fixed at open: no taller than 240 here.
-        click(designer, *panel_row(1))
-        for _ in range(3):
-            designer.key("BackSpace")
-        designer.xdotool("type", "--delay", "20", "900")
-        designer.key("Return")
-        said(designer, "alto 900: entre 16 y 240", "a height past the canvas's room")
-        designer.key("Escape")
+        type_row(designer, 0, "320")
+        type_row(designer, 4, "200")
         wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(300, 100)) == (21, 170, 200)
                    and designer.screenshot(size=SIZE).pixel(*on_canvas(400, 100)) == (190, 190, 190), 5,
-                   "the canvas 320 wide in the window's new colour")
+                   "the canvas 320 wide in the window's new colour, in a room of 480")
+        check(window_size(s, designer) == SIZE, "a window smaller than 480 x 240 leaves the designer's size")
+        # Larger than the room: the designer's window grows, the panel moves right with the canvas.
+        wide = (SIZE[0] + 160, SIZE[1] + 60)
+        type_row(designer, 0, "640")
+        resized(s, designer, (wide[0], SIZE[1]), "the designer's window 160 wider")
+        type_row(designer, 1, "300", width=640)
+        resized(s, designer, wide, "the designer's window grown round a canvas of 640 by 300")
+        wait_until(lambda: designer.screenshot(size=wide).pixel(*on_canvas(630, 290)) == (21, 170, 200), 5,
+                   "the canvas's far corner in the window's colour")
+        type_row(designer, 1, "900", width=640)
+        said(designer, "alto 900: entre 16 y 800", "a height past the designer's largest")
+        designer.key("Escape")
+        # A push button near the far corner, left outside once the window is smaller again.
+        click(designer, *palette("Boton"))
+        click(designer, *on_canvas(520, 270))
+        designer.key("Return")
+        click(designer, 300, wide[1] - 10)
+        type_row(designer, 0, "480", width=640)
+        resized(s, designer, (SIZE[0], wide[1]), "the designer's window narrower")
+        type_row(designer, 1, "240")
+        resized(s, designer, SIZE, "the designer's window as small as at open")
         save(designer, "nueva.cpp")
         source = read(os.path.join(s.dir, "nueva.cpp")).decode()
-        check("Abrir(320, 240, {21, 170, 200, 0}, nullptr" in source and
-              "SDL_MapRGB(screen->format, 21, 170, 200)" in source, "the size and colour saved:\n" + source)
+        check("Abrir(480, 240, {21, 170, 200, 0}, nullptr" in source and
+              "SDL_MapRGB(screen->format, 21, 170, 200)" in source and
+              creation_lines(source) == ['Bboton1 = new Boton(520,270,100,24,(char*)"Boton");'],
+              "the size and colour saved, the button outside kept:\n" + source)
+        designer.key("Tab")
+        designer.key("Left")
+        check(saved_lines(s, designer) == ['Bboton1 = new Boton(380,216,100,24,(char*)"Boton");'],
+              "the button outside, selected with Tab and moved by Left, is inside at the far corner")
+        # Undone step by step (the move, the height, the width, the button, the
+        # height, the width): the designer's room follows the window back.
+        for keys, size in ((2, (SIZE[0], wide[1])), (1, wide), (2, (wide[0], SIZE[1])), (1, SIZE)):
+            for _ in range(keys):
+                designer.key("ctrl+z")
+            resized(s, designer, size, "undone, the designer's window %d by %d" % size, ("Control_L", "z"))
         designer.key("ctrl+z")
         designer.key("ctrl+z")
         wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(400, 100)) == (21, 170, 48), 5,
-                   "undone, the window as it was")
+                   "all undone, the window as it was")
         designer.key("Escape")
         designer.key("Escape")
         designer.wait_exit()
@@ -418,11 +501,63 @@ def window_panel(ctx):
         write(os.path.join(s.dir, "ancha.cpp"), HAND.replace(b"Abrir(480, 240,", b"Abrir(640, 300,"))
         designer = s.launch(cwd=s.dir, args=["ancha.cpp"])
         designer.find_windows()
-        wide = (SIZE[0] + 160, SIZE[1] + 60)
         wait_until(lambda: designer.screenshot(size=wide).pixel(*on_canvas(600, 280)) == (21, 170, 48), 5,
                    "the canvas 640 by 300")
         designer.key("Escape")
         designer.wait_exit()
+    # On a dense screen the designer's window is enlarged by the layer, and grows enlarged.
+    with Session(ctx, screen="2400x1400x24") as s:
+        designer = s.launch(cwd=s.dir, args=["nueva.cpp"], env={"OBJETOS_ESCALA": "2"})
+        designer.find_windows()
+        wait_until(lambda: window_size(s, designer) == (2 * SIZE[0], 2 * SIZE[1]), 5, "the designer at 2x")
+        x, y = panel_row(1)
+        click(designer, 2 * x, 2 * y)
+        for _ in range(3):
+            designer.key("BackSpace")
+        designer.xdotool("type", "--delay", "20", "300")
+        designer.key("Return")
+        wait_until(lambda: window_size(s, designer) == (2 * SIZE[0], 2 * wide[1])
+                   and designer.screenshot(size=(2 * SIZE[0], 2 * wide[1])).pixel(
+                       *(2 * c + 1 for c in on_canvas(479, 299))) == (21, 170, 48), 5,
+                   "the designer's window grown at 2x, the canvas's last row drawn")
+        designer.key("Escape")
+        designer.key("Escape")
+        designer.wait_exit()
+
+
+@case("SDL refusing the designer's window a new size: the canvas stays as it was and it says so; "
+      "refusing the old size back too: the designer ends with 1")
+def refused_size(ctx):
+    shim = os.environ.get("CLOCK_E2E_SIN_VENTANA")
+    check(shim and os.path.exists(shim), "CLOCK_E2E_SIN_VENTANA names no preload: %r" % shim)
+    asan = sanitizer_runtime(ctx.clock)
+    reason = "the test refuses every video mode after the first"
+    # The preload refuses the one video mode after the first, or all of them.
+    for refused in ("1", None):
+        with Session(ctx) as s:
+            env = {"LD_PRELOAD": " ".join(([asan] if asan else []) + [shim])}
+            if refused:
+                env["SIN_VENTANA_NEGADAS"] = refused
+            designer = s.launch(cwd=s.dir, args=["nueva.cpp"], env=env)
+            designer.find_windows()
+            designer.screenshot(size=SIZE)
+            type_row(designer, 0, "640")
+            if refused is None:
+                check_ends(designer, 1, [DEPTH_LINE, "Error al restablecer la ventana: " + reason],
+                           "no video mode at all")
+                continue
+            said(designer, "la ventana del diseñador no cambia de tamaño: " + reason, "a refused size")
+            check(window_size(s, designer) == SIZE, "the designer's window changed size all the same")
+            # The window is 640 wide; the canvas shows its first 480 columns, the panel beside them.
+            wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(479, 100)) == (21, 170, 48), 5,
+                       "the canvas's last column in the window's colour")
+            type_row(designer, 1, "200")
+            save(designer, "nueva.cpp")
+            check("Abrir(640, 200, {21, 170, 48, 0}, nullptr" in read(os.path.join(s.dir, "nueva.cpp")).decode(),
+                  "the window's size saved as typed")
+            designer.key("Escape")
+            check_ends(designer, 0, [DEPTH_LINE, "la ventana del diseñador no cambia de tamaño: " + reason,
+                                     "nueva.cpp: guardado"], "a refused size, then a save")
 
 
 @case("the window it writes runs by itself: its title, a text field that takes typing, EXIT ends it")
@@ -505,11 +640,13 @@ def test_mode(ctx):
 
 
 @case("a read-only FILE is not replaced, and says so; an empty spin box shows an outline; "
-      "a widget outside the window is selected with Tab and brought in")
+      "widgets outside the window, one as far as an int goes, are selected with Tab and brought in")
 def read_only(ctx):
     with Session(ctx) as s:
         path = os.path.join(s.dir, "mano.cpp")
-        outside = HAND.replace(b"( 360, 196 ,", b"( 900, 700 ,")
+        # The button outside the window, the spin box as far as an int goes.
+        outside = HAND.replace(b"( 360, 196 ,", b"( 900, 700 ,").replace(
+            b"SpinBox(200, 70,", b"SpinBox(2147483000, 2147483600,")
         write(path, outside)
         os.chmod(path, 0o444)
         designer = start(s, "mano.cpp")
@@ -524,6 +661,11 @@ def read_only(ctx):
         lines = creation_lines(read(path).decode())
         check(lines[1] == 'Bboton1 = new Boton( 380, 216 ,100,24, "EXIT" );  // salir',
               "the button outside, moved by Left, is inside at the far corner: %r" % lines)
+        designer.key("Tab")
+        designer.key("shift+Right")
+        lines = saved_lines(s, designer, "mano.cpp")
+        check(lines[2] == "SpinBox2 = new SpinBox(430, 216, 50, 24,",
+              "the spin box far out, moved by Shift+Right, is inside at the far corner: %r" % lines)
         click(designer, *palette("SpinBoxS"))
         click(designer, *on_canvas(300, 20))
         click(designer, 300, 290)
