@@ -61,9 +61,9 @@ void Repaint() {
     std::replace(sentencia.begin(), sentencia.end(), '\n', ' ');
     std::replace(sentencia.begin(), sentencia.end(), '\r', ' ');
     const size_t desde = sentencia.find_first_not_of(' ');
-    PrintTexto(kLienzoX, SentenciaY(), sentencia.substr(desde).c_str(), font1);
+    PrintTexto(kLienzoX, SentenciaY(), ParaDibujar(sentencia.substr(desde)).c_str(), font1);
   }
-  PrintTexto(kLienzoX, AvisoY(), ed.aviso.c_str(), font1);
+  PrintTexto(kLienzoX, AvisoY(), ParaDibujar(ed.aviso).c_str(), font1);
   SDL_Flip(screen);
 }
 

@@ -277,6 +277,42 @@ bool LeerValores(const Llamada &l, Valores &v, std::string &error) {
 
 static_assert(TEXT_SIZE_MAX == TEXT_SIZE - 1);
 
+namespace {
+
+// The character of a two-byte UTF-8 sequence at c[i] (U+0080 to U+07FF,
+// Latin-1 up to U+00FF), or -1 when none starts there.
+int DosBytes(const std::string &c, size_t i) {
+  const unsigned char u = static_cast<unsigned char>(c[i]);
+  if ((u & 0xE0) != 0xC0 || u < 0xC2 || i + 1 >= c.size() ||
+      (static_cast<unsigned char>(c[i + 1]) & 0xC0) != 0x80)
+    return -1;
+  return ((u & 0x1F) << 6) | (static_cast<unsigned char>(c[i + 1]) & 0x3F);
+}
+
+// How many bytes follow a lead byte of UTF-8's three- and four-byte forms.
+int Siguen(unsigned char u) { return (u & 0xF0) == 0xE0 ? 2 : (u & 0xF8) == 0xF0 ? 3 : 0; }
+
+}  // namespace
+
+std::string ParaDibujar(const std::string &c) {
+  std::string dibujo;
+  for (size_t i = 0; i < c.size();) {
+    const unsigned char u = static_cast<unsigned char>(c[i]);
+    const int v = u < 0x80 ? -1 : DosBytes(c, i);
+    if (v >= 0) {
+      dibujo += v <= 0xFF ? static_cast<char>(v) : '?';
+      i += 2;
+    } else if (u >= 0x80 && Seguidos(c, i, Siguen(u))) {
+      dibujo += '?';
+      i += 1 + static_cast<size_t>(Siguen(u));
+    } else {
+      dibujo += static_cast<char>(u);
+      ++i;
+    }
+  }
+  return dibujo;
+}
+
 bool LeerTexto(const std::string &c, std::string &texto, std::string &error, size_t maximo) {
   texto.clear();
   for (size_t i = 0; i < c.size();) {
@@ -313,16 +349,14 @@ bool LeerTexto(const std::string &c, std::string &texto, std::string &error, siz
       ++i;
     } else {
       // UTF-8: two bytes for U+0080 to U+07FF; only up to U+00FF is Latin-1.
-      if ((u & 0xE0) == 0xC0 && i + 1 < c.size() &&
-          (static_cast<unsigned char>(c[i + 1]) & 0xC0) == 0x80 && u >= 0xC2) {
-        const int v = ((u & 0x1F) << 6) | (static_cast<unsigned char>(c[i + 1]) & 0x3F);
+      if (const int v = DosBytes(c, i); v >= 0) {
         if (v > 0xFF) {
           error = "texto con un carácter que no tiene Latin-1";
           return false;
         }
         texto += static_cast<char>(v);
         i += 2;
-      } else if (Seguidos(c, i, (u & 0xF0) == 0xE0 ? 2 : (u & 0xF8) == 0xF0 ? 3 : 0)) {
+      } else if (Seguidos(c, i, Siguen(u))) {
         error = "texto con un carácter que no tiene Latin-1";
         return false;
       } else {

@@ -66,6 +66,11 @@ bool LeerValores(const Llamada &l, Valores &v, std::string &error);
 // A widget's text holds 19 characters; a title may hold more.
 bool LeerTexto(const std::string &cuerpo, std::string &texto, std::string &error,
                size_t maximo = TEXT_SIZE_MAX);
+// A text of the designer's own (its labels and status line, UTF-8 as its
+// sources are) as the toolkit draws it, in Latin-1: a character Latin-1
+// lacks becomes '?'. A byte that begins no UTF-8 character is taken to be
+// Latin-1 already, as typed text is.
+std::string ParaDibujar(const std::string &utf8);
 // The body of a literal for a Latin-1 text: `"` and `\` escaped, and every
 // byte outside printable ASCII an octal escape, so the source stays ASCII.
 std::string EscribirTexto(const std::string &texto);

@@ -195,7 +195,7 @@ void PintarPanel() {
         bar(PanelX() + 44, y - 1, AnchoDisenador() - 4, y + kPanelPaso - 3);
         setcolor(0, 0, 0);
       }
-      PrintTexto(PanelX(), y, kVentana[i], font1);
+      PrintTexto(PanelX(), y, ParaDibujar(kVentana[i]).c_str(), font1);
       PrintTexto(PanelX() + 46, y, (i == campo ? escrito + "_" : ValorVentana(i)).c_str(), font1);
     }
     return;

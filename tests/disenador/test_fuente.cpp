@@ -10,6 +10,7 @@
 
 #include "diseno.h"
 #include "fuente.h"
+#include "llamada.h"
 
 namespace {
 
@@ -255,5 +256,26 @@ INSTANTIATE_TEST_SUITE_P(
         Mala{"NombreDeRutina", Cambiar(kAMano, "TextoS3 = new TextoS", "main = new TextoS"),
              "ventana.cpp:19: nombre de una rutina de la ventana: main"}),
     [](const auto &info) { return std::string(info.param.caso); });
+
+// The designer's own texts, UTF-8 in its sources, are drawn by the toolkit
+// in Latin-1.
+TEST(Dibujo, LosTextosPropiosSeDibujanEnLatin1) {
+  struct Caso {
+    const char *texto, *dibujo;
+  };
+  const Caso casos[] = {
+      {"guardado", "guardado"},
+      {"t\xc3\xadtulo", "t\xedtulo"},
+      {"dise\xc3\xb1"
+       "ador: edici\xc3\xb3n",
+       "dise\xf1"
+       "ador: edici\xf3n"},
+      // Characters Latin-1 lacks: a two-, a three- and a four-byte one.
+      {"\xc4\x80 \xe2\x82\xac \xf0\x9f\x95\x90.", "? ? ?."},
+      // Typed text is Latin-1 already; a lone lead byte at the end stays too.
+      {"caf\xe9 \xe2", "caf\xe9 \xe2"},
+  };
+  for (const Caso &c : casos) EXPECT_EQ(ParaDibujar(c.texto), c.dibujo) << c.texto;
+}
 
 }  // namespace
