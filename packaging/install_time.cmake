@@ -10,6 +10,8 @@
 #                           destinations under the prefix
 #   CLOCK_LAUNCHER          the launcher's file name in CLOCK_BINDIR
 
+include("${CMAKE_CURRENT_LIST_DIR}/instalar_texto.cmake")
+
 set(_prefix "${CMAKE_INSTALL_PREFIX}")
 string(REGEX REPLACE "/+$" "" _prefix "${_prefix}")
 if(_prefix MATCHES "[\n\r]")
@@ -61,15 +63,9 @@ _desktop_string(CLOCK_DESKTOP_TRYEXEC "${_launcher}")
 _desktop_string(CLOCK_DESKTOP_PATH "${_assets}")
 file(READ "${CLOCK_DESKTOP_TEMPLATE}" _entry)
 string(CONFIGURE "${_entry}" _entry @ONLY)
-set(_desktop "$ENV{DESTDIR}${_prefix}/${CLOCK_APPSDIR}/clock.desktop")
-message(STATUS "Installing: ${_desktop}")
-file(MAKE_DIRECTORY "$ENV{DESTDIR}${_prefix}/${CLOCK_APPSDIR}")
-file(WRITE "${_desktop}" "${_entry}")
-file(CHMOD "${_desktop}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${_prefix}/${CLOCK_APPSDIR}/clock.desktop")
+instalar_texto("${_prefix}/${CLOCK_APPSDIR}/clock.desktop" "${_entry}")
 
-# --- clock.1, with the installed paths written in, compressed as Debian ships
-# pages (gzip -9n: no name or time stamp, so the bytes depend on the text).
+# --- clock.1, with the installed paths written in, compressed.
 # In the page a backslash is \e, a double quote inside a quoted argument is
 # doubled, a hyphen is \-, and a line may break after each slash.
 function(_man_path out value)
@@ -87,15 +83,4 @@ _man_path(CLOCK_MAN_APPS "${_prefix}/${CLOCK_APPSDIR}/clock.desktop")
 _man_path(CLOCK_MAN_FONT "${CLOCK_FONT}")
 file(READ "${CLOCK_MAN_TEMPLATE}" _page)
 string(CONFIGURE "${_page}" _page @ONLY)
-set(_man_folder "$ENV{DESTDIR}${_prefix}/${CLOCK_MANDIR}/man1")
-set(_man "${_man_folder}/clock.1")
-message(STATUS "Installing: ${_man}.gz")
-file(MAKE_DIRECTORY "${_man_folder}")
-file(REMOVE "${_man}.gz")
-file(WRITE "${_man}" "${_page}")
-execute_process(COMMAND gzip -9n "${_man}" RESULT_VARIABLE _failed)
-if(_failed)
-  message(FATAL_ERROR "gzip could not compress ${_man}")
-endif()
-file(CHMOD "${_man}.gz" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${_prefix}/${CLOCK_MANDIR}/man1/clock.1.gz")
+instalar_texto("${_prefix}/${CLOCK_MANDIR}/man1/clock.1" "${_page}" GZIP)

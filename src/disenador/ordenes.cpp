@@ -13,6 +13,16 @@ void Escribir(Fuente &f, const Orden &o, bool atras) {
   }
 }
 
+// Undoes (atras) or redoes the latest command of `desde` and files it in
+// `hacia`; false when there is none.
+bool Pasar(Fuente &f, std::vector<Orden> &desde, std::vector<Orden> &hacia, bool atras) {
+  if (desde.empty()) return false;
+  Escribir(f, desde.back(), atras);
+  hacia.push_back(std::move(desde.back()));
+  desde.pop_back();
+  return true;
+}
+
 bool MismasPiezas(const Orden &a, const Orden &b) {
   if (a.nombre != b.nombre || a.pasos.size() != b.pasos.size()) return false;
   for (size_t i = 0; i < a.pasos.size(); ++i)
@@ -59,20 +69,12 @@ void Historia::Hacer(Fuente &f, Orden o, bool fusionable) {
 
 bool Historia::Deshacer(Fuente &f) {
   sellada_ = true;
-  if (hechas_.empty()) return false;
-  Escribir(f, hechas_.back(), true);
-  deshechas_.push_back(std::move(hechas_.back()));
-  hechas_.pop_back();
-  return true;
+  return Pasar(f, hechas_, deshechas_, true);
 }
 
 bool Historia::Rehacer(Fuente &f) {
   sellada_ = true;
-  if (deshechas_.empty()) return false;
-  Escribir(f, deshechas_.back(), false);
-  hechas_.push_back(std::move(deshechas_.back()));
-  deshechas_.pop_back();
-  return true;
+  return Pasar(f, deshechas_, hechas_, false);
 }
 
 Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v,

@@ -871,6 +871,22 @@ def _cases_left():
         os._exit(1)
 
 
+def run_case(name, fn, *args):
+    """Runs one case and prints its verdict and time: True when it passed. A
+    fault of the test or of a tool counts as a failure all the same."""
+    t0 = time.monotonic()
+    try:
+        fn(*args)
+    except Failure as e:
+        print("FAIL %s (%.1f s): %s" % (name, time.monotonic() - t0, str(e).replace("\n", "\n  ")), flush=True)
+        return False
+    except Exception:
+        print("FAIL %s (%.1f s): error\n%s" % (name, time.monotonic() - t0, traceback.format_exc()), flush=True)
+        return False
+    print("PASS %s (%.1f s)" % (name, time.monotonic() - t0), flush=True)
+    return True
+
+
 def finish(passed, failed):
     """How every test script ends, whoever ran its cases: the totals, the SDL
     libraries its runs loaded, and the exit status, 0 only when some case ran
@@ -934,21 +950,5 @@ def main(description=None):
     os.makedirs(ctx.out, exist_ok=True)
     # A SIGTERM still ends through the cleanups; a SIGKILL leaves it to PR_SET_PDEATHSIG.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
-    passed = failed = 0
-    for name, fn in _CASES:
-        if args.only not in name:
-            continue
-        t0 = time.monotonic()
-        try:
-            fn(ctx)
-        except Failure as e:
-            failed += 1
-            print("FAIL %s (%.1f s): %s" % (name, time.monotonic() - t0, e), flush=True)
-        except Exception:
-            failed += 1
-            print("FAIL %s (%.1f s): error\n%s" % (name, time.monotonic() - t0, traceback.format_exc()),
-                  flush=True)
-        else:
-            passed += 1
-            print("PASS %s (%.1f s)" % (name, time.monotonic() - t0), flush=True)
-    finish(passed, failed)
+    results = [run_case(name, fn, ctx) for name, fn in _CASES if args.only in name]
+    finish(results.count(True), results.count(False))

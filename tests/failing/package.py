@@ -1,4 +1,4 @@
-"""A script in the package tests' form, its own runner over its cases, with
+"""A script in the package tests' form, running its own cases, with
 one case that fails and one that passes, for check.py: ctest must report a
 run of both (arguments "passes fails") as failed, not passed and not skipped.
 With the argument "skips" it skips, as a package script does that cannot run
@@ -7,10 +7,9 @@ skip, not a pass."""
 
 import os
 import sys
-import traceback
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import Failure, check, finish, skip  # noqa: E402
+from harness import check, finish, run_case, skip  # noqa: E402
 
 
 def fails():
@@ -24,21 +23,9 @@ def passes():
 def main():
     if "skips" in sys.argv[1:]:
         skip("this run skips on purpose")
-    passed = failed = 0
-    for name, run in (("fails", fails), ("passes", passes)):
-        if name not in sys.argv[1:]:
-            continue
-        try:
-            run()
-            passed += 1
-            print("PASS: %s" % name)
-        except Failure as failure:
-            failed += 1
-            print("FAIL: %s\n  %s" % (name, failure))
-        except Exception:
-            failed += 1
-            print("FAIL: %s\n%s" % (name, traceback.format_exc()))
-    finish(passed, failed)
+    results = [run_case(name, run) for name, run in (("fails", fails), ("passes", passes))
+               if name in sys.argv[1:]]
+    finish(results.count(True), results.count(False))
 
 
 if __name__ == "__main__":

@@ -54,13 +54,12 @@ import subprocess
 import sys
 import tempfile
 import time
-import traceback
 import xml.etree.ElementTree as ElementTree
 
 # The private X server, the checks and the ELF probe are the end-to-end harness's.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from harness import (Display, Failure, Xvfb, check, check_sdl, elf_bits, finish, passed_env,  # noqa: E402
-                     sanitizer_runtime, skip, wait_until)
+                     run_case, sanitizer_runtime, skip, wait_until)
 
 DEPTH_LINE = "Profundidad bit=32  byte=4"
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
@@ -1379,7 +1378,7 @@ def main():
     parser.add_argument("--build-type", help="the tree's CMAKE_BUILD_TYPE")
     args = parser.parse_args()
 
-    passed = failed = 0
+    results = []
     with tempfile.TemporaryDirectory(prefix="clock-package-") as folder:
         ctx = Context(args, folder)
         try:
@@ -1392,23 +1391,12 @@ def main():
                 print("FAIL: these tools are missing: %s (Debian packages: %s)"
                       % (" ".join(missing), " ".join(sorted(set(TOOLS[t] for t in missing)))))
                 finish(0, 1)
-            for name, case in cases:
-                try:
-                    case()
-                    passed += 1
-                    print("PASS: %s" % name)
-                except Failure as failure:
-                    failed += 1
-                    print("FAIL: %s\n  %s" % (name, str(failure).replace("\n", "\n  ")))
-                except Exception:  # a fault of the test or a tool: reported as a failure all the same
-                    failed += 1
-                    print("FAIL: %s\n%s" % (name, traceback.format_exc()))
-                sys.stdout.flush()
+            results = [run_case(name, case) for name, case in cases]
         finally:
             if ctx.cleanup:
                 ctx.cleanup()
             ctx.close()
-    finish(passed, failed)
+    finish(results.count(True), results.count(False))
 
 
 if __name__ == "__main__":
