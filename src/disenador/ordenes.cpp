@@ -39,18 +39,61 @@ bool TieneCodigo(const std::string &manejador) {
   return false;
 }
 
-// Each line behind `// `, its own line end kept.
-std::string Comentado(const std::string &texto, const std::string &fin) {
-  std::string s;
+// Each line behind `// ` after the first line's indentation, its own line
+// end kept, under a line that names the deleted widget and what the text was.
+std::string Comentado(const Widget &w, const char *que, const std::string &texto,
+                      const std::string &fin) {
+  const std::string sangria = texto.substr(0, texto.find_first_not_of(" \t"));
+  std::string s = sangria + "// " + w.Nombre() + " (" + NombreClase(w.valores.clase) +
+                  ") borrado; " + que + ":" + fin;
   size_t i = 0;
   while (i < texto.size()) {
     size_t n = texto.find('\n', i);
     n = n == std::string::npos ? texto.size() : n + 1;
-    s += "// " + texto.substr(i, n - i);
+    const std::string linea = texto.substr(i, n - i);
+    s += linea.compare(0, sangria.size(), sangria) == 0
+             ? sangria + "// " + linea.substr(sangria.size())
+             : "// " + linea;
     i = n;
   }
-  if (!s.empty() && s.back() != '\n') s += fin;
+  if (s.back() != '\n') s += fin;
   return s;
+}
+
+// The text without its spacing outside literals: two lines that say the
+// same code in other spacing are alike.
+std::string SinBlancos(const std::string &texto) {
+  std::string s;
+  char comilla = 0;
+  for (size_t i = 0; i < texto.size(); ++i) {
+    const char c = texto[i];
+    if (comilla == 0 && Blanco(c)) continue;
+    s += c;
+    if (comilla != 0 && c == '\\' && i + 1 < texto.size()) {
+      s += texto[++i];
+    } else if (c == '"' || c == '\'') {
+      comilla = comilla == 0 ? c : comilla == c ? 0 : comilla;
+    }
+  }
+  return s;
+}
+
+// Whether a widget's own line says no more than the line the designer
+// writes for a new widget: deleting it loses nothing of the user's.
+bool Llana(const Fuente &f, const Widget &w, Papel papel, const std::string &texto) {
+  const Lineas l = LineasNuevas(f, w.Nombre(), w.valores);
+  std::string llana = SinBlancos(papel == Papel::Puntero  ? l.puntero
+                                 : papel == Papel::Prueba ? l.prueba
+                                 : papel == Papel::Dibujo ? l.dibujo
+                                                          : l.tecla);
+  const std::string linea = SinBlancos(texto);
+  // A null pointer is a null pointer however it is spelt.
+  if (papel == Papel::Puntero) {
+    const std::string nulo = "nullptr;";
+    const std::string cuerpo = llana.substr(0, llana.size() - nulo.size());
+    return linea == llana || linea == cuerpo + "NULL;" || linea == cuerpo + "0;";
+  }
+  return linea == llana;
 }
 
 }  // namespace
@@ -209,16 +252,16 @@ Orden Borrar(const Fuente &f, const Widget &w) {
   Orden o{"borrar " + w.Nombre(), {}};
   o.pasos.push_back({w.id, f.De(w.id).texto, ""});
   for (Papel p : {Papel::Puntero, Papel::Prueba, Papel::Dibujo, Papel::Tecla})
-    if (const Trozo *t = f.Buscar(p, w.Nombre())) o.pasos.push_back({t->id, t->texto, ""});
+    if (const Trozo *t = f.Buscar(p, w.Nombre()))
+      o.pasos.push_back(
+          {t->id, t->texto,
+           Llana(f, w, p, t->texto) ? "" : Comentado(w, "su línea era", t->texto, f.fin)});
   for (const Trozo &t : f.trozos)
     if (t.papel == Papel::Entrada && t.pieza == w.Nombre() && !t.texto.empty())
       o.pasos.push_back({t.id, t.texto, ""});
   if (const Trozo *t = f.Buscar(Papel::Manejador, w.Nombre())) {
-    const std::string queda = TieneCodigo(t->texto)
-                                  ? "// " + w.Nombre() + " (" + NombreClase(w.valores.clase) +
-                                        ") borrado; su manejador era:" + f.fin +
-                                        Comentado(t->texto, f.fin)
-                                  : "";
+    const std::string queda =
+        TieneCodigo(t->texto) ? Comentado(w, "su manejador era", t->texto, f.fin) : "";
     o.pasos.push_back({t->id, t->texto, queda});
   }
   return o;

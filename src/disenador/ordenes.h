@@ -64,8 +64,9 @@ Orden Redimensionar(const Widget &w, const Area &a);
 // labelled EXIT whose handler is still empty gets a handler that ends the
 // window; from then on the handler is the user's.
 Orden PonerTexto(const Fuente &f, const Widget &w, const std::string &texto);
-// The widget's lines taken out; a handler holding code of the user's stays,
-// commented out under a line that names the widget.
+// The widget's lines taken out; a handler holding code of the user's, and
+// a line of its own that says more than the designer writes for a new
+// widget, stay commented out under a line that names the widget.
 Orden Borrar(const Fuente &f, const Widget &w);
 
 #endif

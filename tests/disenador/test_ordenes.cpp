@@ -48,6 +48,33 @@ void Redibujado() {
 }
 )src";
 
+// A button whose lines in Eventos and Redibujado hold code of the user's,
+// and a check box whose lines are the designer's own, in other spacing.
+const char kSusLineas[] = R"src(#include "objetos.h"
+
+int pulsaciones = 0;
+Boton *Bboton2 = NULL;
+Chequeo *Chequeo3 = 0;
+
+void Creacion() {
+  Bboton2 = new Boton(20, 20, 100, 24, "Pulsa");
+  Chequeo3 = new Chequeo(20, 60, "Ver");
+}
+
+void FunBoton2() {}
+void FunChequeo3() {}
+
+void Eventos() {
+  if (Bboton2->get(mouse_x, mouse_y)) { FunBoton2(); pulsaciones++; }
+  if (Chequeo3->get( mouse_x,mouse_y ))  FunChequeo3();
+}
+
+void Redibujado() {
+    Bboton2->Dibujar(pulsaciones % 2 == 1);
+  Chequeo3->Dibujar( ) ;
+}
+)src";
+
 std::string Crlf(const std::string &s) {
   std::string r;
   for (char c : s) r += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -112,6 +139,7 @@ struct Edicion {
   const char *caso;
   Orden (*hacer)(Fuente &f);
   std::vector<std::string> quitadas, puestas;  // with "\n" as the line end
+  const char *fuente = kVentana;
 };
 
 void PrintTo(const Edicion &e, std::ostream *os) { *os << e.caso; }
@@ -130,6 +158,8 @@ Orden EstirarPartida(Fuente &f) {
 }
 Orden BorrarVacio(Fuente &f) { return Borrar(f, De(Widgets(f), "TextoS3")); }
 Orden BorrarConCodigo(Fuente &f) { return Borrar(f, De(Widgets(f), "Bboton1")); }
+Orden BorrarSusLineas(Fuente &f) { return Borrar(f, De(Widgets(f), "Bboton2")); }
+Orden BorrarLlanas(Fuente &f) { return Borrar(f, De(Widgets(f), "Chequeo3")); }
 Orden ColocarBoton(Fuente &f) { return Colocar(f, NombreNuevo(f, 0), NuevosValores(0, 5, 6)); }
 // A copy of a list spin box, as Ctrl+D and Ctrl+V make it: its entries too.
 Orden ColocarCopia(Fuente &f) {
@@ -145,7 +175,7 @@ TEST_P(Ediciones, CambiaSoloSusLineasYSeDeshace) {
       if (crlf) l = Crlf(l);
     return ls;
   };
-  const std::string entrada = crlf ? Crlf(kVentana) : kVentana;
+  const std::string entrada = crlf ? Crlf(e.fuente) : e.fuente;
   Fuente f = Abrir(entrada);
   Historia h;
   h.Hacer(f, e.hacer(f));
@@ -218,7 +248,29 @@ INSTANTIATE_TEST_SUITE_P(
                      "  if (Bboton1->get(mouse_x, mouse_y)) FunBoton1();\n",
                      "  Bboton1->Dibujar(false);\n"},
                     {"// Bboton1 (Boton) borrado; su manejador era:\n",
-                     "// void FunBoton1() { Fquit = 1; }\n"}}),
+                     "// void FunBoton1() { Fquit = 1; }\n"}},
+            // The user's code in the widget's own lines stays, commented out
+            // under a line naming the widget, at the line's own indentation.
+            Edicion{
+                "BorrarConSusLineas",
+                BorrarSusLineas,
+                {"Boton *Bboton2 = NULL;\n", "  Bboton2 = new Boton(20, 20, 100, 24, \"Pulsa\");\n",
+                 "void FunBoton2() {}\n",
+                 "  if (Bboton2->get(mouse_x, mouse_y)) { FunBoton2(); pulsaciones++; }\n",
+                 "    Bboton2->Dibujar(pulsaciones % 2 == 1);\n"},
+                {"  // Bboton2 (Boton) borrado; su línea era:\n",
+                 "  // if (Bboton2->get(mouse_x, mouse_y)) { FunBoton2(); pulsaciones++; }\n",
+                 "    // Bboton2 (Boton) borrado; su línea era:\n",
+                 "    // Bboton2->Dibujar(pulsaciones % 2 == 1);\n"},
+                kSusLineas},
+            Edicion{"BorrarLineasLlanas",
+                    BorrarLlanas,
+                    {"Chequeo *Chequeo3 = 0;\n", "  Chequeo3 = new Chequeo(20, 60, \"Ver\");\n",
+                     "void FunChequeo3() {}\n",
+                     "  if (Chequeo3->get( mouse_x,mouse_y ))  FunChequeo3();\n",
+                     "  Chequeo3->Dibujar( ) ;\n"},
+                    {},
+                    kSusLineas}),
         ::testing::Bool()),
     [](const auto &info) {
       return std::string(std::get<0>(info.param).caso) + (std::get<1>(info.param) ? "Crlf" : "Lf");
