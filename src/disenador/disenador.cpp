@@ -4,8 +4,10 @@
 // mode, to the panel's open field, or to the commands on the selection;
 // Ctrl+S writes FILE, which keeps every byte the designer does not own.
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -239,7 +241,15 @@ void Bucle() {
 }
 
 void Uso(std::FILE *a) {
-  std::fprintf(a, "Uso: clock-disenador [--check] FICHERO | --help | --version\n");
+  std::fprintf(a, "Uso: clock-disenador [--check] [--] FICHERO | --help | --version\n");
+}
+
+// What --help and --version write, all of it, or exit code 1 and why not.
+int Escrito() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "clock-disenador: no se pudo escribir en la salida: %s\n",
+               std::strerror(errno));
+  return 1;
 }
 
 // The design in FILE, or an empty one when there is no FILE yet.
@@ -284,7 +294,7 @@ void Sala() {
   SCREEN_HEIGHT = AltoDisenador();
   if (::PonerVentana() == nullptr) {
     // No window to draw on at all: the designer ends, as the clock does.
-    std::printf("Error al restablecer la ventana: %s\n", SDL_GetError());
+    std::fprintf(stderr, "Error al restablecer la ventana: %s\n", SDL_GetError());
     salir = true;
     codigo = 1;
     return;
@@ -370,42 +380,53 @@ void Rehacer() {
 int main(int argc, char **argv) {
   Amparar();
   std::vector<std::string> archivos;
-  bool comprobar = false;
+  bool comprobar = false, opciones = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--help") {
+    if (!opciones || a.size() < 2 || a[0] != '-') {
+      archivos.push_back(a);
+    } else if (a == "--") {
+      opciones = false;
+    } else if (a == "--help") {
       Uso(stdout);
       std::printf(
           "Dibuja una ventana del juego de widgets del reloj y escribe su fuente en FICHERO.\n"
           "  --check FICHERO  lee FICHERO como lo abriría, sin ventana: 0, o 2 y la línea\n"
           "  --version        la versión\n"
+          "  --               lo que sigue es FICHERO, aunque empiece por -\n"
           "Las teclas y los mensajes están en clock-disenador(1).\n");
-      return 0;
-    }
-    if (a == "--version") {
+      return Escrito();
+    } else if (a == "--version") {
       std::printf("clock-disenador %s\n", CLOCK_VERSION);
-      return 0;
-    }
-    if (a == "--check") {
+      return Escrito();
+    } else if (a == "--check") {
       comprobar = true;
-    } else if (a.size() > 1 && a[0] == '-') {
+    } else {
       std::fprintf(stderr, "clock-disenador: opción desconocida: %s\n", a.c_str());
       Uso(stderr);
       return 2;
-    } else {
-      archivos.push_back(a);
     }
   }
   if (archivos.size() != 1) {
     Uso(stderr);
     return 2;
   }
+  // A FILE that is not there yet opens as a new window; there is nothing
+  // to check in it.
+  struct stat datos {};
+  if (comprobar && stat(archivos[0].c_str(), &datos) != 0 && errno == ENOENT) {
+    std::fprintf(stderr, "%s: no existe\n", archivos[0].c_str());
+    return 2;
+  }
   std::string error;
   if (!Abrir(archivos[0], error)) {
-    std::printf("%s\n", error.c_str());
+    std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
   if (comprobar) return 0;
+  // The designer plays no sound: SDL's audio stays off any sound system
+  // unless the user names a driver.
+  SinSonido();
   // The font is the library's own when none lies in the working directory.
   if (const int fallo = ::Abrir(AnchoDisenador(), AltoDisenador(), kGris, nullptr, "setam.ttf"))
     return fallo;

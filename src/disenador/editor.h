@@ -84,8 +84,9 @@ void PintarPanel();
 bool PulsarPanel(int x, int y);
 // A key for the panel's open field; false when none is open.
 bool TeclaPanel(const SDL_keysym &k);
-// Opens the selected widget's text field, as after placing it.
-void AbrirTexto();
+// Opens the selected widget's text field; a new widget's (nuevo) is typed
+// over by the first key, an existing one's is typed on.
+void AbrirTexto(bool nuevo = false);
 void CerrarPanel();
 bool PanelAbierto();
 

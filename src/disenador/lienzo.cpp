@@ -177,7 +177,7 @@ void PulsarLienzo(int x, int y) {
     Aplicar(Colocar(ed.fuente, nombre, v));
     Seleccionar(static_cast<int>(ed.widgets.size()) - 1);
     ed.historia.Sellar();
-    AbrirTexto();
+    AbrirTexto(true);
     return;
   }
   if (const Asa *asa = EnAsa(x, y)) {

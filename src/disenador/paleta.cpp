@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 #include "editor.h"
 #include "xgrafi.h"
@@ -17,6 +18,9 @@ CBoton *paleta[NUM_CLASES];
 int campo = -1;
 bool deVentana = false;
 std::string escrito;
+// A new widget's text is its class's name, there to be typed over: the
+// first key replaces it.
+bool reemplazar = false;
 const char *const kVentana[] = {"ancho", "alto", "rojo", "verde", "azul", "título"};
 constexpr int kFilasVentana = 6, kFilaTitulo = 5;
 
@@ -207,6 +211,13 @@ void PintarPanel() {
     if (i == campo) {
       setcolor(255, 255, 255);
       bar(PanelX() + 44, y - 1, AnchoDisenador() - 4, y + kPanelPaso - 3);
+      if (reemplazar) {
+        // Marked as a selection is: what the first key replaces.
+        int ancho = 0, alto = 0;
+        TTF_SizeText(font1, escrito.c_str(), &ancho, &alto);
+        setcolor(160, 200, 255);
+        bar(PanelX() + 45, y, PanelX() + 46 + ancho, y + kPanelPaso - 4);
+      }
       setcolor(0, 0, 0);
     }
     PrintTexto(PanelX(), y, Etiqueta(*w, i).c_str(), font1);
@@ -217,6 +228,7 @@ void PintarPanel() {
 // A press on an argument's row opens its field.
 bool PulsarPanel(int x, int y) {
   if (x < PanelX() - 4) return false;
+  reemplazar = false;
   Widget *w = Seleccionado();
   if (ed.prueba) return true;
   const int fila = (y - kLienzoY) / kPanelPaso - 1;
@@ -246,6 +258,7 @@ bool TeclaPanel(const SDL_keysym &k) {
     CerrarPanel();
     return false;
   }
+  const bool nuevo = std::exchange(reemplazar, false);
   if (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) {
     if (deVentana)
       AplicarVentana();
@@ -254,10 +267,13 @@ bool TeclaPanel(const SDL_keysym &k) {
   } else if (k.sym == SDLK_ESCAPE) {
     CerrarPanel();
   } else if (k.sym == SDLK_BACKSPACE) {
+    if (nuevo) escrito.clear();
     if (!escrito.empty()) escrito.pop_back();
   } else if (k.mod & (KMOD_CTRL | KMOD_ALT)) {
+    reemplazar = nuevo;
     return false;
   } else if ((k.unicode >= 32 && k.unicode < 127) || (k.unicode >= 160 && k.unicode <= 255)) {
+    if (nuevo) escrito.clear();
     // A text holds 19 Latin-1 characters, a number a few more digits.
     const size_t largo = deVentana               ? (campo == kFilaTitulo ? kTituloMax + 1 : 12u)
                          : EsEntradas(*w, campo) ? LIST_SIZE * TEXT_SIZE
@@ -265,23 +281,26 @@ bool TeclaPanel(const SDL_keysym &k) {
                                                         : 12u;
     if (escrito.size() + 1 < largo) escrito += static_cast<char>(k.unicode);
   } else {
+    reemplazar = nuevo;
     return false;
   }
   return true;
 }
 
-void AbrirTexto() {
+void AbrirTexto(bool nuevo) {
   Widget *w = Seleccionado();
   if (w == nullptr || !w->valores.conTexto) return;
   campo = w->valores.argTexto;
   deVentana = false;
   escrito = w->valores.texto;
+  reemplazar = nuevo;
 }
 
 void CerrarPanel() {
   campo = -1;
   deVentana = false;
   escrito.clear();
+  reemplazar = false;
 }
 
 bool PanelAbierto() { return campo >= 0; }

@@ -38,9 +38,7 @@ int main(int, char **) {
   Amparar();
   // Each line is in a log file or a pipe as soon as it is written.
   std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
-  // The clock plays no sound: SDL's audio stays off any sound system unless
-  // the user names a driver.
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  SinSonido();
   // Nor does it take typed text: Xlib's input method would read the
   // locale's whole compose table, most of the start-up's time in a UTF-8
   // locale, for keys that only ever name themselves.

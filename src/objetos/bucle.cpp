@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -53,6 +54,8 @@ void AbrirEstandar(int fd) {
 }
 
 }  // namespace
+
+void SinSonido() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
 
 void Amparar() {
   for (int fd = 0; fd <= 2; ++fd) AbrirEstandar(fd);

@@ -138,6 +138,15 @@ def compiles(path):
     return got.returncode == 0, got.stderr
 
 
+def errors_to(path):
+    """A launch's before_exec that puts the program's standard error in path."""
+    def redirect():
+        fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+        os.dup2(fd, 2)
+        os.close(fd)
+    return redirect
+
+
 def run(ctx, *args, cwd=None):
     """The designer without a display: exit code, stdout, stderr."""
     got = subprocess.run([ctx.clock, *args], capture_output=True, text=True, cwd=cwd, timeout=30,
@@ -164,15 +173,15 @@ def round_trip(ctx):
             check(read(path) == before, "saving what was opened changed %s" % name)
 
 
-@case("a source it cannot read: one line naming the line, exit 2, the file left alone")
+@case("a source it cannot read: one line on standard error naming the line, exit 2, the file left alone")
 def unreadable(ctx):
-    with Session(ctx) as s:
+    with Session(ctx, xserver=False) as s:
         path = os.path.join(s.dir, "mala.cpp")
         bad = HAND.replace(b"  // first the exit", b"  Lista1 = new Lista(0,0,10,10);")
         write(path, bad)
-        designer = s.launch(cwd=s.dir, args=["mala.cpp"])
-        check_ends(designer, 2, ["mala.cpp:13: clase desconocida: Lista: Lista1 = new Lista(0,0,10,10);"],
-                   "an unreadable source")
+        code, out, err = run(ctx, "mala.cpp", cwd=s.dir)
+        check((code, out, err) == (2, "", "mala.cpp:13: clase desconocida: Lista: Lista1 = new Lista(0,0,10,10);\n"),
+              "an unreadable source: %d %r %r" % (code, out, err))
         check(read(path) == bad, "the unreadable mala.cpp was written over")
 
 
@@ -186,20 +195,32 @@ def options(ctx):
               "--help: %d %r %r" % (code, out, err))
         code, out, err = run(ctx, "--version")
         check(code == 0 and out.startswith("clock-disenador ") and err == "", "--version: %d %r" % (code, out))
+        # What cannot be written is said on standard error, with exit code 1.
+        for option in ("--help", "--version"):
+            with open("/dev/full", "w") as full:
+                got = subprocess.run([ctx.clock, option], stdout=full, stderr=subprocess.PIPE, text=True,
+                                     timeout=30)
+            check(got.returncode == 1 and got.stderr == "clock-disenador: no se pudo escribir en la salida: "
+                  "No space left on device\n", "%s >/dev/full: %d %r" % (option, got.returncode, got.stderr))
+        shutil.copy(os.path.join(s.dir, "mano.cpp"), os.path.join(s.dir, "-x.cpp"))
+        # The designer's own errors go to standard error, nothing to standard output.
         for args, expected in ((["--check", "mano.cpp"], (0, "")),
+                               (["--check", "--", "-x.cpp"], (0, "")),
+                               (["--check", "--", "--check"], (2, "--check: no existe\n")),
                                (["--check", "mala.cpp"],
                                 (2, "mala.cpp:14: texto con un carácter que no tiene Latin-1: Bboton1 = new "
                                     "Boton( 360, 196 ,100,24, \"\u20ac\" );  // salir\n")),
+                               (["--check", "nada.cpp"], (2, "nada.cpp: no existe\n")),
                                (["--check", "."], (2, ".: es una carpeta, no un archivo\n")),
                                (["--check", "/dev/zero"],
                                 (2, "/dev/zero: no es un archivo normal (un dispositivo, una tubería...)\n"))):
             code, out, err = run(ctx, *args, cwd=s.dir)
-            check((code, out) == expected and err == "", "%s: %d %r %r, expected %r" % (args, code, out, err, expected))
-        for args in ([], ["--nada", "a.cpp"], ["a.cpp", "b.cpp"]):
+            check((code, err) == expected and out == "", "%s: %d %r %r, expected %r" % (args, code, out, err, expected))
+        for args in ([], ["--nada", "a.cpp"], ["a.cpp", "b.cpp"], ["-x.cpp"], ["--", "a.cpp", "b.cpp"]):
             code, out, err = run(ctx, *args, cwd=s.dir)
             check(code == 2 and out == "" and err.splitlines()[-1].startswith("Uso: clock-disenador"),
                   "%s: %d %r %r" % (args, code, out, err))
-        check(sorted(os.listdir(s.dir)) == ["mala.cpp", "mano.cpp"], "no option writes a file")
+        check(sorted(os.listdir(s.dir)) == ["-x.cpp", "mala.cpp", "mano.cpp"], "no option writes a file")
 
 
 @case("placing, typing a quote and a backslash, dragging, deleting; Ctrl+S; the file builds and reads back")
@@ -215,6 +236,11 @@ def editing(ctx):
         click(designer, *palette("TextoS"))
         click(designer, *on_canvas(300, 50))
         designer.xdotool("type", "--delay", "20", "abcdefghijklmnopqrstu")
+        designer.key("Return")
+        # A push button typed EXIT over its default text: it ends the window.
+        click(designer, *palette("Boton"))
+        click(designer, *on_canvas(360, 196))
+        designer.xdotool("type", "--delay", "20", "EXIT")
         designer.key("Return")
         # A spin box, placed and deleted again.
         click(designer, *palette("SpinBox"))
@@ -234,9 +260,12 @@ def editing(ctx):
         check_ends(designer, 0, [DEPTH_LINE, "nueva.cpp: guardado"], "editing, then save and Escape")
         path = os.path.join(s.dir, "nueva.cpp")
         lines = creation_lines(read(path).decode())
-        expected = ['Bboton1 = new Boton(200,150,100,24,(char*)"BotonHo\\"l\\\\a");',
-                    'TextoS2 = new TextoS(300,50,(char*)"TextoSabcdefghijklm");']
+        # Typing into a new widget replaces its class's name.
+        expected = ['Bboton1 = new Boton(200,150,100,24,(char*)"Ho\\"l\\\\a");',
+                    'TextoS2 = new TextoS(300,50,(char*)"abcdefghijklmnopqrs");',
+                    'Bboton3 = new Boton(360,196,100,24,(char*)"EXIT");']
         check(lines == expected, "the creation routine should be %r, was %r" % (expected, lines))
+        check("void FunBoton3() { Fquit = 1; }" in read(path).decode(), "the EXIT button ends the window")
         code, out, _ = run(ctx, "--check", path)
         check(code == 0, "the designer does not read back what it wrote: %r" % out)
         ok, err = compiles(path)
@@ -538,13 +567,16 @@ def refused_size(ctx):
             env = {"LD_PRELOAD": " ".join(([asan] if asan else []) + [shim])}
             if refused:
                 env["SIN_VENTANA_NEGADAS"] = refused
-            designer = s.launch(cwd=s.dir, args=["nueva.cpp"], env=env)
+            errors = os.path.join(s.dir, "stderr")
+            designer = s.launch(cwd=s.dir, args=["nueva.cpp"], env=env, before_exec=errors_to(errors))
             designer.find_windows()
             designer.screenshot(size=SIZE)
             type_row(designer, 0, "640")
             if refused is None:
-                check_ends(designer, 1, [DEPTH_LINE, "Error al restablecer la ventana: " + reason],
-                           "no video mode at all")
+                check_ends(designer, 1, [DEPTH_LINE], "no video mode at all")
+                written = read(errors).decode().splitlines()
+                check("Error al restablecer la ventana: " + reason in written,
+                      "no video mode at all: the error on standard error, which was %r" % written)
                 continue
             said(designer, "la ventana del diseñador no cambia de tamaño: " + reason, "a refused size")
             check(window_size(s, designer) == SIZE, "the designer's window changed size all the same")
@@ -558,6 +590,26 @@ def refused_size(ctx):
             designer.key("Escape")
             check_ends(designer, 0, [DEPTH_LINE, "la ventana del diseñador no cambia de tamaño: " + reason,
                                      "nueva.cpp: guardado"], "a refused size, then a save")
+
+
+@case("no sound card: the designer and the gallery write no ALSA lines, unless SDL_AUDIODRIVER asks for ALSA")
+def no_sound(ctx):
+    gallery = os.environ.get("CLOCK_E2E_GALERIA")
+    check(gallery and os.path.exists(gallery), "CLOCK_E2E_GALERIA names no gallery: %r" % gallery)
+    for program in (ctx.clock, gallery):
+        for driver, alsa in ((None, False), ("alsa", True)):
+            with Session(ctx) as s:
+                s.program = program
+                errors = os.path.join(s.dir, "stderr")
+                shown = s.launch(cwd=s.dir, args=["nueva.cpp"] if program == ctx.clock else [],
+                                 env={"SDL_AUDIODRIVER": driver}, before_exec=errors_to(errors))
+                # SDL's sound starts in SDL_Init, before the window shows.
+                shown.find_windows()
+                shown.key("Escape")
+                shown.wait_exit()
+                lines = [line for line in read(errors).decode("latin-1").splitlines() if line.startswith("ALSA")]
+                what = "%s, SDL_AUDIODRIVER=%s" % (os.path.basename(program), driver)
+                check(bool(lines) == alsa, "%s: ALSA's lines on standard error: %r" % (what, lines))
 
 
 @case("the window it writes runs by itself: its title, a text field that takes typing, EXIT ends it")
