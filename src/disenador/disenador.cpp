@@ -89,6 +89,36 @@ void Guardar() {
 
 void Pedir(const char *que) { Decir(std::string("nada que ") + que); }
 
+// The widgets whose texts are written in UTF-8, and what the status line
+// says of them.
+std::vector<Widget> EnUtf8(const std::vector<Widget> &ws) {
+  std::vector<Widget> en;
+  for (const Widget &w : ws)
+    if (w.utf8) en.push_back(w);
+  return en;
+}
+
+void DecirUtf8(const std::vector<Widget> &en) {
+  std::string nombres;
+  for (const Widget &w : en) nombres += (nombres.empty() ? "" : ", ") + w.Nombre();
+  Decir("texto en UTF-8, la ventana lo dibujará así (" + nombres +
+        "); Ctrl+L lo escribe en Latin-1");
+}
+
+// Ctrl+L: the selected widget's UTF-8 texts, or every one with nothing
+// selected, written in Latin-1; one step of the history.
+void PasarALatin1() {
+  Widget *w = Seleccionado();
+  const std::vector<Widget> en = EnUtf8(w ? std::vector<Widget>{*w} : ed.widgets);
+  if (en.empty()) return Pedir("pasar a Latin-1: ningún texto en UTF-8");
+  std::string sinLatin1;
+  Orden o = ALatin1(ed.fuente, en, sinLatin1);
+  if (o.pasos.empty()) return Decir(sinLatin1 + "; el texto queda en UTF-8");
+  const size_t antes = ed.historia.Hechas().size();
+  Aplicar(std::move(o));
+  if (ed.historia.Hechas().size() > antes) Decir("escrito en Latin-1");
+}
+
 // A copy of the widget at (dx, dy) from it, inside the window, with a fresh
 // name: its values and a list spin box's entries, one step of the history.
 void Pegar(const Widget &w, int dx, int dy) {
@@ -141,6 +171,9 @@ void Teclado(const SDL_keysym &k) {
     }
   } else if (ctrl && k.sym == SDLK_s) {
     Guardar();
+  } else if (ctrl && k.sym == SDLK_l) {
+    CerrarPanel();
+    PasarALatin1();
   } else if (ctrl && (k.sym == SDLK_y || (k.sym == SDLK_z && shift))) {
     CerrarPanel();
     Rehacer();
@@ -323,7 +356,11 @@ Widget *Seleccionado() {
 }
 
 void Seleccionar(int i) {
-  if (i != ed.seleccion) CerrarPanel();
+  if (i != ed.seleccion) {
+    CerrarPanel();
+    if (i >= 0 && ed.widgets[static_cast<size_t>(i)].utf8)
+      DecirUtf8({ed.widgets[static_cast<size_t>(i)]});
+  }
   ed.seleccion = i;
 }
 
@@ -434,6 +471,7 @@ int main(int argc, char **argv) {
   Titulo();
   CrearPaleta();
   if (ed.soloLectura) Decir(ed.archivo + ": solo lectura");
+  if (const std::vector<Widget> en = EnUtf8(ed.widgets); !en.empty()) DecirUtf8(en);
   Repaint();
   Bucle();
   clean_up();

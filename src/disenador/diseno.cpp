@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "xgrafi.h"
 
@@ -49,6 +50,7 @@ std::vector<Widget> Widgets(const Fuente &f) {
     Widget w{t.id, *Partir(t.texto), {}, {}};
     std::string error;
     LeerValores(w.llamada, w.valores, error);  // read at open: it reads
+    w.utf8 = w.valores.utf8;
     ws.push_back(std::move(w));
   }
   // An entries piece the designer rewrote holds one line an entry.
@@ -57,14 +59,27 @@ std::vector<Widget> Widgets(const Fuente &f) {
     for (size_t i = 0; i < t.texto.size();) {
       size_t n = t.texto.find('\n', i);
       n = n == std::string::npos ? t.texto.size() : n + 1;
-      std::string nombre, texto;
-      if (LeerEntrada(t.texto.substr(i, n - i), nombre, texto))
+      std::string nombre, texto, latin1, sinLatin1;
+      const std::string linea = t.texto.substr(i, n - i);
+      if (LeerEntrada(linea, nombre, texto))
         for (Widget &w : ws)
-          if (w.Nombre() == nombre) w.entradas.push_back(texto);
+          if (w.Nombre() == nombre) {
+            w.entradas.push_back(texto);
+            const bool latin1Ya = EntradaLatin1(linea, latin1, sinLatin1) && latin1 == linea;
+            w.utf8 = w.utf8 || !latin1Ya;
+          }
       i = n;
     }
   }
   return ws;
+}
+
+bool EntradaLatin1(const std::string &linea, std::string &nueva, std::string &sinLatin1) {
+  std::optional<Llamada> l = PartirEn(linea, "Append");
+  if (!l || l->args.size() != 1) return false;
+  if (!TextoLatin1(l->args[0].valor, l->args[0].valor, sinLatin1)) return false;
+  nueva = Juntar(*l);
+  return true;
 }
 
 DatosVentana VentanaDe(const Fuente &f) {

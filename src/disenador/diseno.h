@@ -28,12 +28,18 @@ struct Widget {
   int id;  // its statement's piece
   Llamada llamada;
   Valores valores;
-  std::vector<std::string> entradas;  // a list spin box's Append lines, Latin-1
+  std::vector<std::string> entradas;  // a list spin box's Append lines, as built
+  // A text of its own or of its entries is written in UTF-8 in the file:
+  // the built window draws it garbled.
+  bool utf8 = false;
   const std::string &Nombre() const { return llamada.nombre; }
 };
 
 // The widgets of a source, in the creation routine's order.
 std::vector<Widget> Widgets(const Fuente &f);
+// An entry's line, `NAME->Append("TEXT");`, with its text written in
+// Latin-1 (CuerpoLatin1); the line as it was when it holds no such text.
+bool EntradaLatin1(const std::string &linea, std::string &nueva, std::string &sinLatin1);
 // The statement's text with argument i set to a number, or its text set.
 std::string ConNumero(const Widget &w, size_t i, int n);
 std::string ConTextoNuevo(const Widget &w, const std::string &texto);

@@ -258,7 +258,7 @@ bool LeerValores(const Llamada &l, Valores &v, std::string &error) {
     } else if (Cuerpo(a.valor, desde, hasta)) {
       forma += 'T';
       v.argTexto = static_cast<int>(forma.size()) - 1;
-      if (!LeerTexto(a.valor.substr(desde, hasta - desde), v.texto, error)) return false;
+      if (!LeerBytes(a.valor.substr(desde, hasta - desde), v.texto, v.utf8, error)) return false;
     } else {
       error = "argumento que no es un número ni un texto: " +
               (a.valor.size() > 24 ? a.valor.substr(0, 21) + "..." : a.valor);
@@ -313,37 +313,64 @@ std::string ParaDibujar(const std::string &c) {
   return dibujo;
 }
 
+namespace {
+
+// A UTF-8 character starting at c[i]: its length and its code point, or 0
+// when none starts there (a byte that is no lead, a lead without its
+// continuation bytes, an overlong two-byte form).
+size_t Utf8En(const std::string &c, size_t i, int &punto) {
+  const unsigned char u = static_cast<unsigned char>(c[i]);
+  if (const int v = DosBytes(c, i); v >= 0) {
+    punto = v;
+    return 2;
+  }
+  const int n = Siguen(u);
+  if (!Seguidos(c, i, n)) return 0;
+  punto = u & (n == 2 ? 0x0F : 0x07);
+  for (int k = 1; k <= n; ++k)
+    punto = (punto << 6) | (static_cast<unsigned char>(c[i + static_cast<size_t>(k)]) & 0x3F);
+  return 1 + static_cast<size_t>(n);
+}
+
+// An escape at c[i] (a backslash), read into its byte; false with the
+// reason when it is none the toolkit draws. i is left past it.
+bool Escape(const std::string &c, size_t &i, std::string &texto, std::string &error) {
+  const char e = c[i + 1];
+  if (e == '"' || e == '\\' || e == '\'' || e == '?') {
+    texto += e;
+    i += 2;
+  } else if (Octal(e) >= 0) {
+    int v = 0, n = 0;
+    for (i += 1; n < 3 && i < c.size() && Octal(c[i]) >= 0; ++n, ++i) v = v * 8 + Octal(c[i]);
+    if (v == 0 || v > 255) {
+      error = "texto con un escape que no es un carácter Latin-1";
+      return false;
+    }
+    texto += static_cast<char>(v);
+  } else if (e == 'x') {
+    int v = 0, n = 0;
+    for (i += 2; i < c.size() && Hex(c[i]) >= 0; ++n, ++i) v = std::min(v * 16 + Hex(c[i]), 256);
+    if (n == 0 || v == 0 || v > 255) {
+      error = "texto con un escape que no es un carácter Latin-1";
+      return false;
+    }
+    texto += static_cast<char>(v);
+  } else {
+    error = std::string("texto con un escape que el dibujo no muestra: \\") + e;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool LeerTexto(const std::string &c, std::string &texto, std::string &error, size_t maximo) {
   texto.clear();
   for (size_t i = 0; i < c.size();) {
     const unsigned char u = static_cast<unsigned char>(c[i]);
     if (u == '\\') {
       if (i + 1 >= c.size()) break;
-      const char e = c[i + 1];
-      if (e == '"' || e == '\\' || e == '\'' || e == '?') {
-        texto += e;
-        i += 2;
-      } else if (Octal(e) >= 0) {
-        int v = 0, n = 0;
-        for (i += 1; n < 3 && i < c.size() && Octal(c[i]) >= 0; ++n, ++i) v = v * 8 + Octal(c[i]);
-        if (v == 0 || v > 255) {
-          error = "texto con un escape que no es un carácter Latin-1";
-          return false;
-        }
-        texto += static_cast<char>(v);
-      } else if (e == 'x') {
-        int v = 0, n = 0;
-        for (i += 2; i < c.size() && Hex(c[i]) >= 0; ++n, ++i)
-          v = std::min(v * 16 + Hex(c[i]), 256);
-        if (n == 0 || v == 0 || v > 255) {
-          error = "texto con un escape que no es un carácter Latin-1";
-          return false;
-        }
-        texto += static_cast<char>(v);
-      } else {
-        error = std::string("texto con un escape que el dibujo no muestra: \\") + e;
-        return false;
-      }
+      if (!Escape(c, i, texto, error)) return false;
     } else if (u < 0x80) {
       texto += static_cast<char>(u);
       ++i;
@@ -369,6 +396,63 @@ bool LeerTexto(const std::string &c, std::string &texto, std::string &error, siz
     error = "texto de más de " + std::to_string(maximo) + " caracteres";
     return false;
   }
+  return true;
+}
+
+bool LeerBytes(const std::string &c, std::string &bytes, bool &utf8, std::string &error) {
+  bytes.clear();
+  utf8 = false;
+  size_t caracteres = 0;
+  for (size_t i = 0; i < c.size(); ++caracteres) {
+    int punto = 0;
+    if (c[i] == '\\') {
+      if (i + 1 >= c.size()) break;
+      if (!Escape(c, i, bytes, error)) return false;
+    } else if (const size_t n = Utf8En(c, i, punto); n > 0) {
+      bytes.append(c, i, n);
+      utf8 = true;
+      i += n;
+    } else {
+      bytes += c[i++];
+    }
+  }
+  // A UTF-8 text counts its characters, as it will once written in
+  // Latin-1; the toolkit keeps its first 19 bytes meanwhile.
+  if (caracteres > TEXT_SIZE_MAX) {
+    error = "texto de más de " + std::to_string(TEXT_SIZE_MAX) + " caracteres";
+    return false;
+  }
+  return true;
+}
+
+bool CuerpoLatin1(const std::string &c, std::string &latin1, std::string &sinLatin1) {
+  latin1.clear();
+  for (size_t i = 0; i < c.size();) {
+    int punto = 0;
+    const size_t n = c[i] == '\\' ? 0 : Utf8En(c, i, punto);
+    if (n == 0) {
+      // An escape is kept whole, so that what follows it is read as before.
+      const size_t largo = c[i] == '\\' && i + 1 < c.size() ? 2 : 1;
+      latin1.append(c, i, largo);
+      i += largo;
+    } else if (punto > 0xFF) {
+      sinLatin1 = c.substr(i, n);
+      return false;
+    } else {
+      latin1 += EscribirTexto(std::string(1, static_cast<char>(punto)));
+      i += n;
+    }
+  }
+  return true;
+}
+
+bool TextoLatin1(const std::string &valor, std::string &nuevo, std::string &sinLatin1) {
+  size_t desde = 0, hasta = 0;
+  std::string cuerpo;
+  if (!Cuerpo(valor, desde, hasta) ||
+      !CuerpoLatin1(valor.substr(desde, hasta - desde), cuerpo, sinLatin1))
+    return false;
+  nuevo = valor.substr(0, desde) + cuerpo + valor.substr(hasta);
   return true;
 }
 

@@ -57,7 +57,8 @@ struct Valores {
   std::vector<int> numeros;
   bool conTexto = false;
   int argTexto = -1;  // which argument holds the text
-  std::string texto;  // as the toolkit holds it: Latin-1
+  std::string texto;  // the bytes the built window holds, which the toolkit draws as Latin-1
+  bool utf8 = false;  // the text's literal holds UTF-8 characters
 };
 bool LeerValores(const Llamada &l, Valores &v, std::string &error);
 
@@ -66,6 +67,19 @@ bool LeerValores(const Llamada &l, Valores &v, std::string &error);
 // A widget's text holds 19 characters; a title may hold more.
 bool LeerTexto(const std::string &cuerpo, std::string &texto, std::string &error,
                size_t maximo = TEXT_SIZE_MAX);
+// A widget's text, as the built window holds it: escapes read, every other
+// byte as it stands in the file, so that the canvas draws what the window
+// will. `utf8` says whether the body holds UTF-8 characters, which the
+// toolkit draws byte by byte as Latin-1; a byte that begins none is taken
+// to be Latin-1 already. At most 19 characters, a UTF-8 one counting one.
+bool LeerBytes(const std::string &cuerpo, std::string &bytes, bool &utf8, std::string &error);
+// A literal's body with each UTF-8 character written as its Latin-1 octal
+// escape and every other byte as it was; false, with the character, when
+// one has no Latin-1.
+bool CuerpoLatin1(const std::string &cuerpo, std::string &latin1, std::string &sinLatin1);
+// The same on a text argument, its cast and spacing kept; false also when
+// the argument is no text.
+bool TextoLatin1(const std::string &valor, std::string &nuevo, std::string &sinLatin1);
 // A text of the designer's own (its labels and status line, UTF-8 as its
 // sources are) as the toolkit draws it, in Latin-1: a character Latin-1
 // lacks becomes '?'. A byte that begins no UTF-8 character is taken to be

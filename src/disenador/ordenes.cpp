@@ -248,6 +248,40 @@ Orden PonerTexto(const Fuente &f, const Widget &w, const std::string &texto) {
   return o;
 }
 
+Orden ALatin1(const Fuente &f, const std::vector<Widget> &ws, std::string &sinLatin1) {
+  Orden o{"pasar a Latin-1", {}};
+  auto falta = [&](const Widget &w, const std::string &caracter) {
+    sinLatin1 = w.Nombre() + ": " + caracter + " no tiene Latin-1";
+    return Orden{o.nombre, {}};
+  };
+  for (const Widget &w : ws) {
+    if (!w.utf8) continue;
+    std::string caracter;
+    if (w.valores.utf8) {
+      Llamada l = w.llamada;
+      Argumento &a = l.args[static_cast<size_t>(w.valores.argTexto)];
+      if (!TextoLatin1(a.valor, a.valor, caracter)) return falta(w, caracter);
+      o.pasos.push_back({w.id, Juntar(w.llamada), Juntar(l)});
+    }
+    for (const Trozo &t : f.trozos) {
+      if (t.papel != Papel::Entrada || t.pieza != w.Nombre() || t.texto.empty()) continue;
+      // A piece the designer rewrote holds a line an entry.
+      std::string despues;
+      for (size_t i = 0; i < t.texto.size();) {
+        size_t n = t.texto.find('\n', i);
+        n = n == std::string::npos ? t.texto.size() : n + 1;
+        const std::string linea = t.texto.substr(i, n - i);
+        std::string nueva = linea;
+        if (!EntradaLatin1(linea, nueva, caracter) && !caracter.empty()) return falta(w, caracter);
+        despues += nueva;
+        i = n;
+      }
+      if (despues != t.texto) o.pasos.push_back({t.id, t.texto, despues});
+    }
+  }
+  return o;
+}
+
 Orden Borrar(const Fuente &f, const Widget &w) {
   Orden o{"borrar " + w.Nombre(), {}};
   o.pasos.push_back({w.id, f.De(w.id).texto, ""});

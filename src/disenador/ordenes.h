@@ -64,6 +64,11 @@ Orden Redimensionar(const Widget &w, const Area &a);
 // labelled EXIT whose handler is still empty gets a handler that ends the
 // window; from then on the handler is the user's.
 Orden PonerTexto(const Fuente &f, const Widget &w, const std::string &texto);
+// Each UTF-8 text of the widgets, their own and their entries', written as
+// Latin-1 octal escapes, so that the built window draws what was meant:
+// only the literals' bytes change. No step when a text holds a character
+// Latin-1 lacks: `sinLatin1` names the widget and the character.
+Orden ALatin1(const Fuente &f, const std::vector<Widget> &ws, std::string &sinLatin1);
 // The widget's lines taken out; a handler holding code of the user's, and
 // a line of its own that says more than the designer writes for a new
 // widget, stay commented out under a line that names the widget.

@@ -12,6 +12,7 @@
 namespace {
 
 CBoton *paleta[NUM_CLASES];
+constexpr SDL_Color kRojo = {190, 0, 0, 0};
 
 // The open field: which argument, and what has been typed into it. With no
 // widget selected the panel is the window's: its size and its colour.
@@ -222,6 +223,11 @@ void PintarPanel() {
     }
     PrintTexto(PanelX(), y, Etiqueta(*w, i).c_str(), font1);
     PrintTexto(PanelX() + 46, y, valor.c_str(), font1);
+  }
+  if (w->utf8) {
+    // The text is drawn above as the built window will draw it.
+    PrintTexto(PanelX(), kLienzoY + (Filas(*w) + 1) * kPanelPaso, "UTF-8: Ctrl+L a Latin-1", font1,
+               kRojo);
   }
 }
 

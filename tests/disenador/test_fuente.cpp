@@ -157,8 +157,11 @@ TEST_P(IdaYVuelta, LosWidgetsSonSusLlamadas) {
   EXPECT_EQ(ws[0].valores.numeros, (std::vector<int>{20, 20, 100, 24}));
   EXPECT_EQ(ws[0].valores.texto, "EXIT");
   EXPECT_EQ(ws[1].valores.numeros, (std::vector<int>{200, 70, 50, 24, 0, 10, 1}));
-  EXPECT_EQ(ws[2].valores.texto, "A\xf1o \"nuevo\" \\ \xe9") << "UTF-8 and octal read as Latin-1";
-  EXPECT_EQ(ws[3].valores.texto, "S\xed");
+  // The bytes the built window holds: UTF-8 as written, the octal escape read.
+  EXPECT_EQ(ws[2].valores.texto, "A\xc3\xb1o \"nuevo\" \\ \xe9");
+  EXPECT_EQ(ws[3].valores.texto, "S\xc3\xad");
+  EXPECT_EQ(ws[0].utf8 || ws[1].utf8, false);
+  EXPECT_EQ(ws[2].utf8 && ws[3].utf8, true);
   // The owned pieces were found, so an edit will touch them and nothing else.
   for (const Widget &w : ws)
     for (Papel p : {Papel::Puntero, Papel::Manejador, Papel::Prueba, Papel::Dibujo})
@@ -232,12 +235,12 @@ INSTANTIATE_TEST_SUITE_P(
              Cambiar(kAMano, kBoton, "  Bboton1 = new Boton(99999999999,0,100,24,\"a\");"),
              kLinea15 + "argumento que no es un número ni un texto: 99999999999: Bboton1 = new "
                         "Boton(99999999999,0,100,24,\"a\");"},
-        Mala{"SinLatin1",
-             Cambiar(kAMano, kBoton, "  Bboton1 = new Boton(0,0,100,24,\"\xe2\x82\xac\");"),
-             kLinea15 + "texto con un carácter que no tiene Latin-1: Bboton1 = new "
-                        "Boton(0,0,100,24,\"\xe2\x82\xac\");"},
-        Mala{"NoEsUtf8", Cambiar(kAMano, kBoton, "  Bboton1 = new Boton(0,0,100,24,\"\xe9\");"),
-             kLinea15 + "texto que no es UTF-8: Bboton1 = new Boton(0,0,100,24,\"\xe9\");"},
+        // Twenty characters, the UTF-8 one counting one, as it will in Latin-1.
+        Mala{"Utf8De20",
+             Cambiar(kAMano, kBoton,
+                     "  Bboton1 = new Boton(0,0,100,24,\"1234567890123456789\xc3\xa9\");"),
+             kLinea15 + "texto de más de 19 caracteres: Bboton1 = new "
+                        "Boton(0,0,100,24,\"1234567890123456789\xc3\xa9\");"},
         Mala{"EscapeSinDibujo",
              Cambiar(kAMano, kBoton, "  Bboton1 = new Boton(0,0,100,24,\"a\\n\");"),
              kLinea15 + "texto con un escape que el dibujo no muestra: \\n: Bboton1 = new "

@@ -75,6 +75,40 @@ void Redibujado() {
 }
 )src";
 
+// Texts written in UTF-8: a label's, a list spin box's entry, and a button's
+// in Latin-1 already; a comment in UTF-8 beside one of them.
+const char kUtf8[] = R"src(#include "objetos.h"
+
+TextoS *TextoS1 = nullptr;
+SpinBoxS *SpinBoxS2 = nullptr;
+Boton *Bboton3 = nullptr;
+
+void Creacion() {
+  TextoS1 = new TextoS(10, 10, (char *) "Año \"nuevo\"");  // año
+  SpinBoxS2 = new SpinBoxS(10, 40, 70, 24);
+  SpinBoxS2->Append("Lunes");
+  SpinBoxS2->Append( "Sábado" );
+  // el día
+  Bboton3 = new Boton(10, 80, 100, 24, "S\355");
+}
+
+void FunTextoS1() {}
+void FunSpinBoxS2() {}
+void FunBoton3() {}
+
+void Eventos() {
+  if (TextoS1->get(mouse_x, mouse_y)) FunTextoS1();
+  if (SpinBoxS2->get(mouse_x, mouse_y) != 0) FunSpinBoxS2();
+  if (Bboton3->get(mouse_x, mouse_y)) FunBoton3();
+}
+
+void Redibujado() {
+  TextoS1->Dibujar();
+  SpinBoxS2->Dibujar();
+  Bboton3->Dibujar(false);
+}
+)src";
+
 std::string Crlf(const std::string &s) {
   std::string r;
   for (char c : s) r += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -160,6 +194,12 @@ Orden BorrarVacio(Fuente &f) { return Borrar(f, De(Widgets(f), "TextoS3")); }
 Orden BorrarConCodigo(Fuente &f) { return Borrar(f, De(Widgets(f), "Bboton1")); }
 Orden BorrarSusLineas(Fuente &f) { return Borrar(f, De(Widgets(f), "Bboton2")); }
 Orden BorrarLlanas(Fuente &f) { return Borrar(f, De(Widgets(f), "Chequeo3")); }
+Orden ALatin1Todos(Fuente &f) {
+  std::string sinLatin1;
+  Orden o = ALatin1(f, Widgets(f), sinLatin1);
+  EXPECT_EQ(sinLatin1, "");
+  return o;
+}
 Orden ColocarBoton(Fuente &f) { return Colocar(f, NombreNuevo(f, 0), NuevosValores(0, 5, 6)); }
 // A copy of a list spin box, as Ctrl+D and Ctrl+V make it: its entries too.
 Orden ColocarCopia(Fuente &f) {
@@ -263,6 +303,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "    // Bboton2 (Boton) borrado; su línea era:\n",
                  "    // Bboton2->Dibujar(pulsaciones % 2 == 1);\n"},
                 kSusLineas},
+            // Only the literals' bytes change: not the comments, nor a text
+            // in Latin-1 already.
+            Edicion{"ALatin1",
+                    ALatin1Todos,
+                    {"  TextoS1 = new TextoS(10, 10, (char *) \"A\xc3\xb1o \\\"nuevo\\\"\");  // "
+                     "a\xc3\xb1o\n",
+                     "  SpinBoxS2->Append( \"S\xc3\xa1"
+                     "bado\" );\n"},
+                    {"  TextoS1 = new TextoS(10, 10, (char *) \"A\\361o \\\"nuevo\\\"\");  // "
+                     "a\xc3\xb1o\n",
+                     "  SpinBoxS2->Append( \"S\\341bado\" );\n"},
+                    kUtf8},
             Edicion{"BorrarLineasLlanas",
                     BorrarLlanas,
                     {"Chequeo *Chequeo3 = 0;\n", "  Chequeo3 = new Chequeo(20, 60, \"Ver\");\n",
@@ -286,6 +338,49 @@ struct Estiramiento {
   int bordeX, bordeY;
   Area esperada;
 };
+
+// The texts as the built window holds them, flagged where written in UTF-8;
+// once in Latin-1, the same widgets hold Latin-1 and none is flagged.
+TEST(Latin1, LosTextosSonLosDeLaVentana) {
+  Fuente f = Abrir(kUtf8);
+  const std::vector<Widget> antes = Widgets(f);
+  EXPECT_EQ(antes[0].valores.texto, "A\xc3\xb1o \"nuevo\"");
+  EXPECT_EQ(antes[1].entradas, (std::vector<std::string>{"Lunes",
+                                                         "S\xc3\xa1"
+                                                         "bado"}));
+  EXPECT_EQ(antes[2].valores.texto, "S\xed");
+  EXPECT_TRUE(antes[0].utf8 && antes[1].utf8);
+  EXPECT_FALSE(antes[2].utf8);
+  Historia h;
+  std::string sinLatin1;
+  h.Hacer(f, ALatin1(f, {antes[0]}, sinLatin1));
+  const std::vector<Widget> uno = Widgets(f);
+  EXPECT_EQ(uno[0].valores.texto, "A\xf1o \"nuevo\"");
+  EXPECT_FALSE(uno[0].utf8);
+  EXPECT_TRUE(uno[1].utf8) << "only the widget asked for";
+  h.Hacer(f, ALatin1(f, uno, sinLatin1));
+  const std::vector<Widget> despues = Widgets(f);
+  EXPECT_EQ(despues[1].entradas, (std::vector<std::string>{"Lunes",
+                                                           "S\xe1"
+                                                           "bado"}));
+  for (const Widget &w : despues) EXPECT_FALSE(w.utf8) << w.Nombre();
+}
+
+// A character Latin-1 lacks: no step at all, and the reason names it.
+TEST(Latin1, UnCaracterSinLatin1NoCambiaNada) {
+  const std::string fuente = [] {
+    std::string s = kUtf8;
+    s.replace(s.find("S\xc3\xa1"
+                     "bado"),
+              7, "\xe2\x82\xac");
+    return s;
+  }();
+  Fuente f = Abrir(fuente);
+  std::string sinLatin1;
+  const Orden o = ALatin1(f, Widgets(f), sinLatin1);
+  EXPECT_TRUE(o.pasos.empty());
+  EXPECT_EQ(sinLatin1, "SpinBoxS2: \xe2\x82\xac no tiene Latin-1");
+}
 
 TEST(Redimensionar, CadaAsaMueveSusLados) {
   const Area a = {20, 20, 100, 44};

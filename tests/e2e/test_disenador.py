@@ -207,9 +207,8 @@ def options(ctx):
         for args, expected in ((["--check", "mano.cpp"], (0, "")),
                                (["--check", "--", "-x.cpp"], (0, "")),
                                (["--check", "--", "--check"], (2, "--check: no existe\n")),
-                               (["--check", "mala.cpp"],
-                                (2, "mala.cpp:14: texto con un carácter que no tiene Latin-1: Bboton1 = new "
-                                    "Boton( 360, 196 ,100,24, \"\u20ac\" );  // salir\n")),
+                               # A text Latin-1 lacks builds, drawn garbled: it opens as it will show.
+                               (["--check", "mala.cpp"], (0, "")),
                                (["--check", "nada.cpp"], (2, "nada.cpp: no existe\n")),
                                (["--check", "."], (2, ".: es una carpeta, no un archivo\n")),
                                (["--check", "/dev/zero"],
@@ -610,6 +609,51 @@ def no_sound(ctx):
                 lines = [line for line in read(errors).decode("latin-1").splitlines() if line.startswith("ALSA")]
                 what = "%s, SDL_AUDIODRIVER=%s" % (os.path.basename(program), driver)
                 check(bool(lines) == alsa, "%s: ALSA's lines on standard error: %r" % (what, lines))
+
+
+def button_picture(designer):
+    """The pixels of HAND's EXIT button on the canvas, once it is drawn."""
+    corner = on_canvas(360, 196)
+    wait_until(lambda: designer.screenshot(size=SIZE).pixel(*corner) != (21, 170, 48), 5, "the button drawn")
+    shot = designer.screenshot(size=SIZE)
+    return [shot.pixel(corner[0] + x, corner[1] + y) for y in range(24) for x in range(100)]
+
+
+@case("texts drawn as the built window draws them: UTF-8 bytes garbled as Latin-1, Latin-1 bytes accepted; "
+      "Ctrl+L writes a UTF-8 text as Latin-1 escapes, one step of undo")
+def texts(ctx):
+    with Session(ctx) as s:
+        forms = {"utf8.cpp": b"\xc3\xa9\xc3\xb1\xc3\xa9", "escapes.cpp": b"\\303\\251\\303\\261\\303\\251",
+                 "latin1.cpp": b"\xe9\xf1\xe9"}
+        for name, text in forms.items():
+            write(os.path.join(s.dir, name), HAND.replace(b'"EXIT"', b'"' + text + b'"'))
+        pictures = {}
+        for name in ("escapes.cpp", "latin1.cpp"):
+            designer = start(s, name)
+            pictures[name] = button_picture(designer)
+            designer.key("Escape")
+            check_ends(designer, 0, [DEPTH_LINE], "%s opened and left" % name)
+        check(pictures["escapes.cpp"] != pictures["latin1.cpp"], "the UTF-8 bytes and the Latin-1 ones drawn alike")
+        # The raw UTF-8 text is drawn as its bytes are, as the escapes of the same bytes.
+        path = os.path.join(s.dir, "utf8.cpp")
+        designer = start(s, "utf8.cpp")
+        wait_until(lambda: button_picture(designer) == pictures["escapes.cpp"], 5,
+                   "the UTF-8 text drawn as the built window draws it")
+        said(designer, "texto en UTF-8, la ventana lo dibujará así (Bboton1); Ctrl+L lo escribe en Latin-1",
+             "the UTF-8 text flagged at open")
+        designer.key("ctrl+l")
+        said(designer, "escrito en Latin-1", "Ctrl+L")
+        wait_until(lambda: button_picture(designer) == pictures["latin1.cpp"], 5, "the text drawn as meant")
+        save(designer, "utf8.cpp")
+        check(read(path) == HAND.replace(b'"EXIT"', b'"\\351\\361\\351"'),
+              "Ctrl+L changes only the literal's bytes: %r" % creation_lines(read(path).decode("latin-1")))
+        designer.key("ctrl+l")
+        said(designer, "nada que pasar a Latin-1: ningún texto en UTF-8", "a second Ctrl+L")
+        designer.key("ctrl+z")
+        save(designer, "utf8.cpp")
+        check(read(path) == HAND.replace(b'"EXIT"', b'"' + forms["utf8.cpp"] + b'"'), "Ctrl+Z gives the bytes back")
+        designer.key("Escape")
+        designer.wait_exit()
 
 
 @case("the window it writes runs by itself: its title, a text field that takes typing, EXIT ends it")
