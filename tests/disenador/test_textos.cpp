@@ -33,7 +33,10 @@ TEST(Bytes, SonLosDeLaVentanaConstruida) {
       {"\xe9\xe2", "\xe9\xe2", false, nullptr},
       // An escape is read, whatever the bytes it makes.
       {"caf\\351", "caf\xe9", false, nullptr},
-      {"\\303\\251\\x41\\\"", "\xc3\xa9" "A\"", false, nullptr},
+      {"\\303\\251\\x41\\\"",
+       "\xc3\xa9"
+       "A\"",
+       false, nullptr},
       // 19 characters fit, a UTF-8 one counting one, as once in Latin-1.
       {Veces("\xc3\xa9", 19), Veces("\xc3\xa9", 19), true, nullptr},
       {Veces("\xc3\xa9", 20), "", false, "texto de más de 19 caracteres"},
@@ -64,7 +67,11 @@ TEST(Latin1, SoloCambianLosCaracteresUtf8) {
   const Caso casos[] = {
       {"caf\xc3\xa9", "caf\\351", "caf\xe9"},
       // A digit after it is not read into the escape.
-      {"\xc3\xa9" "1", "\\3511", "\xe9" "1"},
+      {"\xc3\xa9"
+       "1",
+       "\\3511",
+       "\xe9"
+       "1"},
       // Escapes are kept as written, also right before a UTF-8 character.
       {"\\x41\xc3\xb1\\\"\\\\\xc3\xad", "\\x41\\361\\\"\\\\\\355", "A\xf1\"\\\xed"},
       // A Latin-1 byte is no UTF-8 character: it stays.
