@@ -15,7 +15,7 @@ import signal
 import subprocess
 import sys
 
-from harness import Session, case, check, info, main, sanitizer_runtime, wait_until
+from harness import Session, case, check, info, main, sanitizer_runtime, sdl_libraries, wait_until
 
 SIZE = (760, 300)
 DEPTH_LINE = "Profundidad bit=32  byte=4"
@@ -595,20 +595,24 @@ def refused_size(ctx):
 def no_sound(ctx):
     gallery = os.environ.get("CLOCK_E2E_GALERIA")
     check(gallery and os.path.exists(gallery), "CLOCK_E2E_GALERIA names no gallery: %r" % gallery)
+    # Classic SDL opens ALSA's device in SDL_Init, before the window shows;
+    # SDL2 only loads the library, so over sdl12-compat no run writes them.
     for program in (ctx.clock, gallery):
-        for driver, alsa in ((None, False), ("alsa", True)):
-            with Session(ctx) as s:
-                s.program = program
-                errors = os.path.join(s.dir, "stderr")
-                shown = s.launch(cwd=s.dir, args=["nueva.cpp"] if program == ctx.clock else [],
-                                 env={"SDL_AUDIODRIVER": driver}, before_exec=errors_to(errors))
-                # SDL's sound starts in SDL_Init, before the window shows.
-                shown.find_windows()
-                shown.key("Escape")
-                shown.wait_exit()
-                lines = [line for line in read(errors).decode("latin-1").splitlines() if line.startswith("ALSA")]
-                what = "%s, SDL_AUDIODRIVER=%s" % (os.path.basename(program), driver)
-                check(bool(lines) == alsa, "%s: ALSA's lines on standard error: %r" % (what, lines))
+        for sdl, sdl_env in sdl_libraries(program):
+            for driver in (None, "alsa"):
+                with Session(ctx) as s:
+                    s.program = program
+                    errors = os.path.join(s.dir, "stderr")
+                    shown = s.launch(cwd=s.dir, args=["nueva.cpp"] if program == ctx.clock else [],
+                                     env=dict(sdl_env, SDL_AUDIODRIVER=driver), before_exec=errors_to(errors))
+                    shown.find_windows(sdl=sdl)
+                    shown.key("Escape")
+                    shown.wait_exit()
+                    lines = [line for line in read(errors).decode("latin-1").splitlines()
+                             if line.startswith("ALSA")]
+                    what = "%s on %s SDL, SDL_AUDIODRIVER=%s" % (os.path.basename(program), sdl, driver)
+                    check(bool(lines) == (driver == "alsa" and sdl == "classic"),
+                          "%s: ALSA's lines on standard error: %r" % (what, lines))
 
 
 def button_picture(designer):
