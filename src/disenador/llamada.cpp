@@ -476,6 +476,20 @@ std::string EscribirTexto(const std::string &texto) {
   return s;
 }
 
+std::string EscribirTitulo(const std::string &titulo) {
+  std::string s;
+  for (const char ch : titulo) {
+    const unsigned char u = static_cast<unsigned char>(ch);
+    if (u >= 0x80) {
+      s += static_cast<char>(0xC0 | (u >> 6));
+      s += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      s += EscribirTexto(std::string(1, ch));
+    }
+  }
+  return s;
+}
+
 std::string ConTexto(const std::string &valor, const std::string &texto) {
   size_t desde = 0, hasta = 0;
   if (!Cuerpo(valor, desde, hasta)) return valor;

@@ -88,6 +88,11 @@ std::string ParaDibujar(const std::string &utf8);
 // The body of a literal for a Latin-1 text: `"` and `\` escaped, and every
 // byte outside printable ASCII an octal escape, so the source stays ASCII.
 std::string EscribirTexto(const std::string &texto);
+// The body of a literal for a window's title, from its Latin-1 text: SDL
+// hands a title to the window manager as UTF-8, so a character outside
+// ASCII is written as its UTF-8 bytes, which read back as the same text;
+// `"` and `\` escaped, a control character an octal escape.
+std::string EscribirTitulo(const std::string &titulo);
 // A text argument with its body replaced, the cast and spacing kept.
 std::string ConTexto(const std::string &valor, const std::string &texto);
 

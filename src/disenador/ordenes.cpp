@@ -215,12 +215,12 @@ Orden PonerTitulo(Fuente &f, const DatosVentana &v, const std::string &titulo) {
   if (v.titulo >= 0) {
     const std::string &antes = f.De(v.titulo).texto;
     Llamada l = *PartirEn(antes, "SDL_WM_SetCaption");
-    l.args[0].valor = "\"" + EscribirTexto(titulo) + "\"";
+    l.args[0].valor = "\"" + EscribirTitulo(titulo) + "\"";
     o.pasos.push_back({v.titulo, antes, Juntar(l)});
   } else if (v.ventana >= 0) {
     const std::string &abrir = f.De(v.ventana).texto;
     const std::string linea = abrir.substr(0, abrir.find_first_not_of(" \t")) +
-                              "SDL_WM_SetCaption(\"" + EscribirTexto(titulo) + "\", nullptr);" +
+                              "SDL_WM_SetCaption(\"" + EscribirTitulo(titulo) + "\", nullptr);" +
                               f.fin;
     o.pasos.push_back({f.Vacio(v.ventana, true, Papel::Titulo, "ventana"), "", linea});
   }

@@ -55,7 +55,7 @@ Orden PonerVentana(const Fuente &f, const DatosVentana &v, int ancho, int alto, 
 // the first, or, when it had none, right after its statement.
 Orden PonerEntradas(Fuente &f, const Widget &w, const std::vector<std::string> &entradas);
 // The window's title set: the text of its SDL_WM_SetCaption line, or a new
-// such line after its Abrir.
+// such line after its Abrir; in UTF-8, as SDL hands it on.
 Orden PonerTitulo(Fuente &f, const DatosVentana &v, const std::string &titulo);
 // The corner, width and height set to the area's, the first four
 // arguments; only those whose number changes are written.

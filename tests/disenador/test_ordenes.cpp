@@ -339,6 +339,25 @@ struct Estiramiento {
   Area esperada;
 };
 
+// A title goes to the window manager as UTF-8: a Latin-1 character typed in
+// the panel is written as its UTF-8 bytes, and reads back as typed, in the
+// title's line or in a new one after Abrir.
+TEST(Titulo, SeEscribeEnUtf8) {
+  const std::string titulo = "A\xf1o \"x\"\\";
+  const std::string linea = "  SDL_WM_SetCaption(\"A\xc3\xb1o \\\"x\\\"\\\\\", nullptr);\n";
+  const std::string conTitulo = FuenteVacia();
+  const std::string vieja = "  SDL_WM_SetCaption(\"Ventana\", nullptr);\n";
+  std::string sinTitulo = conTitulo;
+  sinTitulo.erase(sinTitulo.find(vieja), vieja.size());
+  for (const std::string &fuente : {conTitulo, sinTitulo}) {
+    Fuente f = Abrir(fuente);
+    Historia h;
+    h.Hacer(f, PonerTitulo(f, VentanaDe(f), titulo));
+    EXPECT_NE(f.Unir().find(linea), std::string::npos) << f.Unir();
+    EXPECT_EQ(VentanaDe(f).textoTitulo, titulo);
+  }
+}
+
 // The texts as the built window holds them, flagged where written in UTF-8;
 // once in Latin-1, the same widgets hold Latin-1 and none is flagged.
 TEST(Latin1, LosTextosSonLosDeLaVentana) {
