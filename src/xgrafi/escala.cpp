@@ -9,6 +9,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -18,9 +19,15 @@
 
 namespace {
 
-int escala = 1;                  // how much the layer itself enlarges a window
+int pedida = 1;                  // how much the desktop asks the layer to enlarge a window
+int escala = 1;                  // how much the layer enlarges this window: as asked, if it fits
 SDL_Surface *ventana = nullptr;  // the enlarged video surface
 SDL_Surface *lienzo = nullptr;   // the 1x surface that `screen` names in its place
+
+// The desktop's size, or 0 where SDL did not tell it: read before the
+// first video mode is set, after which SDL tells the window's own size.
+int anchoPantalla = 0;
+int altoPantalla = 0;
 
 // The icon in all its sizes, as Iconos gave them, and the flips of `screen`
 // since init: the pictures go on the window after its second.
@@ -192,15 +199,24 @@ int EscalaPedida(bool conX) {
   return veces;
 }
 
+int EscalaQueCabe(int veces, int ancho, int alto, int anchoDisponible, int altoDisponible) {
+  if (anchoDisponible > 0 && ancho > 0) veces = std::min(veces, anchoDisponible / ancho);
+  if (altoDisponible > 0 && alto > 0) veces = std::min(veces, altoDisponible / alto);
+  return std::max(veces, 1);
+}
+
 void PrepararEscala(int veces) {
-  escala = 1;
+  pedida = escala = 1;
   vueltas = 0;
+  const SDL_VideoInfo *pantalla = SDL_GetVideoInfo();
+  anchoPantalla = pantalla == nullptr ? 0 : pantalla->current_w;
+  altoPantalla = pantalla == nullptr ? 0 : pantalla->current_h;
   // sdl12-compat could enlarge the window itself, but SDL2 then stretches
   // the whole picture at every present, which cost the idle clock 40 % more
   // at a scale of 2: the layer enlarges on both SDLs. A user's own setting
   // of sdl12-compat's scaling is left to it.
   if (SobreSDL2() && std::getenv("SDL12COMPAT_WINDOW_SCALING") != nullptr) return;
-  escala = veces;
+  pedida = veces;
 }
 
 bool SobreSDL2() {
@@ -210,6 +226,8 @@ bool SobreSDL2() {
 
 SDL_Surface *PonerVentana() {
   SoltarLienzo();
+  // A window larger than the screen would put its controls beyond reach.
+  escala = EscalaQueCabe(pedida, SCREEN_WIDTH, SCREEN_HEIGHT, anchoPantalla, altoPantalla);
   screen = SDL_SetVideoMode(SCREEN_WIDTH * escala, SCREEN_HEIGHT * escala, SCREEN_BPP, 0);
   if (screen == nullptr || escala == 1) return screen;
   const SDL_PixelFormat *f = screen->format;

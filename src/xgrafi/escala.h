@@ -15,8 +15,14 @@ int EscalaDeDpi(const char *dpi);
 // whole number from 1 up, else, when SDL uses X (conX), the server's Xft.dpi;
 // else 1.
 int EscalaPedida(bool conX);
-// Readies the layer's enlarging at the scale before the video mode is set;
-// over SDL2 none when the user set sdl12-compat's own scaling.
+// The largest scale, at most veces and at least 1, at which a window of
+// ancho x alto fits in anchoDisponible x altoDisponible; a size of 0 is one
+// not known, which limits nothing.
+int EscalaQueCabe(int veces, int ancho, int alto, int anchoDisponible, int altoDisponible);
+// Readies the layer's enlarging at the scale before the first video mode is
+// set, and notes the desktop's size; over SDL2 none when the user set
+// sdl12-compat's own scaling. Each video mode is then enlarged by as much of
+// the scale as lets the window fit the desktop (EscalaQueCabe).
 void PrepararEscala(int escala);
 // Copies the picture onto the window with each pixel as a scale x scale
 // square; both of one pixel format, the window at least scale times as big.
