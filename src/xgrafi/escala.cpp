@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -105,6 +106,44 @@ void Bloquear(const SDL_SysWMinfo &info) {
 void Desbloquear(const SDL_SysWMinfo &info) {
   XFlush(info.info.x11.display);
   if (info.info.x11.unlock_func != nullptr) info.info.x11.unlock_func();
+}
+
+// Xlib's handler of X errors before the layer's: SDL's own, which hands what
+// it does not take on to Xlib's default, which ends the program.
+XErrorHandler anteriorX = nullptr;
+// Whether an error about a window not the program's has been told yet.
+bool avisadoX = false;
+
+// A window manager that dies destroys its frames round the program's window
+// while SDL may still be asking about them (over SDL2 its parent's place on
+// the screen, at every move): the error names a window that is no longer
+// the manager's, and never was the program's. Only the program's own
+// window is worth its end.
+int ErrorX(Display *x, XErrorEvent *e) {
+  SDL_SysWMinfo info;
+  const bool propia =
+      !VentanaX(info) ||
+      !VentanaAjena(e->error_code, e->resourceid,
+                    {info.info.x11.window, info.info.x11.wmwindow, info.info.x11.fswindow});
+  if (propia) return anteriorX(x, e);
+  if (!avisadoX) {
+    avisadoX = true;
+    char nombre[80] = "";
+    XGetErrorText(x, e->error_code, nombre, sizeof nombre);
+    std::fprintf(
+        stderr,
+        "X: %s en la petición %d sobre la ventana 0x%lx, que no es del programa: se ignora\n",
+        nombre, e->request_code, e->resourceid);
+  }
+  return 0;
+}
+
+// SDL sets its handler as its video starts, and puts Xlib's back as it ends.
+void TomarErroresX() {
+  SDL_SysWMinfo info;
+  if (!VentanaX(info)) return;
+  const XErrorHandler actual = XSetErrorHandler(ErrorX);
+  if (actual != ErrorX) anteriorX = actual;
 }
 
 // The icon's pictures as _NET_WM_ICON holds them: for each, its width and
@@ -219,6 +258,11 @@ void PrepararEscala(int veces) {
   pedida = veces;
 }
 
+bool VentanaAjena(int codigo, unsigned long ventana, std::initializer_list<unsigned long> propias) {
+  if (codigo != BadWindow && codigo != BadDrawable) return false;
+  return std::find(propias.begin(), propias.end(), ventana) == propias.end();
+}
+
 bool SobreSDL2() {
   // sdl12-compat reports 1.2.50 or later; classic SDL ended at 1.2.15.
   return SDL_Linked_Version()->patch >= 50;
@@ -229,6 +273,7 @@ SDL_Surface *PonerVentana() {
   // A window larger than the screen would put its controls beyond reach.
   escala = EscalaQueCabe(pedida, SCREEN_WIDTH, SCREEN_HEIGHT, anchoPantalla, altoPantalla);
   screen = SDL_SetVideoMode(SCREEN_WIDTH * escala, SCREEN_HEIGHT * escala, SCREEN_BPP, 0);
+  if (screen != nullptr) TomarErroresX();
   if (screen == nullptr || escala == 1) return screen;
   const SDL_PixelFormat *f = screen->format;
   lienzo = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT, f->BitsPerPixel,

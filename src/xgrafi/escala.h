@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <initializer_list>
+
 // No window is enlarged more than this, whatever the desktop says.
 constexpr int kEscalaMayor = 8;
 
@@ -34,6 +36,13 @@ void SoltarLienzo();
 // Over SDL2, which gives its X window no icon name, names it; nothing on
 // classic SDL, which does, or when SDL draws on no X window.
 void NombrarIcono(const char *iconName);
+// Whether an X error of the code codigo about the window ventana is one
+// about another client's window, as a window manager's frame that has gone,
+// which the layer notes on standard error once and lets pass: a window that
+// does not exist (BadWindow, BadDrawable) and is none of SDL's windows for
+// the program, propias. Every other error keeps SDL's handling, which ends
+// the program as Xlib's does.
+bool VentanaAjena(int codigo, unsigned long ventana, std::initializer_list<unsigned long> propias);
 // Whether the SDL 1.2 loaded is sdl12-compat, the SDL 1.2 API over SDL2.
 bool SobreSDL2();
 

@@ -84,6 +84,24 @@ TEST(QueCabe, IsTheLargestWholeScaleAtWhichTheWindowFitsFromOneToTheAsked) {
   }
 }
 
+// X's error codes BadWindow (3), BadDrawable (9), BadMatch (8) and BadAlloc (11).
+TEST(Ajena, OnlyAWindowThatIsGoneAndNoneOfTheProgramsIsAnotherClients) {
+  const unsigned long ventana = 0x400003, gestionada = 0x400001, completa = 0x400005;
+  const unsigned long marco = 0x1000130;
+  const struct {
+    int codigo;
+    unsigned long recurso;
+    bool ajena;
+  } casos[] = {
+      {3, marco, true},    {9, marco, true},       {8, marco, false},    {11, marco, false},
+      {3, ventana, false}, {3, gestionada, false}, {9, completa, false},
+  };
+  for (const auto &c : casos) {
+    EXPECT_EQ(VentanaAjena(c.codigo, c.recurso, {ventana, gestionada, completa}), c.ajena)
+        << "error " << c.codigo << " about 0x" << std::hex << c.recurso;
+  }
+}
+
 // A picture of w x h pixels of the given size, each pixel's bytes its own.
 SDL_Surface *Numerada(int bytes, int w, int h) {
   SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 8 * bytes, 0, 0, 0, 0);
