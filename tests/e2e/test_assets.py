@@ -61,6 +61,15 @@ def replace_with_directory(path):
     write(os.path.join(path, "reloj.jpg"), b"")
 
 
+def replace_with(path, make):
+    os.remove(path)
+    make(path)
+
+
+def zeros(path):
+    os.symlink("/dev/zero", path)
+
+
 def cut_in_outlines(ctx, path):
     """The font cut 1000 bytes into its glyph outlines (the glyf table): the
     tables that opening reads are whole, nearly every glyph is past the end."""
@@ -164,6 +173,13 @@ CASES = [
     # SDL_image tells the format by the content, not by the name.
     ("reloj.jpg a PNG", "reloj.jpg",
      lambda ctx, p: write(p, png(480, 180, PNG_COLOUR)), runs(shows(BACKGROUND_PIXELS, PNG_COLOUR))),
+    # Not regular files, refused as a missing one is: a named pipe would hold
+    # the start until a writer came, a device's zeros never end.
+    ("reloj.jpg a named pipe", "reloj.jpg", lambda ctx, p: replace_with(p, os.mkfifo), fails(PICTURE_ERROR)),
+    ("reloj.jpg a device", "reloj.jpg", lambda ctx, p: replace_with(p, zeros), fails(PICTURE_ERROR)),
+    ("setam.ttf a named pipe", "setam.ttf", lambda ctx, p: replace_with(p, os.mkfifo), fails(FONT_ERROR)),
+    ("setam.ttf a directory", "setam.ttf", lambda ctx, p: replace_with(p, os.mkdir), fails(FONT_ERROR)),
+    ("setam.ttf a device", "setam.ttf", lambda ctx, p: replace_with(p, zeros), fails(FONT_ERROR)),
     ("setam.ttf missing", "setam.ttf", lambda ctx, p: os.remove(p), fails(FONT_ERROR)),
     ("setam.ttf empty (0 bytes)", "setam.ttf", lambda ctx, p: write(p, b""), fails(FONT_ERROR)),
     # The table directory names tables past the end: FreeType will not open it.
