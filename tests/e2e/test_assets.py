@@ -9,9 +9,8 @@ import resource
 import signal
 import struct
 import sys
-import zlib
 
-from harness import Failure, Session, case, check, check_clock, info, main, sanitizer_runtime
+from harness import Failure, Session, case, check, check_clock, info, main, png, sanitizer_runtime
 
 DEPTH_LINE = "Profundidad bit=32  byte=4\n"
 PICTURE_ERROR = DEPTH_LINE + "Error al cargar reloj.jpg\n"
@@ -26,20 +25,6 @@ PINNED_HMS = (10, 9, 30)
 BACKGROUND_PIXELS = ((5, 175), (60, 120), (470, 5), (470, 175))
 # The rows that a cut-off picture lacks.
 BOTTOM_PIXELS = ((5, 175), (60, 120), (470, 175))
-
-
-def png(width, height, colour):
-    """An RGB PNG of one colour, compressed row by row so that a huge one is
-    cheap to make: the same row goes into the stream height times."""
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data
-                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-    packer = zlib.compressobj(6)
-    row = b"\0" + bytes(colour) * width
-    idat = b"".join(packer.compress(row) for _ in range(height)) + packer.flush()
-    return (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", idat) + chunk(b"IEND", b""))
 
 
 def real(ctx, name):
