@@ -4,7 +4,8 @@ SIGINT ignored, as a shell's background job is (SIGHUP and SIGINT leave it
 running, SIGTERM ends it with 0), and with SIGTERM ignored (SIGINT ends it);
 a named pipe, a folder or a device in place of the font (the gallery and
 the designer then take the library's own font, as for a missing one, and a
-SIGTERM sent while they start ends them with 0); and a desktop that asks for
+SIGTERM sent while they start ends them with 0, as one sent while the start
+waits on a stopped X server does once it goes on); and a desktop that asks for
 a scale larger than the screen (Xft.dpi 9999, OBJETOS_ESCALA=8 on a 1280 x
 1024 screen): the window is enlarged only as far as it fits."""
 
@@ -117,6 +118,33 @@ def font_not_a_file(ctx):
                         check(p.stdout().count("\n") >= 9, "%s: the gallery's lines did not come; stdout %r"
                               % (what, p.stdout()))
                     ends(p, signal.SIGTERM, what)
+
+
+@case("SIGTERM while the start waits on a stopped X server: each program ends with 0 once the server goes on")
+def signal_while_waiting(ctx):
+    for sdl, sdl_env in sdl_libraries(ctx.clock):
+        for name, program, args, _ in programs(ctx):
+            what = "%s on %s" % (name, sdl)
+            with Session(ctx) as s:
+                s.server.proc.send_signal(signal.SIGSTOP)
+                try:
+                    s.program = program
+                    p = s.launch(cwd=s.dir if args else None, env=dict(sdl_env, LSAN_OPTIONS="detect_leaks=0"),
+                                 args=args)
+                    p.wait_catching(signal.SIGTERM)
+                    # Its start now waits in a read of the server's answer.
+                    time.sleep(0.3)
+                    p.proc.send_signal(signal.SIGTERM)
+                    time.sleep(0.3)
+                    p.check_running("the server went on")
+                finally:
+                    s.server.proc.send_signal(signal.SIGCONT)
+                try:
+                    code = p.proc.wait(ENDS_WITHIN)
+                except Exception:
+                    code = None
+                check(code == 0, "%s: exit code %s within %.0f s of the server's going on, expected 0; stdout %r"
+                      % (what, code, ENDS_WITHIN, p.stdout()))
 
 
 # (Xft.dpi, environment): each asks for more than the screen holds.
