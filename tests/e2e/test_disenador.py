@@ -761,7 +761,8 @@ def refused_size(ctx):
             designer.screenshot(size=SIZE)
             type_row(designer, 0, "640")
             if refused is None:
-                check_ends(designer, 1, [DEPTH_LINE, "Error al restablecer la ventana: " + reason],
+                # The width typed is unsaved: it is kept as a signal's edits are.
+                check_ends(designer, 1, [DEPTH_LINE, "Error al restablecer la ventana: " + reason, SAVED_LINE],
                            "no video mode at all")
                 continue
             said(designer, "la ventana del diseñador no cambia de tamaño: " + reason, "a refused size")
