@@ -17,9 +17,20 @@
 
 namespace {
 
-// FNV-1a: enough to tell another program's bytes from ours.
-uint64_t Suma(const char *datos, size_t n, uint64_t h = 14695981039346656037ull) {
-  for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(datos[i])) * 1099511628211ull;
+// FNV-1a over 8 bytes a step, with a shift to carry the high bits down:
+// enough to tell another program's bytes from ours, at memory speed, since
+// every save reads FILE whole to compare it.
+uint64_t Suma(const char *datos, size_t n) {
+  constexpr uint64_t kPrimo = 1099511628211ull;
+  uint64_t h = 14695981039346656037ull ^ n;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t palabra;
+    std::memcpy(&palabra, datos + i, 8);
+    h = (h ^ palabra) * kPrimo;
+    h ^= h >> 29;
+  }
+  for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(datos[i])) * kPrimo;
   return h;
 }
 
@@ -155,14 +166,10 @@ bool CopiarAtributos(const std::string &de, int fd) {
 
 // The copy beside FILE takes FILE's owner, group, permissions (setgid and
 // sticky bits included: the owner goes first, as changing it clears them)
-// and extended attributes, or, for a new file, what creating it would give
-// under the umask. False when one of them cannot be kept.
-bool Igualar(int fd, const std::string &destino, const struct stat *antes) {
-  if (antes == nullptr) {
-    const mode_t mascara = umask(0);
-    umask(mascara);
-    return fchmod(fd, 0666 & ~mascara) == 0;
-  }
+// and extended attributes, or, for a new file, the permissions `nuevo`.
+// False when one of them cannot be kept.
+bool Igualar(int fd, const std::string &destino, const struct stat *antes, mode_t nuevo) {
+  if (antes == nullptr) return fchmod(fd, nuevo) == 0;
   return fchown(fd, antes->st_uid, antes->st_gid) == 0 && fchmod(fd, antes->st_mode & 07777) == 0 &&
          CopiarAtributos(destino, fd);
 }
@@ -176,14 +183,14 @@ enum class Via { Hecho, EnSuSitio, Fallo };
 
 // The new text written beside FILE, flushed, put in its place.
 Via Aparte(const std::string &destino, const std::string &texto, const struct stat *antes,
-           int &motivo) {
+           mode_t nuevo, int &motivo) {
   std::string temporal = En(Carpeta(destino), Prefijo(destino) + kNuevo + "XXXXXX");
   const int fd = mkstemp(temporal.data());
   if (fd < 0) {
     motivo = errno;
     return antes != nullptr && (errno == EACCES || errno == EPERM) ? Via::EnSuSitio : Via::Fallo;
   }
-  if (!Igualar(fd, destino, antes)) {
+  if (!Igualar(fd, destino, antes, nuevo)) {
     close(fd);
     unlink(temporal.c_str());
     return Via::EnSuSitio;
@@ -275,10 +282,13 @@ bool EscribirArchivo(const std::string &archivo, const std::string &texto, std::
   struct stat antes {};
   const bool habia = stat(destino.c_str(), &antes) == 0;
   int motivo = 0;
+  // A new file has what creating it would give under the umask.
+  const mode_t mascara = umask(0);
+  umask(mascara);
   // A hard link would be split by the rename.
   const Via via = habia && antes.st_nlink > 1
                       ? Via::EnSuSitio
-                      : Aparte(destino, texto, habia ? &antes : nullptr, motivo);
+                      : Aparte(destino, texto, habia ? &antes : nullptr, 0666 & ~mascara, motivo);
   if (via == Via::Fallo) return Fallo(archivo, motivo, error);
   if (via == Via::EnSuSitio && !EnSuSitio(archivo, destino, texto, error)) return false;
   if (huella != nullptr) {
@@ -374,6 +384,14 @@ std::vector<std::string> Restos(const std::string &archivo) {
     closedir(d);
   }
   return dichos;
+}
+
+bool EscribirRecuperacion(const std::string &archivo, const std::string &texto,
+                          std::string &error) {
+  const std::string recuperacion = Recuperacion(archivo);
+  int motivo = 0;
+  if (Aparte(recuperacion, texto, nullptr, 0600, motivo) == Via::Hecho) return true;
+  return Fallo(recuperacion, motivo, error);
 }
 
 std::string Recuperacion(const std::string &archivo) {

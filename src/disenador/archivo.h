@@ -56,5 +56,9 @@ std::vector<std::string> Restos(const std::string &archivo);
 
 // The recovery file of FILE: in FILE's folder, named after it and never it.
 std::string Recuperacion(const std::string &archivo);
+// Puts `texto` in FILE's recovery file, as a save does but for the user
+// alone (permissions 0600) and as a file of its own: a link there is
+// replaced, never followed.
+bool EscribirRecuperacion(const std::string &archivo, const std::string &texto, std::string &error);
 
 #endif

@@ -34,8 +34,8 @@ constexpr Uint32 kRecuperacionMs = 1000;
 // How often FILE on the disk is looked at.
 constexpr Uint32 kMiradaMs = 500;
 
-std::optional<Huella> refusada;  // FILE as it was when a save was refused
-std::optional<Huella> avisada;   // FILE as it was when its change was said
+std::optional<Huella> refusada;    // FILE as it was when a save was refused
+std::optional<Huella> avisada;     // FILE as it was when its change was said
 bool recuperacionNuestra = false;  // the recovery file holds this run's edits
 bool ofrecida = false;             // a recovery file of an earlier run is offered
 std::string errorRecuperacion;     // the latest failure to write it, said once
@@ -118,7 +118,7 @@ bool PonerRecuperacion() {
     return false;
   }
   std::string error;
-  if (EscribirArchivo(recuperacion, ed.fuente.Unir(), error)) {
+  if (EscribirRecuperacion(ed.archivo, ed.fuente.Unir(), error)) {
     recuperacionNuestra = true;
     ofrecida = false;
     errorRecuperacion.clear();
@@ -284,8 +284,9 @@ bool CapaSiguiente() {
 void OlvidarSiguientes() { siguientes.clear(); }
 
 void Ofrecer() {
-  for (const std::string &linea : Restos(ed.archivo)) Decir(linea);
   const std::string recuperacion = Recuperacion(ed.archivo);
+  for (const std::string &de : {ed.archivo, recuperacion})
+    for (const std::string &linea : Restos(de)) Decir(linea);
   std::string bytes, error;
   bool existe = false;
   Huella huella;
@@ -299,9 +300,9 @@ void Ofrecer() {
     std::remove(recuperacion.c_str());
     return;
   }
-  const bool nueva = !ed.leida.existe || huella.segundos > ed.leida.segundos ||
-                     (huella.segundos == ed.leida.segundos &&
-                      huella.nanosegundos > ed.leida.nanosegundos);
+  const bool nueva =
+      !ed.leida.existe || huella.segundos > ed.leida.segundos ||
+      (huella.segundos == ed.leida.segundos && huella.nanosegundos > ed.leida.nanosegundos);
   ofrecida = true;
   Decir(ed.archivo + ": hay cambios sin guardar en " + recuperacion +
         (nueva ? "" : ", más viejos que el archivo") + "; Ctrl+R los toma");
@@ -319,7 +320,8 @@ bool Vigilar() {
     pendiente = false;
     dicho = PonerRecuperacion();
   }
-  if (ahora - mirada >= kMiradaMs) {
+  // While a name is typed the status line is the name's.
+  if (!ed.nombre && ahora - mirada >= kMiradaMs) {
     mirada = ahora;
     dicho = MirarDisco() || dicho;
   }
@@ -354,7 +356,9 @@ void ArmarSenales() {
   std::atexit(AlPerderLaPantalla);
 }
 
-int SenalRecibida() { return senalPropia != 0 ? static_cast<int>(senalPropia) : Senalado() ? SIGTERM : 0; }
+int SenalRecibida() {
+  return senalPropia != 0 ? static_cast<int>(senalPropia) : Senalado() ? SIGTERM : 0;
+}
 
 void EnBucle(bool dentro) { enBucle = dentro; }
 
@@ -366,7 +370,7 @@ void Despedir(bool guardar) {
     return;
   }
   std::string error;
-  if (EscribirArchivo(recuperacion, ed.fuente.Unir(), error))
+  if (EscribirRecuperacion(ed.archivo, ed.fuente.Unir(), error))
     Decir(ed.archivo + ": cambios sin guardar en " + recuperacion);
   else
     Decir(error);

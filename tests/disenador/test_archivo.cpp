@@ -252,7 +252,8 @@ TEST_F(EnCarpeta, UnNombreDe255BytesSeGuarda) {
     const std::string recuperacion = Recuperacion((carpeta / nombre).string());
     EXPECT_EQ(fs::path(recuperacion).parent_path(), carpeta) << recuperacion;
     EXPECT_NE(recuperacion, (carpeta / nombre).string());
-    EXPECT_TRUE(EscribirArchivo(recuperacion, "nuevo\n", error)) << largo << ": " << error;
+    EXPECT_TRUE(EscribirRecuperacion((carpeta / nombre).string(), "nuevo\n", error))
+        << largo << ": " << error;
     fs::remove(carpeta / nombre);
     fs::remove(recuperacion);
   }
@@ -394,6 +395,25 @@ TEST_F(EnCarpeta, LaHuellaVeOtroGuardado) {
   Huella escrita;
   ASSERT_TRUE(EscribirArchivo(archivo, "nuevo\n", error, &escrita)) << error;
   EXPECT_TRUE(Igual(escrita, Medir(archivo, true), true));
+}
+
+// The recovery file is the user's alone, whatever the umask, and a link
+// put in its place is replaced, never written through.
+TEST_F(EnCarpeta, LaRecuperacionEsSoloDelUsuario) {
+  const std::string archivo = (carpeta / "ventana.cpp").string();
+  Poner(carpeta / "otro.cpp", "de otro\n");
+  fs::create_symlink("otro.cpp", Recuperacion(archivo));
+  const mode_t antes = umask(0);
+  std::string error;
+  const bool escrito = EscribirRecuperacion(archivo, "cambios\n", error);
+  umask(antes);
+  ASSERT_TRUE(escrito) << error;
+  EXPECT_EQ(Recuperacion(archivo), (carpeta / ".ventana.cpp.recupera").string());
+  EXPECT_FALSE(fs::is_symlink(Recuperacion(archivo)));
+  EXPECT_EQ(Contenido(Recuperacion(archivo)), "cambios\n");
+  EXPECT_EQ(Modo(Recuperacion(archivo)), 0600u);
+  EXPECT_EQ(Contenido(carpeta / "otro.cpp"), "de otro\n");
+  EXPECT_EQ(Nombres(), (std::set<std::string>{".ventana.cpp.recupera", "otro.cpp"}));
 }
 
 }  // namespace
