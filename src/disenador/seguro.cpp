@@ -144,17 +144,22 @@ void GuardarComo(const std::string &nombre) {
     ed.aviso = "guardar como: falta el nombre";
     return;
   }
+  // FILE's own name is a save, on-disk check and all.
+  if (nombre == ed.archivo) {
+    ed.nombre.reset();
+    Guardar();
+    return;
+  }
   if (SoloLectura(nombre)) {
     Decir(nombre + ": solo lectura; no se guarda");
     return;
   }
-  if (nombre != ed.archivo && Medir(nombre, false).existe && existente != nombre) {
+  if (Medir(nombre, false).existe && existente != nombre) {
     existente = nombre;
     Decir(nombre + ": ya existe; Enter otra vez lo sobrescribe, Escape no");
     return;
   }
   existente.reset();
-  const std::string antes = ed.archivo;
   if (!Escribir(nombre, ed.fuente.Unir())) {
     ed.nombre.reset();
     return;
@@ -162,9 +167,10 @@ void GuardarComo(const std::string &nombre) {
   ed.nombre.reset();
   ed.archivo = nombre;
   ed.soloLectura = false;
+  ofrecida = false;  // the recovery file offered was the other name's
   Refrescar();
   Titulo();
-  Decir(nombre + ": guardado" + (nombre == antes ? "" : "; ahora es el archivo"));
+  Decir(nombre + ": guardado; ahora es el archivo");
 }
 
 void Rellenar(std::string &texto, Uint16 u) {

@@ -202,6 +202,18 @@ def options(ctx):
                                 (2, "/dev/zero: no es un archivo normal (un dispositivo, una tubería...)\n"))):
             code, out, err = run(ctx, *args, cwd=s.dir)
             check((code, out) == expected and err == "", "%s: %d %r %r, expected %r" % (args, code, out, err, expected))
+        # Under the size limit but not within a memory limit: refused, never an abort.
+        if sanitizer_runtime(ctx.clock):
+            info("skipped the memory limit: a sanitizer's shadow memory does not fit in one")
+        else:
+            with open(os.path.join(ctx.data, "ventana.cpp"), "rb") as f:
+                write(os.path.join(s.dir, "larga.cpp"), f.read() + b"// " + b"x" * (60 << 20) + b"\n")
+            got = subprocess.run([ctx.clock, "--check", "larga.cpp"], capture_output=True, text=True, cwd=s.dir,
+                                 timeout=30, env=dict(os.environ, SDL_VIDEODRIVER="dummy"),
+                                 preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (200 << 20, 200 << 20)))
+            check((got.returncode, got.stdout) == (2, "larga.cpp: no cabe en la memoria para editarlo\n"),
+                  "a file that does not fit in the memory: %d %r %r" % (got.returncode, got.stdout, got.stderr))
+            os.remove(os.path.join(s.dir, "larga.cpp"))
         for args in ([], ["--nada", "a.cpp"], ["a.cpp", "b.cpp"]):
             code, out, err = run(ctx, *args, cwd=s.dir)
             check(code == 2 and out == "" and err.splitlines()[-1].startswith("Uso: clock-disenador"),
@@ -289,7 +301,8 @@ def place_check_box(designer):
 
 
 @case("a signal with unsaved changes puts them in the recovery file at once and names it: SIGTERM, SIGINT, "
-      "SIGHUP end with 0, SIGQUIT, SIGUSR1, SIGUSR2 as themselves; without changes nothing is written")
+      "SIGHUP end with 0, SIGQUIT, SIGUSR1, SIGUSR2 as themselves; one that came ignored stays ignored; "
+      "without changes nothing is written")
 def signals(ctx):
     for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2):
         with Session(ctx) as s:
@@ -304,9 +317,13 @@ def signals(ctx):
             check(os.path.exists(recovery) and creation_lines(read(recovery).decode()) == [CHECK_BOX],
                   "%s: the recovery file should hold the check box" % sig.name)
     with Session(ctx) as s:
-        designer = start(s, "nueva.cpp")
+        # One that came ignored stays ignored, as nohup wants.
+        designer = start(s, "nueva.cpp", before_exec=lambda: signal.signal(signal.SIGUSR1, signal.SIG_IGN))
+        designer.proc.send_signal(signal.SIGUSR1)
+        designer.key("g")
+        said(designer, "rejilla de 8", "G after an ignored SIGUSR1")
         designer.proc.send_signal(signal.SIGTERM)
-        check_ends(designer, 0, [DEPTH_LINE], "SIGTERM without changes")
+        check_ends(designer, 0, [DEPTH_LINE, "rejilla de 8"], "SIGTERM without changes")
         check(not any(os.path.exists(os.path.join(s.dir, n)) for n in ("nueva.cpp", RECOVERY)),
               "SIGTERM without changes wrote %r" % os.listdir(s.dir))
 
