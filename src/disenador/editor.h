@@ -39,23 +39,25 @@ struct Editor {
   std::string archivo;
   Fuente fuente;
   std::string guardado;  // the bytes FILE holds, as last read or written
-  Huella leida;          // what FILE was then, to tell another program's save
   Historia historia;
-  size_t marca = 0;    // the history's length at the latest save
-  std::string origen;  // how the source in hand came, when not from the open: "leer FILE otra vez"
-  unsigned long ediciones = 0;        // one more each time the source is seen again
-  std::optional<std::string> nombre;  // the name Save As is typing
-  std::vector<Widget> widgets;        // seen from the source, after each change
-  std::vector<Control> controles;     // the canvas's objects, one a widget
-  DatosVentana ventana;               // the window's size and colour
-  int salaAncho = 0, salaAlto = 0;    // the canvas's room, from the window's size
-  int seleccion = -1;                 // the selected widget's index, or -1
-  int elegida = -1;                   // the palette's chosen class, or -1
-  bool cambios = false;               // the source differs from the file
+  std::vector<Widget> widgets;      // seen from the source, after each change
+  std::vector<Control> controles;   // the canvas's objects, one a widget
+  DatosVentana ventana;             // the window's size and colour
+  int salaAncho = 0, salaAlto = 0;  // the canvas's room, from the window's size
+  int seleccion = -1;               // the selected widget's index, or -1
+  int elegida = -1;                 // the palette's chosen class, or -1
+  bool cambios = false;             // the source differs from the file
   bool soloLectura = false;
   bool rejilla = false;
   bool prueba = false;  // F5: the window runs as it will
   std::string aviso;    // the status line
+
+  // Keeping the user's work (seguro.cpp).
+  Huella leida;        // what FILE was when read or last written, to tell another program's save
+  size_t marca = 0;    // the history's length at the latest save
+  std::string origen;  // how the source in hand came, when not from the open: "leer FILE otra vez"
+  unsigned long ediciones = 0;        // one more each time the source is seen again
+  std::optional<std::string> nombre;  // the name Save As is typing
 };
 extern Editor ed;
 
@@ -68,6 +70,7 @@ void Decir(const std::string &texto);
 Widget *Seleccionado();
 void Seleccionar(int i);
 
+// The window's title: FILE, and a * while there are unsaved changes.
 void Titulo();
 
 // Keeping the user's work (seguro.cpp).

@@ -6,7 +6,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -28,13 +27,13 @@ struct Capa {
 };
 std::vector<Capa> anteriores, siguientes;
 
-// The recovery file is written once edits have rested this long, or have
-// gone on this long since the first not yet in it.
+// The recovery file is written this long after the first edit it does not
+// hold yet: a run of typing reaches it every second, not at each key.
 constexpr Uint32 kRecuperacionMs = 1000;
 // How often FILE on the disk is looked at.
 constexpr Uint32 kMiradaMs = 500;
 
-std::optional<Huella> refusada;    // FILE as it was when a save was refused
+std::optional<Huella> rehusada;    // FILE as it was when a save was refused
 std::optional<Huella> avisada;     // FILE as it was when its change was said
 bool recuperacionNuestra = false;  // the recovery file holds this run's edits
 bool ofrecida = false;             // a recovery file of an earlier run is offered
@@ -103,7 +102,7 @@ bool Escribir(const std::string &archivo, const std::string &texto) {
   ed.leida = escrita;
   ed.guardado = texto;
   ed.marca = ed.historia.Hechas().size();
-  refusada.reset();
+  rehusada.reset();
   avisada.reset();
   return true;
 }
@@ -201,8 +200,8 @@ void Guardar() {
     return;
   }
   const Huella ahora = Medir(ed.archivo, true);
-  if (!Igual(ahora, ed.leida, true) && !(refusada && Igual(ahora, *refusada, true))) {
-    refusada = ahora;
+  if (!Igual(ahora, ed.leida, true) && !(rehusada && Igual(ahora, *rehusada, true))) {
+    rehusada = ahora;
     avisada = ahora;
     Decir(ed.archivo +
           ": cambió en el disco desde que se leyó; no se guarda (Ctrl+S otra vez lo sobrescribe, "
@@ -250,7 +249,7 @@ void Recargar() {
   if (!Leer(ed.archivo, bytes, nueva, &leida)) return;
   ed.guardado = bytes;
   ed.leida = leida;
-  refusada.reset();
+  rehusada.reset();
   avisada.reset();
   Cambiar(std::move(nueva), "leer " + ed.archivo + " otra vez");
   Decir(ed.archivo + ": leído otra vez; Ctrl+Z vuelve a lo de antes");
