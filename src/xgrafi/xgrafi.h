@@ -6,6 +6,10 @@
 #ifndef XGRAFI_H
 #define XGRAFI_H
 
+#ifndef __cplusplus
+#error "xgrafi.h is a C++ header (its routines have C++ names and overloads): include it from C++, build with c++"
+#endif
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
