@@ -3,12 +3,10 @@
 // when it runs, so after the video mode is set again drawing follows it.
 // Nothing here flips the screen: a window calls SDL_Flip(screen) once its
 // frame is drawn. Coordinates are pixels from the window's top left corner.
-#ifndef XGRAFI_H
-#define XGRAFI_H
-
-#ifndef __cplusplus
+#if !defined(__cplusplus)
 #error "xgrafi.h is a C++ header (its routines have C++ names and overloads): include it from C++, build with c++"
-#endif
+#elif !defined(XGRAFI_H)
+#define XGRAFI_H
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -649,7 +649,12 @@ def install_cases(ctx):
             ("in the fresh prefix, pkg-config gives the toolkit's and SDL's flags, no rpath and no '..'",
              lambda: pkg_config_module(ctx)),
             ("in the fresh prefix, every cpp block of docs/toolkit.md builds as written",
-             lambda: docs_blocks(ctx))]
+             lambda: docs_blocks(ctx)),
+            ("in the fresh prefix, the shipped examples build with pkg-config and with find_package, "
+             "linking the same libraries", lambda: examples_both_ways(ctx)),
+            ("a program's own init, line, box, bar, plot, putpixel and setcolor never replace the library's",
+             lambda: own_routines(ctx)),
+            ("xgrafi.h included from C stops at once and says it is C++", lambda: header_from_c(ctx))]
 
 
 def reference_pages(a, prefix):
@@ -778,9 +783,9 @@ def window_of_the_designer(ctx):
 
 def pkg_config_module(ctx):
     """What `pkg-config --cflags --libs objetos` gives a program: the
-    toolkit's headers and library, SDL's flags through Requires (the 64-bit
-    module) or by path (the 32-bit one), SDL_image's and SDL_ttf's headers
-    only, no rpath and no path through '..'."""
+    toolkit's headers and library, SDL's and SDL_ttf's flags through
+    Requires (the 64-bit module) or by path (the 32-bit one), SDL_image's
+    headers only, no rpath and no path through '..'."""
     a = ctx.args
     fresh = fresh_prefix(ctx)
     env = fresh_env(ctx)
@@ -790,17 +795,19 @@ def pkg_config_module(ctx):
           "pkg-config objetos gives an rpath or a path through '..': %s" % out)
     own = ["-I%s/include/objetos" % fresh, "-L%s/lib/%s" % (fresh, a.multiarch), "-lobjetos"]
     check(not [f for f in own if f not in flags], "pkg-config objetos should give %s, gives %s" % (own, out))
-    check(not [f for f in flags if re.match(r"-lSDL_(image|ttf)|.*libSDL_(image|ttf)", f)],
-          "a program calls neither SDL_image nor SDL_ttf, yet pkg-config links them: %s" % out)
+    check(not [f for f in flags if re.match(r"-lSDL_image|.*libSDL_image", f)],
+          "a program does not call SDL_image, yet pkg-config links it: %s" % out)
     requires, _ = run_ok(["pkg-config", "--print-requires", "objetos"], "pkg-config --print-requires", env=env)
     if a.bits == 64:
-        check_equal(requires.split(), ["sdl"], "the modules objetos Requires")
-        sdl, _ = run_ok(["pkg-config", "--cflags", "--libs", "sdl"], "pkg-config sdl", env=env)
-        check_equal(sorted(flags), sorted(own + sdl.split()), "pkg-config objetos: its own flags and SDL's")
+        check_equal(sorted(requires.split()), ["SDL_ttf", "sdl"], "the modules objetos Requires")
+        sdl, _ = run_ok(["pkg-config", "--cflags", "--libs", "sdl", "SDL_ttf"], "pkg-config sdl SDL_ttf", env=env)
+        check_equal(sorted(set(flags)), sorted(set(own + sdl.split())),
+                    "pkg-config objetos: its own flags, SDL's and SDL_ttf's")
     else:
         check_equal(requires.split(), [], "the modules the 32-bit objetos Requires")
-        check("-m32" in flags and "/usr/lib/i386-linux-gnu/libSDL-1.2.so.0" in flags,
-              "the 32-bit module should give -m32 and the i386 SDL: %s" % out)
+        wanted = ["-m32", "/usr/lib/i386-linux-gnu/libSDL-1.2.so.0", "/usr/lib/i386-linux-gnu/libSDL_ttf-2.0.so.0"]
+        check(not [f for f in wanted if f not in flags],
+              "the 32-bit module should give -m32, the i386 SDL and SDL_ttf: %s" % out)
 
 
 def docs_blocks(ctx):
@@ -824,6 +831,137 @@ def docs_blocks(ctx):
             failed.append("block %d (starts %r):\n%s%s" % (n, block.split("\n")[0], out, err))
     check(not failed, "cpp blocks of docs/toolkit.md that do not build:\n" + "\n".join(failed))
     print("%d cpp blocks of docs/toolkit.md built" % len(blocks))
+
+
+# The shipped examples (folders under the designer's examples) and the
+# command the documents give for them, run in a copy of each folder.
+EXAMPLES = ("galeria",)
+EXAMPLE_COMMAND = "c++ *.cpp $(pkg-config --cflags --libs objetos)"
+EXAMPLE_PROJECT = """cmake_minimum_required(VERSION 3.16)
+project(ejemplo CXX)
+find_package(objetos 1 REQUIRED)
+file(GLOB fuentes ${CMAKE_SOURCE_DIR}/*.cpp)
+add_executable(ejemplo ${fuentes})
+target_link_libraries(ejemplo PRIVATE objetos::objetos)
+"""
+
+
+def needed(program):
+    """The sonames the program's dynamic section names, sorted."""
+    out, _ = run_ok(["readelf", "-d", "-W", program], "readelf -d " + program)
+    return sorted(re.findall(r"\(NEEDED\)\s+Shared library: \[([^]]+)\]", out))
+
+
+def examples_both_ways(ctx):
+    """Each example the packages ship, copied out of the fresh prefix,
+    builds with the documented command and as a find_package project, and
+    the two programs link the same libraries: objetos.pc and the CMake
+    target agree."""
+    a = ctx.args
+    fresh = fresh_prefix(ctx)
+    examples = os.path.join(fresh, "share/doc/clock-disenador/examples")
+    check_equal(sorted(os.listdir(examples)), sorted(EXAMPLES), "the examples installed")
+    for name in EXAMPLES:
+        work = os.path.join(ctx.folder, "example-" + name)
+        shutil.copytree(os.path.join(examples, name), work)
+        run_ok(["sh", "-c", EXAMPLE_COMMAND + " -o " + name], "%s in the example %s" % (EXAMPLE_COMMAND, name),
+               cwd=work, env=fresh_env(ctx))
+        project = os.path.join(ctx.folder, "example-project-" + name)
+        shutil.copytree(os.path.join(examples, name), project)
+        with open(os.path.join(project, "CMakeLists.txt"), "w") as f:
+            f.write(EXAMPLE_PROJECT)
+        built = os.path.join(project, "build")
+        bits = [] if a.bits == 64 else ["-DCMAKE_CXX_FLAGS=-m32", "-DCMAKE_LIBRARY_ARCHITECTURE=" + a.multiarch]
+        run_ok(["cmake", "-S", project, "-B", built, "-DCMAKE_PREFIX_PATH=" + fresh] + bits,
+               "cmake of the example %s with find_package(objetos)" % name)
+        run_ok(["cmake", "--build", built], "building the example %s with find_package" % name)
+        with_pc, with_cmake = needed(os.path.join(work, name)), needed(os.path.join(built, "ejemplo"))
+        print("%s links %s" % (name, " ".join(with_pc)))
+        check_equal(with_cmake, with_pc, "the libraries of %s built with find_package, against pkg-config" % name)
+
+
+# A program with its own routines of the library's names, each of which says
+# so and ends the program if it is ever called. The library's Abrir and the
+# widgets' drawing must call the library's own.
+OWN_ROUTINES = r"""#include <cstdio>
+#include <cstdlib>
+
+#include "bucle.h"
+#include "objetos.h"
+#include "xgrafi.h"
+
+static void tomado(const char *nombre) {
+  std::printf("the program's own %s was called\n", nombre);
+  std::exit(9);
+}
+int init(int, int) {
+  tomado("init(100, 100)");
+  return 1;
+}
+void line(int, int, int, int) { tomado("line"); }
+void box(int, int, int, int) { tomado("box"); }
+void bar(int, int, int, int) { tomado("bar"); }
+void plot(int, int) { tomado("plot"); }
+void putpixel(int, int, SDL_Color) { tomado("putpixel"); }
+void setcolor(Uint8, Uint8, Uint8) { tomado("setcolor"); }
+
+int main() {
+  const int fallo = Abrir(480, 240, {21, 170, 48, 0}, nullptr, "setam.ttf");
+  std::printf("Abrir returned %d\n", fallo);
+  if (fallo) return fallo;
+  Boton boton(10, 10, 100, 24, "EXIT");
+  SpinBox caja(10, 50, 50, 24, 0, 100, 1);
+  TextoE campo(10, 90, "texto");
+  Chequeo marca(10, 130, "marca");
+  boton.Dibujar(false);
+  caja.Dibujar();
+  campo.Dibujar();
+  marca.Dibujar();
+  std::printf("drawn\n");
+  clean_up();
+  return 0;
+}
+"""
+
+
+def own_routines(ctx):
+    """A program built against the fresh prefix that defines the library's
+    lower-case routines itself opens its window and draws widgets with the
+    library's own: none of its routines runs."""
+    a = ctx.args
+    fresh = fresh_prefix(ctx)
+    libdir = os.path.join(fresh, "lib", a.multiarch)
+    work = os.path.join(ctx.folder, "own")
+    os.makedirs(work)
+    with open(os.path.join(work, "propias.cpp"), "w") as f:
+        f.write(OWN_ROUTINES)
+    run_ok(["sh", "-c", "c++ propias.cpp $(pkg-config --cflags --libs objetos) -o propias"],
+           "building a program with its own init, line and box", cwd=work, env=fresh_env(ctx))
+    env = dict(program_env(ctx.display().name), LD_LIBRARY_PATH=os.pathsep.join(
+        [libdir] + [p for p in [passed_env().get("LD_LIBRARY_PATH")] if p]))
+    asan = sanitizer_runtime(os.path.join(libdir, library(a)))
+    if asan:
+        env["LD_PRELOAD"] = asan
+    status, out, err = run([os.path.join(work, "propias")], cwd="/", env=env, timeout=60)
+    lines = out.splitlines()
+    check(status == 0 and "Abrir returned 0" in lines and "drawn" in lines and "own" not in out,
+          "the program with its own routines: exit %d, expected 0 with the library's own routines called;"
+          "\nstdout:\n%s\nstderr:\n%s" % (status, out, err))
+
+
+def header_from_c(ctx):
+    """A C file that includes xgrafi.h fails with the header's own error
+    first, not with whatever SDL's or the declarations' syntax would give."""
+    work = os.path.join(ctx.folder, "c")
+    os.makedirs(work)
+    with open(os.path.join(work, "prueba.c"), "w") as f:
+        f.write('#include "xgrafi.h"\nint main(void) { return 0; }\n')
+    status, out, err = run(["sh", "-c", "cc -c prueba.c $(pkg-config --cflags objetos)"], cwd=work,
+                           env=fresh_env(ctx))
+    errors = [line for line in err.splitlines() if ": error: " in line]
+    check(status != 0 and errors and "xgrafi.h is a C++ header" in errors[0] and len(errors) == 1,
+          "cc on a C file that includes xgrafi.h should stop with the header's one error, exited %d:\n%s%s"
+          % (status, out, err))
 
 
 def icon_cases(ctx):
@@ -888,8 +1026,9 @@ PACKAGES = (CLOCK_PACKAGE, LIB_PACKAGE, DEV_PACKAGE, DESIGNER_PACKAGE)
 MOVED_FROM = "libobjetos-dev (<< 1.1.0)"
 OLD_VERSION = "1.0.0"
 # The run-time libraries a program built with the toolkit needs: the
-# toolkit's, SDL's (it calls SDL itself) and the compiler's and C library's.
-PROGRAM_NEEDS = ("libc6", "libgcc-s1", "libobjetos1", "libsdl1.2debian", "libstdc++6")
+# toolkit's, SDL's (it calls SDL itself), SDL_ttf's (the headers hand out
+# its fonts) and the compiler's and C library's.
+PROGRAM_NEEDS = ("libc6", "libgcc-s1", "libobjetos1", "libsdl-ttf2.0-0", "libsdl1.2debian", "libstdc++6")
 
 
 def package_layouts(a):
@@ -1349,11 +1488,11 @@ COMMANDS = {"install": install_cases, "icon": icon_cases, "uninstall": uninstall
 TOOLS = {"cmake": "cmake", "desktop-file-validate": "desktop-file-utils", "man": "man-db",
          "lexgrog": "man-db", "groff": "groff-base", "Xvfb": "xvfb", "xdotool": "xdotool",
          "xprop": "x11-utils", "cpack": "cmake", "dpkg-deb": "dpkg", "dpkg-shlibdeps": "dpkg-dev",
-         "file": "file", "readelf": "binutils", "apt-get": "apt", "pkg-config": "pkg-config", "c++": "g++",
+         "file": "file", "readelf": "binutils", "cc": "gcc", "apt-get": "apt", "pkg-config": "pkg-config", "c++": "g++",
          "nm": "binutils", "lintian": "lintian"}
 NEEDS = {
     "install": ("cmake", "desktop-file-validate", "man", "lexgrog", "groff", "Xvfb", "xdotool", "xprop",
-                "pkg-config", "c++", "nm"),
+                "pkg-config", "c++", "cc", "nm", "readelf"),
     "icon": (),
     "uninstall": ("cmake",),
     "deb": ("cpack", "dpkg-deb", "dpkg-shlibdeps", "file", "readelf", "desktop-file-validate", "man",
