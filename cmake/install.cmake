@@ -255,7 +255,7 @@ objetos, so that a window of one's own builds with
 
 The i386 package installs beside the amd64 one, whose SDL development
 packages bring the headers; a 32-bit window then builds with the same
-command, pkg-config reading PKG_CONFIG_LIBDIR=/usr/lib/i386-linux-gnu/pkgconfig.")
+command, with PKG_CONFIG_LIBDIR set to /usr/lib/i386-linux-gnu/pkgconfig.")
 
 # The designer and the gallery link the library of the same version, which
 # dpkg-shlibdeps finds in the library's own staging folder beside theirs

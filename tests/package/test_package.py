@@ -1026,9 +1026,16 @@ PACKAGES = (CLOCK_PACKAGE, LIB_PACKAGE, DEV_PACKAGE, DESIGNER_PACKAGE)
 MOVED_FROM = "libobjetos-dev (<< 1.1.0)"
 OLD_VERSION = "1.0.0"
 # The run-time libraries a program built with the toolkit needs: the
-# toolkit's, SDL's (it calls SDL itself), SDL_ttf's (the headers hand out
-# its fonts) and the compiler's and C library's.
-PROGRAM_NEEDS = ("libc6", "libgcc-s1", "libobjetos1", "libsdl-ttf2.0-0", "libsdl1.2debian", "libstdc++6")
+# toolkit's, SDL's (it calls SDL itself) and the compiler's and C library's;
+# SDL_ttf's only for a program that calls it (dpkg-shlibdeps leaves out a
+# library none of whose symbols the program uses).
+# The Multi-Arch fields (dpkg-deb says "no" for none): the library and its
+# development files of amd64 and i386 install side by side; the designer
+# serves either.
+MULTI_ARCH = {LIB_PACKAGE: "same", DEV_PACKAGE: "same", DESIGNER_PACKAGE: "foreign"}
+# The designer was part of the 1.0.0 libobjetos-dev: an upgrade keeps it.
+RECOMMENDS = {DEV_PACKAGE: DESIGNER_PACKAGE}
+PROGRAM_NEEDS = ("libc6", "libgcc-s1", "libobjetos1", "libsdl1.2debian", "libstdc++6")
 
 
 def package_layouts(a):
@@ -1112,6 +1119,9 @@ def deb_cases(ctx):
         check_equal(field("Maintainer"), a.maintainer, "Maintainer (CLOCK_DEB_MAINTAINER of the tree)")
         check_equal(field("Section"), section, "Section of " + name)
         check_equal(field("Priority"), "optional", "Priority of " + name)
+        check_equal(field("Source"), "clock", "Source of " + name)
+        check_equal(field("Multi-Arch"), MULTI_ARCH.get(name, "no"), "Multi-Arch of " + name)
+        check_equal(field("Recommends"), RECOMMENDS.get(name, ""), "Recommends of " + name)
         description = field("Description").split("\n")
         check(len(description) > 2 and description[0] and all(line.startswith(" ") for line in description[1:]),
               "Description should be a summary and an indented extended text, is %r" % description)
@@ -1129,7 +1139,7 @@ def deb_cases(ctx):
         control = os.path.join(ctx.folder, "control-fields-" + name)
         run_ok(["dpkg-deb", "-e", deb, control], "dpkg-deb -e")
         extra = sorted(set(os.listdir(control)) - {"control", "md5sums"})
-        check_equal(extra, ["shlibs", "triggers"] if name == LIB_PACKAGE else [],
+        check_equal(extra, ["shlibs", "symbols", "triggers"] if name == LIB_PACKAGE else [],
                     "control files of %s besides control and md5sums (no maintainer script)" % name)
         return depends, control
 
@@ -1158,10 +1168,26 @@ def deb_cases(ctx):
                         "shlibs of " + LIB_PACKAGE)
         with open(os.path.join(state["control"][LIB_PACKAGE], "triggers")) as f:
             check_equal(f.read().split(), ["activate-noawait", "ldconfig"], "triggers of " + LIB_PACKAGE)
-        # The headers include SDL's; the module names SDL's own modules.
+        # The symbols file names each symbol the packaged library exports and
+        # no other (dpkg-gensymbols -c4 fails on any difference).
+        symbols = os.path.join(state["control"][LIB_PACKAGE], "symbols")
+        with open(symbols) as f:
+            check_equal(f.readline().strip(), "libobjetos.so.1 %s #MINVER#" % LIB_PACKAGE,
+                        "the first line of the symbols file")
+        tree = os.path.join(ctx.folder, "symbols-" + LIB_PACKAGE)
+        run_ok(["dpkg-deb", "-x", debs()[LIB_PACKAGE], tree], "dpkg-deb -x")
+        run_ok(["dpkg-gensymbols", "-p" + LIB_PACKAGE, "-v" + a.version, "-P" + tree, "-I" + symbols, "-c4",
+                "-O" + os.path.join(ctx.folder, "symbols.made")], "dpkg-gensymbols -c4 on the packaged library")
+        # The headers include SDL's; the 64-bit module names SDL's own
+        # modules, the 32-bit one the i386 libraries by their paths, whose
+        # development packages could not go beside the amd64 ones.
+        if a.bits == 64:
+            dev_needs = {"libsdl1.2-dev": None, "libsdl-image1.2-dev": None, "libsdl-ttf2.0-dev": None,
+                         "pkg-config": None}
+        else:
+            dev_needs = {"libsdl1.2debian": None, "libsdl-ttf2.0-0": None}
         check_equal(sorted(depends[DEV_PACKAGE].items()),
-                    sorted({LIB_PACKAGE: "(= %s)" % a.version, "libsdl1.2-dev": None, "libsdl-image1.2-dev": None,
-                            "libsdl-ttf2.0-dev": None, "pkg-config": None}.items()),
+                    sorted(dict(dev_needs, **{LIB_PACKAGE: "(= %s)" % a.version}).items()),
                     "Depends of " + DEV_PACKAGE)
         needs(DESIGNER_PACKAGE, depends[DESIGNER_PACKAGE], ("libc6", "libstdc++6", "libsdl1.2debian"),
               ("libc6", "libstdc++6"))
@@ -1237,6 +1263,10 @@ def deb_cases(ctx):
             check_equal(elf_bits(path), a.bits, "ELF class of the packaged %s" % real)
             out, _ = run_ok(["readelf", "-S", "-W", path], "readelf")
             check(".symtab" not in out, "the packaged %s should be stripped, has a symbol table" % real)
+            # Under /usr the loader finds the library in its own folder.
+            out, _ = run_ok(["readelf", "-d", "-W", path], "readelf -d")
+            check(not re.search(r"\((RUNPATH|RPATH)\)", out), "the packaged %s carries a search path:\n%s"
+                  % (real, "\n".join(l for l in out.splitlines() if "PATH" in l)))
         for page in MAN_PAGES:
             check_man_page(os.path.join(root, "usr/share/man/man1", page + ".1.gz"), page, "packaged " + page)
         for page in MAN3_PAGES:
@@ -1297,7 +1327,8 @@ def deb_cases(ctx):
         check_equal(depends[LIB_PACKAGE], "(>= %s)" % a.version, "the version of %s it needs" % LIB_PACKAGE)
 
     return [("cpack makes clock, libobjetos1, libobjetos-dev and clock-disenador _<version>_<arch>.deb", builds),
-            ("fields, dependencies, Breaks/Replaces, shlibs and the ldconfig trigger, no maintainer script",
+            ("fields, dependencies, Multi-Arch, Breaks/Replaces, shlibs, symbols and the ldconfig trigger, "
+             "no maintainer script",
              fields),
             ("Depends lets the packages that run install where sdl12-compat is the system's SDL 1.2 (%s)"
              % SDL12_COMPAT_SHIM, on_sdl12_compat),
@@ -1487,7 +1518,7 @@ COMMANDS = {"install": install_cases, "icon": icon_cases, "uninstall": uninstall
 # CPack's: without it CPack skips dpkg-shlibdeps, and Depends lacks the libraries.
 TOOLS = {"cmake": "cmake", "desktop-file-validate": "desktop-file-utils", "man": "man-db",
          "lexgrog": "man-db", "groff": "groff-base", "Xvfb": "xvfb", "xdotool": "xdotool",
-         "xprop": "x11-utils", "cpack": "cmake", "dpkg-deb": "dpkg", "dpkg-shlibdeps": "dpkg-dev",
+         "xprop": "x11-utils", "cpack": "cmake", "dpkg-deb": "dpkg", "dpkg-shlibdeps": "dpkg-dev", "dpkg-gensymbols": "dpkg-dev",
          "file": "file", "readelf": "binutils", "cc": "gcc", "apt-get": "apt", "pkg-config": "pkg-config", "c++": "g++",
          "nm": "binutils", "lintian": "lintian"}
 NEEDS = {
@@ -1495,7 +1526,7 @@ NEEDS = {
                 "pkg-config", "c++", "cc", "nm", "readelf"),
     "icon": (),
     "uninstall": ("cmake",),
-    "deb": ("cpack", "dpkg-deb", "dpkg-shlibdeps", "file", "readelf", "desktop-file-validate", "man",
+    "deb": ("cpack", "dpkg-deb", "dpkg-shlibdeps", "dpkg-gensymbols", "file", "readelf", "desktop-file-validate", "man",
             "lexgrog", "lintian", "pkg-config", "c++"),
     "deb-install": ("cpack", "dpkg-shlibdeps", "file", "apt-get", "desktop-file-validate", "man", "Xvfb",
                     "xdotool", "xprop", "pkg-config", "c++"),
