@@ -25,7 +25,9 @@
                checksums, what dpkg-shlibdeps says a window built against
                them needs, and lintian (no error, no warning).
   deb-install  installs a stand-in of the 1.0.0 libobjetos-dev on this machine
-               with apt-get, then the new packages over it, checks where each
+               with apt-get, then upgrades it with apt-get dist-upgrade from a
+               local archive of the new packages (the designer must stay) and
+               installs the clock from there, checks where each
                file went, opens the manual pages, runs the clock from the
                installed desktop entry and the gallery, builds a window with
                the one pkg-config command and removes the packages again.
@@ -1404,6 +1406,32 @@ def old_dev_package(ctx, debs):
     return deb
 
 
+def local_archive(ctx, debs, apt, apt_env):
+    """apt's options for an archive of the given packages alone: a local
+    repository with lists of its own and no package cache, so that this
+    machine's lists and cache stay as they are. Updates those lists."""
+    repo = os.path.join(ctx.folder, "repo")
+    os.makedirs(repo)
+    for deb in debs:
+        shutil.copy(deb, repo)
+    out, _ = run_ok(["dpkg-scanpackages", "--multiversion", "."], "dpkg-scanpackages", cwd=repo)
+    with open(os.path.join(repo, "Packages"), "w") as f:
+        f.write(out)
+    own = os.path.join(ctx.folder, "apt")
+    os.makedirs(os.path.join(own, "lists", "partial"))
+    os.makedirs(os.path.join(own, "sources.list.d"))
+    with open(os.path.join(own, "sources.list"), "w") as f:
+        f.write("deb [trusted=yes] file:%s ./\n" % repo)
+    options = []
+    for setting in ("Dir::Etc::SourceList=" + os.path.join(own, "sources.list"),
+                    "Dir::Etc::SourceParts=" + os.path.join(own, "sources.list.d"),
+                    "Dir::State::Lists=" + os.path.join(own, "lists"),
+                    "Dir::Cache::pkgcache=", "Dir::Cache::srcpkgcache=", "APT::Sandbox::User=root"):
+        options += ["-o", setting]
+    run_ok(apt + options + ["update"], "apt-get update of the local archive", env=apt_env, timeout=400)
+    return options
+
+
 def deb_install_cases(ctx):
     a = ctx.args
     if os.geteuid() != 0:
@@ -1434,7 +1462,16 @@ def deb_install_cases(ctx):
         apt_install([os.path.join(os.path.dirname(debs[CLOCK_PACKAGE]), os.path.basename(old))],
                     "apt-get install the 1.0.0 %s" % DEV_PACKAGE)
         check_equal(installed_version(DEV_PACKAGE), OLD_VERSION, "the version of %s installed first" % DEV_PACKAGE)
-        apt_install(list(debs.values()), "apt-get install over the 1.0.0 %s" % DEV_PACKAGE)
+        # As a user upgrades: the new packages in an archive, and
+        # dist-upgrade. The designer, which 1.0.0's package held, stays.
+        archive = local_archive(ctx, list(debs.values()), apt, apt_env)
+        run_ok(apt + archive + ["dist-upgrade"], "apt-get dist-upgrade from the 1.0.0 %s" % DEV_PACKAGE,
+               env=apt_env, timeout=400)
+        for name in (LIB_PACKAGE, DEV_PACKAGE, DESIGNER_PACKAGE):
+            check_equal(installed_version(name), a.version,
+                        "the version of %s after apt-get dist-upgrade from the 1.0.0 %s" % (name, DEV_PACKAGE))
+        run_ok(apt + archive + ["install", CLOCK_PACKAGE], "apt-get install " + CLOCK_PACKAGE, env=apt_env,
+               timeout=400)
         for name in PACKAGES:
             out, _ = run_ok(["dpkg-query", "-W", "-f", "${Status} ${Architecture} ${Version}", name], "dpkg-query")
             check_equal(out, "install ok installed %s %s" % (a.arch, a.version), "the state of " + name)
@@ -1501,8 +1538,8 @@ def deb_install_cases(ctx):
             run(apt + ["remove"] + list(PACKAGES), env=apt_env, timeout=400)
 
     ctx.cleanup = cleanup
-    return [("apt-get installs the 1.0.0 %s, then the new packages over it: each file moves to its package, "
-             "the trigger runs ldconfig" % DEV_PACKAGE, upgrades),
+    return [("apt-get installs the 1.0.0 %s, dist-upgrade from an archive of the new packages keeps the designer: "
+             "each file moves to its package, the trigger runs ldconfig" % DEV_PACKAGE, upgrades),
             ("man finds every page, man 3 Boton opens", man_finds),
             ("the installed clock starts from its desktop entry and from /, the gallery on the packaged library",
              runs),
@@ -1518,7 +1555,7 @@ COMMANDS = {"install": install_cases, "icon": icon_cases, "uninstall": uninstall
 # CPack's: without it CPack skips dpkg-shlibdeps, and Depends lacks the libraries.
 TOOLS = {"cmake": "cmake", "desktop-file-validate": "desktop-file-utils", "man": "man-db",
          "lexgrog": "man-db", "groff": "groff-base", "Xvfb": "xvfb", "xdotool": "xdotool",
-         "xprop": "x11-utils", "cpack": "cmake", "dpkg-deb": "dpkg", "dpkg-shlibdeps": "dpkg-dev", "dpkg-gensymbols": "dpkg-dev",
+         "xprop": "x11-utils", "cpack": "cmake", "dpkg-deb": "dpkg", "dpkg-shlibdeps": "dpkg-dev", "dpkg-gensymbols": "dpkg-dev", "dpkg-scanpackages": "dpkg-dev",
          "file": "file", "readelf": "binutils", "cc": "gcc", "apt-get": "apt", "pkg-config": "pkg-config", "c++": "g++",
          "nm": "binutils", "lintian": "lintian"}
 NEEDS = {
@@ -1528,7 +1565,7 @@ NEEDS = {
     "uninstall": ("cmake",),
     "deb": ("cpack", "dpkg-deb", "dpkg-shlibdeps", "dpkg-gensymbols", "file", "readelf", "desktop-file-validate", "man",
             "lexgrog", "lintian", "pkg-config", "c++"),
-    "deb-install": ("cpack", "dpkg-shlibdeps", "file", "apt-get", "desktop-file-validate", "man", "Xvfb",
+    "deb-install": ("cpack", "dpkg-shlibdeps", "dpkg-scanpackages", "file", "apt-get", "desktop-file-validate", "man", "Xvfb",
                     "xdotool", "xprop", "pkg-config", "c++"),
 }
 
