@@ -24,6 +24,11 @@
                dependencies, Breaks/Replaces, shlibs and trigger, contents,
                checksums, what dpkg-shlibdeps says a window built against
                them needs, and lintian (no error, no warning).
+  deb-multiarch  (the 32-bit tree) installs its libobjetos1 and libobjetos-dev
+               beside those of the 64-bit tree (--other-tree) with the amd64
+               SDL development packages, builds a 64-bit and a 32-bit window
+               with the documented commands, runs both on their libraries
+               and removes the packages. Root, lock and skips as deb-install.
   deb-install  installs a stand-in of the 1.0.0 libobjetos-dev on this machine
                with apt-get, then upgrades it with apt-get dist-upgrade from a
                local archive of the new packages (the designer must stay) and
@@ -1045,16 +1050,18 @@ def package_layouts(a):
             DESIGNER_PACKAGE: disenador_layout()}
 
 
-def build_debs(ctx):
-    """The tree's packages, made by cpack: package name -> .deb path."""
+def build_debs(ctx, tree=None, arch=None):
+    """The packages of the tree (the one tested by default) for its
+    Debian architecture, made by cpack: package name -> .deb path."""
     a = ctx.args
-    out = os.path.join(ctx.folder, "deb")
-    run_ok(["cpack", "-G", "DEB", "-B", out, "--config", os.path.join(a.tree, "CPackConfig.cmake")], "cpack",
+    tree, arch = tree or a.tree, arch or a.arch
+    out = os.path.join(ctx.folder, "deb-" + arch)
+    run_ok(["cpack", "-G", "DEB", "-B", out, "--config", os.path.join(tree, "CPackConfig.cmake")], "cpack",
            timeout=240)
     debs = sorted(n for n in os.listdir(out) if n.endswith(".deb"))
     names = PACKAGES
-    check_equal(debs, sorted("%s_%s_%s.deb" % (name, a.version, a.arch) for name in names), "packages cpack made")
-    return {name: os.path.join(out, "%s_%s_%s.deb" % (name, a.version, a.arch)) for name in names}
+    check_equal(debs, sorted("%s_%s_%s.deb" % (name, a.version, arch) for name in names), "packages cpack made")
+    return {name: os.path.join(out, "%s_%s_%s.deb" % (name, a.version, arch)) for name in names}
 
 
 def provides(package, arch):
@@ -1465,6 +1472,7 @@ def deb_install_cases(ctx):
         # As a user upgrades: the new packages in an archive, and
         # dist-upgrade. The designer, which 1.0.0's package held, stays.
         archive = local_archive(ctx, list(debs.values()), apt, apt_env)
+        state["tried"] = True
         run_ok(apt + archive + ["dist-upgrade"], "apt-get dist-upgrade from the 1.0.0 %s" % DEV_PACKAGE,
                env=apt_env, timeout=400)
         for name in (LIB_PACKAGE, DEV_PACKAGE, DESIGNER_PACKAGE):
@@ -1522,10 +1530,14 @@ def deb_install_cases(ctx):
         shown(ctx.display(), [os.path.join(work, "a.out")], "/", CANVAS[2:], "the window built on this machine",
               ctx.folder, library=multiarch_lib)
 
+    def ours():
+        # apt knows a package that came from the local archive, and never
+        # got installed, by no name: only those installed are named.
+        return [name for name in PACKAGES if installed_version(name)]
+
     def removes():
         check(state.get("tried"), "not installed (see the first case)")
-        state["removed"] = True
-        run_ok(apt + ["remove"] + list(PACKAGES), "apt-get remove", env=apt_env, timeout=400)
+        run_ok(apt + ["remove"] + ours(), "apt-get remove", env=apt_env, timeout=400)
         left = [p for p in ("/usr/bin/clock", "/usr/libexec/clock", "/usr/share/clock",
                             "/usr/share/applications/clock.desktop", "/usr/bin/clock-disenador",
                             "/usr/include/objetos", multiarch_lib, "/usr/share/man/man3/Boton.3.gz")
@@ -1534,8 +1546,8 @@ def deb_install_cases(ctx):
 
     def cleanup():
         # Whatever failed above, no package of ours stays on the machine.
-        if state.get("tried") and not state.get("removed"):
-            run(apt + ["remove"] + list(PACKAGES), env=apt_env, timeout=400)
+        if state.get("tried") and ours():
+            run(apt + ["remove"] + ours(), env=apt_env, timeout=400)
 
     ctx.cleanup = cleanup
     return [("apt-get installs the 1.0.0 %s, dist-upgrade from an archive of the new packages keeps the designer: "
@@ -1548,8 +1560,99 @@ def deb_install_cases(ctx):
             ("apt-get removes them and their files", removes)]
 
 
+# The other build's tree and architecture, for the 32-bit tree's packages
+# installed beside the 64-bit ones.
+NATIVE = {"arch": "amd64", "multiarch": "x86_64-linux-gnu"}
+# The documented commands that build a 64-bit and a 32-bit window against
+# the installed packages.
+BUILD_64 = "c++ ventana.cpp $(pkg-config --cflags --libs objetos) -o ventana64"
+BUILD_32 = ("c++ ventana.cpp $(PKG_CONFIG_LIBDIR=/usr/lib/i386-linux-gnu/pkgconfig pkg-config --cflags --libs objetos)"
+            " -o ventana32")
+# SDL's development packages, which the amd64 libobjetos-dev brings and the
+# i386 one must leave alone.
+SDL_DEV = ("libsdl1.2-dev", "libsdl-image1.2-dev", "libsdl-ttf2.0-dev")
+
+
+def installed_version_of(name, arch):
+    return installed_version("%s:%s" % (name, arch))
+
+
+def deb_multiarch_cases(ctx):
+    """The 32-bit tree's libobjetos1 and libobjetos-dev installed beside the
+    64-bit tree's (--other-tree) with the amd64 SDL development packages;
+    a 64-bit and a 32-bit window built with the documented commands and run."""
+    a = ctx.args
+    if os.geteuid() != 0:
+        raise Skip("not root: the packages are not installed on this machine")
+    if not a.other_tree or not os.path.exists(os.path.join(a.other_tree, "CPackConfig.cmake")):
+        raise Skip("no 64-bit tree built at %s (the test command builds it first)" % a.other_tree)
+    ctx.lock = take_machine_lock()
+    present = {name: installed_version(name) for name in PACKAGES}
+    present = {name: version for name, version in present.items() if version}
+    if present:
+        raise Skip("packages of ours are already installed here (%s); they are left alone"
+                   % ", ".join("%s %s" % item for item in sorted(present.items())))
+    state = {}
+    apt = ["apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=180"]
+    apt_env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+    both = [(LIB_PACKAGE, NATIVE["arch"]), (DEV_PACKAGE, NATIVE["arch"]), (LIB_PACKAGE, a.arch),
+            (DEV_PACKAGE, a.arch)]
+
+    def side_by_side():
+        native = build_debs(ctx, a.other_tree, NATIVE["arch"])
+        own = build_debs(ctx)
+        debs = [native[LIB_PACKAGE], native[DEV_PACKAGE], own[LIB_PACKAGE], own[DEV_PACKAGE]]
+        sdl_before = {name: installed_version_of(name, NATIVE["arch"]) for name in SDL_DEV}
+        check(all(sdl_before.values()), "the amd64 SDL development packages should be here: %s" % sdl_before)
+        state["tried"] = True
+        out, _ = run_ok(apt + ["install", "--no-install-recommends"] + debs,
+                        "apt-get install the amd64 and the i386 %s and %s" % (LIB_PACKAGE, DEV_PACKAGE),
+                        env=apt_env, timeout=400)
+        print(out)
+        check(re.search(r"\b0 to remove\b", out), "apt-get removed packages to install them side by side:\n" + out)
+        for name, arch in both:
+            check_equal(installed_version_of(name, arch), a.version, "the version of %s:%s installed" % (name, arch))
+        check_equal({name: installed_version_of(name, NATIVE["arch"]) for name in SDL_DEV}, sdl_before,
+                    "the amd64 SDL development packages after the install")
+        added = [name for name in SDL_DEV if installed_version_of(name, a.arch)]
+        check(not added, "the i386 %s brought SDL's i386 development packages %s" % (DEV_PACKAGE, added))
+
+    def windows_run():
+        check(state.get("tried"), "not installed (see the first case)")
+        work = os.path.join(ctx.folder, "windows")
+        os.makedirs(work)
+        shutil.copy(os.path.join(a.source, "tests/data/disenador/ventana.cpp"), work)
+        env = {k: v for k, v in os.environ.items() if not k.startswith("PKG_CONFIG")}
+        for command, program, bits, multiarch in ((BUILD_64, "ventana64", 64, NATIVE["multiarch"]),
+                                                  (BUILD_32, "ventana32", 32, a.multiarch)):
+            run_ok(["sh", "-c", command], command, cwd=work, env=env)
+            check_equal(elf_bits(os.path.join(work, program)), bits, "ELF class of " + program)
+            shown(ctx.display(), [os.path.join(work, program)], "/", CANVAS[2:], "the %d-bit window" % bits,
+                  ctx.folder, library="/usr/lib/%s/libobjetos.so.1" % multiarch)
+
+    def installed():
+        return ["%s:%s" % pair for pair in both if installed_version_of(*pair)]
+
+    def removes():
+        check(state.get("tried"), "not installed (see the first case)")
+        run_ok(apt + ["remove"] + installed(), "apt-get remove", env=apt_env, timeout=400)
+        check_equal(installed(), [], "packages of ours left after apt-get remove")
+
+    def cleanup():
+        # Whatever failed above, no package of ours stays on the machine.
+        if state.get("tried") and installed():
+            run(apt + ["remove"] + installed(), env=apt_env, timeout=400)
+
+    ctx.cleanup = cleanup
+    return [("the amd64 and the i386 %s and %s install side by side, with the amd64 SDL development packages, "
+             "nothing removed" % (LIB_PACKAGE, DEV_PACKAGE), side_by_side),
+            ("a 64-bit and a 32-bit window build with the documented commands and run on their libraries",
+             windows_run),
+            ("apt-get removes the four packages", removes)]
+
+
 COMMANDS = {"install": install_cases, "icon": icon_cases, "uninstall": uninstall_cases, "deb": deb_cases,
-            "deb-install": deb_install_cases}
+            "deb-install": deb_install_cases, "deb-multiarch": deb_multiarch_cases}
 
 # The tools each command runs, with the Debian package of each. `file` is
 # CPack's: without it CPack skips dpkg-shlibdeps, and Depends lacks the libraries.
@@ -1565,6 +1668,7 @@ NEEDS = {
     "uninstall": ("cmake",),
     "deb": ("cpack", "dpkg-deb", "dpkg-shlibdeps", "dpkg-gensymbols", "file", "readelf", "desktop-file-validate", "man",
             "lexgrog", "lintian", "pkg-config", "c++"),
+    "deb-multiarch": ("cpack", "dpkg-shlibdeps", "file", "apt-get", "Xvfb", "xdotool", "xprop", "pkg-config", "c++"),
     "deb-install": ("cpack", "dpkg-shlibdeps", "dpkg-scanpackages", "file", "apt-get", "desktop-file-validate", "man", "Xvfb",
                     "xdotool", "xprop", "pkg-config", "c++"),
 }
@@ -1583,6 +1687,7 @@ def main():
     parser.add_argument("--version", help="the package's version")
     parser.add_argument("--multiarch", help="the library folder's multiarch name")
     parser.add_argument("--build-type", help="the tree's CMAKE_BUILD_TYPE")
+    parser.add_argument("--other-tree", help="deb-multiarch: the 64-bit build tree")
     args = parser.parse_args()
 
     results = []
