@@ -23,7 +23,7 @@
                libobjetos-dev, clock-disenador) and inspects them: fields,
                dependencies, Breaks/Replaces, shlibs and trigger, contents,
                checksums, what dpkg-shlibdeps says a window built against
-               them needs, and lintian (no error, no warning).
+               them needs, and lintian -EIL +pedantic (no tag at all).
   deb-multiarch  (the 32-bit tree) installs its libobjetos1 and libobjetos-dev
                beside those of the 64-bit tree (--other-tree) with the amd64
                SDL development packages, builds a 64-bit and a 32-bit window
@@ -1291,13 +1291,13 @@ def deb_cases(ctx):
 
     def lintian():
         # One run over every package, as lintian's start-up is most of its time.
-        status, out, err = run(["lintian", "--tag-display-limit", "0", "-I", "-E"] + list(debs().values()),
-                               timeout=300)
+        status, out, err = run(["lintian", "--tag-display-limit", "0", "-E", "-I", "-L", "+pedantic"]
+                               + list(debs().values()), timeout=300)
         print("lintian exited %d:\n%s%s" % (status, out, err))
-        # Errors and warnings fail; notes (I:) and experimental tags (X:) are
-        # printed for a person to weigh.
-        bad = [line for line in out.splitlines() if line[:2] in ("E:", "W:")]
-        check(not bad, "lintian reports errors or warnings:\n%s" % "\n".join(bad))
+        # Every tag fails, down to the pedantic (P:) and experimental (X:)
+        # ones; lintian's own notices (N:) are no tags.
+        bad = [line for line in out.splitlines() if re.match(r"[EWIPX]: ", line)]
+        check(not bad, "lintian reports tags:\n%s" % "\n".join(bad))
         check(status in (0, 1), "lintian itself failed (%d): %s" % (status, err))
 
     def program_needs():
@@ -1345,7 +1345,7 @@ def deb_cases(ctx):
             ("unpacked: desktop entry, icons, stripped programs and library, manual pages, md5sums", unpacked),
             ("a window built against libobjetos-dev needs libobjetos1 to run, and no -dev package (dpkg-shlibdeps)",
              program_needs),
-            ("lintian reports no error and no warning", lintian)]
+            ("lintian -EIL +pedantic reports no tag", lintian)]
 
 
 # One machine-wide lock for the cases that install packages: every tree on
