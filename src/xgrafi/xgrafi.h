@@ -4,7 +4,7 @@
 // Nothing here flips the screen: a window calls SDL_Flip(screen) once its
 // frame is drawn. Coordinates are pixels from the window's top left corner.
 #if !defined(__cplusplus)
-#error "xgrafi.h is a C++ header (its routines have C++ names and overloads): include it from C++, build with c++"
+#error "xgrafi.h is a C++ header (C++ names, overloads): include it from C++, build with c++"
 #elif !defined(XGRAFI_H)
 #define XGRAFI_H
 
