@@ -1091,6 +1091,10 @@ def deb_cases(ctx):
     a = ctx.args
     state = {}
     layouts = package_layouts(a)
+    # CPack's dpkg-shlibdeps asks this machine's dpkg who holds a library: a
+    # libobjetos another tree's deb-install has installed meanwhile would
+    # answer for the designer's. The machine's package lock keeps them apart.
+    ctx.lock = take_machine_lock()
 
     def debs():
         check(state.get("debs"), "no packages (see the first case)")
@@ -1295,8 +1299,12 @@ def deb_cases(ctx):
                                + list(debs().values()), timeout=300)
         print("lintian exited %d:\n%s%s" % (status, out, err))
         # Every tag fails, down to the pedantic (P:) and experimental (X:)
-        # ones; lintian's own notices (N:) are no tags.
-        bad = [line for line in out.splitlines() if re.match(r"[EWIPX]: ", line)]
+        # ones; lintian's own notices (N:) are no tags. A sanitizer build is
+        # built without the release's hardening flags (-z now, fortify):
+        # lintian's hardening notes are its own.
+        sanitized = sanitizer_runtime(os.path.join(state["root"], "usr/lib", a.multiarch, library(a)))
+        bad = [line for line in out.splitlines() if re.match(r"[EWIPX]: ", line)
+               and not (sanitized and re.match(r"I: \S+ hardening-no-(bindnow|fortify-functions) ", line))]
         check(not bad, "lintian reports tags:\n%s" % "\n".join(bad))
         check(status in (0, 1), "lintian itself failed (%d): %s" % (status, err))
 
