@@ -14,6 +14,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 usage() { echo "usage: $0 check|write TREE" >&2; exit 2; }
 [ $# -eq 2 ] || usage
+for tool in abidw abidiff; do
+  command -v "$tool" > /dev/null || { echo "$tool is missing (Debian package: abigail-tools)" >&2; exit 1; }
+done
 mode=$1
 tree=$(cd "$2" && pwd)
 library=$(readlink -f "$tree/src/libobjetos.so.1")

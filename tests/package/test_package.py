@@ -1666,19 +1666,20 @@ COMMANDS = {"install": install_cases, "icon": icon_cases, "uninstall": uninstall
 # CPack's: without it CPack skips dpkg-shlibdeps, and Depends lacks the libraries.
 TOOLS = {"cmake": "cmake", "desktop-file-validate": "desktop-file-utils", "man": "man-db",
          "lexgrog": "man-db", "groff": "groff-base", "Xvfb": "xvfb", "xdotool": "xdotool",
-         "xprop": "x11-utils", "cpack": "cmake", "dpkg-deb": "dpkg", "dpkg-shlibdeps": "dpkg-dev", "dpkg-gensymbols": "dpkg-dev", "dpkg-scanpackages": "dpkg-dev",
-         "file": "file", "readelf": "binutils", "cc": "gcc", "apt-get": "apt", "pkg-config": "pkg-config", "c++": "g++",
-         "nm": "binutils", "lintian": "lintian"}
+         "xprop": "x11-utils", "cpack": "cmake", "dpkg-deb": "dpkg", "dpkg-shlibdeps": "dpkg-dev",
+         "dpkg-gensymbols": "dpkg-dev", "dpkg-scanpackages": "dpkg-dev", "file": "file", "readelf": "binutils",
+         "cc": "gcc", "apt-get": "apt", "pkg-config": "pkg-config", "c++": "g++", "nm": "binutils",
+         "lintian": "lintian"}
 NEEDS = {
     "install": ("cmake", "desktop-file-validate", "man", "lexgrog", "groff", "Xvfb", "xdotool", "xprop",
                 "pkg-config", "c++", "cc", "nm", "readelf"),
     "icon": (),
     "uninstall": ("cmake",),
-    "deb": ("cpack", "dpkg-deb", "dpkg-shlibdeps", "dpkg-gensymbols", "file", "readelf", "desktop-file-validate", "man",
-            "lexgrog", "lintian", "pkg-config", "c++"),
+    "deb": ("cpack", "dpkg-deb", "dpkg-shlibdeps", "dpkg-gensymbols", "file", "readelf", "desktop-file-validate",
+            "man", "lexgrog", "lintian", "pkg-config", "c++"),
     "deb-multiarch": ("cpack", "dpkg-shlibdeps", "file", "apt-get", "Xvfb", "xdotool", "xprop", "pkg-config", "c++"),
-    "deb-install": ("cpack", "dpkg-shlibdeps", "dpkg-scanpackages", "file", "apt-get", "desktop-file-validate", "man", "Xvfb",
-                    "xdotool", "xprop", "pkg-config", "c++"),
+    "deb-install": ("cpack", "dpkg-shlibdeps", "dpkg-scanpackages", "file", "apt-get", "desktop-file-validate",
+                    "man", "Xvfb", "xdotool", "xprop", "pkg-config", "c++"),
 }
 
 
