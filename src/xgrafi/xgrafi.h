@@ -3,7 +3,9 @@
 // when it runs, so after the video mode is set again drawing follows it.
 // Nothing here flips the screen: a window calls SDL_Flip(screen) once its
 // frame is drawn. Coordinates are pixels from the window's top left corner.
-#ifndef XGRAFI_H
+#if !defined(__cplusplus)
+#error "xgrafi.h is a C++ header (C++ names, overloads): include it from C++, build with c++"
+#elif !defined(XGRAFI_H)
 #define XGRAFI_H
 
 #include <SDL.h>
