@@ -83,7 +83,8 @@ void AbrirYGuardar(const std::string &archivo, double &abrir, double &guardar) {
     Morir(error);
   if (Widgets(f).size() != NUM_CLASES) Morir("the widgets were not read");
   const auto t1 = std::chrono::steady_clock::now();
-  if (!EscribirArchivo(archivo, f.Unir(), error)) Morir(error);
+  // A save first reads FILE whole, to see that no other program changed it.
+  if (!Medir(archivo, true).existe || !EscribirArchivo(archivo, f.Unir(), error)) Morir(error);
   const auto t2 = std::chrono::steady_clock::now();
   abrir = std::chrono::duration<double>(t1 - t0).count();
   guardar = std::chrono::duration<double>(t2 - t1).count();

@@ -169,6 +169,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CLOCK_DEB_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${CLOCK_DEB_ARCH})
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Every package is built from this one source tree. No Homepage field: the
+# project has no public home yet.
+set(CPACK_DEBIAN_PACKAGE_SOURCE clock)
 # dpkg-shlibdeps gives libc6, libgcc-s1, libstdc++6 and the SDL 1.2 libraries
 # with the versions their symbols need; the font is no link-time dependency.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -205,6 +208,15 @@ set(CPACK_DEBIAN_LIB_PACKAGE_REPLACES ${OBJETOS_DEB_MOVED})
 set(CPACK_DEBIAN_LIB_PACKAGE_DEPENDS ${CLOCK_FONT_PACKAGE})
 set(CPACK_OBJETOS_LDCONFIG_BY_TRIGGER libobjetos1)
 set(CPACK_POST_BUILD_SCRIPTS ${CLOCK_PACKAGING}/deb_post_build.cmake)
+# Its symbols file, as Debian's C++ libraries write theirs (packaging/
+# deb_post_build.cmake makes it from the template and the library).
+set(CPACK_OBJETOS_SYMBOLS libobjetos1=${CLOCK_PACKAGING}/libobjetos1.symbols)
+# The amd64 and i386 library and development packages install side by side:
+# what their architectures' packages share (headers, manual pages, documents)
+# is byte for byte the same, and the rest lies under lib/<multiarch>. The
+# designer is a program whose files are the same for any architecture's
+# program: it serves a -dev package of every architecture.
+set(CPACK_OBJETOS_MULTIARCH libobjetos1=same libobjetos-dev=same clock-disenador=foreign)
 set(CPACK_COMPONENT_LIB_DESCRIPTION
     "widget toolkit and graphics layer of the clock, the shared library
 The clock's graphics layer and widgets (buttons, a check box, text fields,
@@ -213,12 +225,24 @@ spin boxes) and the loop every window runs, as a shared library over SDL 1.2.
 This package has what a program built with the toolkit needs to run; the
 headers are in libobjetos-dev.")
 
-# What a program is built with: the same version of the library, SDL's own
-# development packages (the headers include SDL's) and pkg-config.
+# What a program is built with: the same version of the library and what
+# objetos.pc names. The 64-bit module Requires SDL's and SDL_ttf's modules,
+# so it needs their development packages and pkg-config (SDL_image's too, for
+# Requires.private). The 32-bit one names the amd64 SDL headers and the i386
+# SDL and SDL_ttf libraries by their paths: it needs those libraries only, as
+# SDL's development packages of two architectures cannot be installed side
+# by side; the headers and pkg-config come with the amd64 libobjetos-dev.
+# The designer, which writes a window's source, is recommended, as 1.0.0's
+# libobjetos-dev held it: an upgrade keeps it.
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libobjetos-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
-    "libobjetos1 (= ${PROJECT_VERSION}), libsdl1.2-dev, libsdl-image1.2-dev, libsdl-ttf2.0-dev, pkg-config")
+if(CLOCK_M32)
+  set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libobjetos1 (= ${PROJECT_VERSION}), libsdl1.2debian, libsdl-ttf2.0-0")
+else()
+  set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
+      "libobjetos1 (= ${PROJECT_VERSION}), libsdl1.2-dev, libsdl-image1.2-dev, libsdl-ttf2.0-dev, pkg-config")
+endif()
+set(CPACK_DEBIAN_DEV_PACKAGE_RECOMMENDS clock-disenador)
 set(CPACK_COMPONENT_DEV_DESCRIPTION
     "widget toolkit and graphics layer of the clock, development files
 The clock's graphics layer and widgets (buttons, a check box, text fields,
@@ -227,7 +251,11 @@ spin boxes) and the loop every window runs, as a shared library over SDL 1.2.
 This package has the headers xgrafi.h, objetos.h and bucle.h, their manual
 pages (section 3), the pkg-config module objetos and the CMake package
 objetos, so that a window of one's own builds with
- c++ ventana.cpp $(pkg-config --cflags --libs objetos)")
+ c++ ventana.cpp $(pkg-config --cflags --libs objetos)
+
+The i386 package installs beside the amd64 one, whose SDL development
+packages bring the headers; a 32-bit window then builds with the same
+command, with PKG_CONFIG_LIBDIR set to /usr/lib/i386-linux-gnu/pkgconfig.")
 
 # The designer and the gallery link the library of the same version, which
 # dpkg-shlibdeps finds in the library's own staging folder beside theirs

@@ -48,7 +48,9 @@ set(OBJETOS_MAN3_PAGES Objetos Xboton Boton CBoton Chequeo TextoE TextoS SpinBox
 set(OBJETOS_MAN3_DATE 2026-12-25)
 set(OBJETOS_OUT ${CMAKE_BINARY_DIR}/objetos)
 
-# Installed programs find the library from their own folder.
+# Installed programs find the library from their own folder; under /usr, as
+# the packages install them, the loader looks in its folder anyway, and the
+# RUNPATH is taken out at install time (below).
 file(RELATIVE_PATH bin_to_lib /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${OBJETOS_LIBDIR})
 file(RELATIVE_PATH libexec_to_lib /prefix/${OBJETOS_INSTALL_LIBEXEC} /prefix/${OBJETOS_LIBDIR})
 set_target_properties(disenador PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
@@ -102,12 +104,11 @@ install(FILES ${OBJETOS_OUT}/objetosConfig.cmake ${OBJETOS_OUT}/objetosConfigVer
 # The pkg-config module, written at install time with the prefix it is
 # installed under: no rpath (the system's library folder needs none, and a
 # prefix of one's own is the user's to name) and no path through "..". A
-# program calls SDL itself (SDL_Flip, the events) and includes the headers of
-# SDL_ttf, through xgrafi.h: it takes SDL's flags and library, and only the
-# flags of SDL_image and SDL_ttf, whose libraries the toolkit alone links.
+# program links what the installed CMake target links (OBJETOS_PUBLIC_MODULES,
+# cmake/sdl.cmake): SDL and SDL_ttf; SDL_image only the toolkit links.
 # The 32-bit module cannot name SDL's modules, since the i386 SDL has no
 # development files beside the 64-bit ones here: it gives the same headers'
-# flags and the i386 SDL library by its path, with -m32.
+# flags and the i386 libraries by their paths, with -m32.
 if(CLOCK_M32)
   set(OBJETOS_PC_REQUIRES "")
   set(OBJETOS_PC_REQUIRES_PRIVATE "")
@@ -116,10 +117,11 @@ if(CLOCK_M32)
   list(JOIN SDLPKG_CFLAGS_OTHER " " options)
   set(OBJETOS_PC_CFLAGS "-m32 ${includes} ${options} ")
   set(OBJETOS_PC_LIBS "-m32 ")
-  set(OBJETOS_PC_LIBS_AFTER " ${SDL32_DIR}/libSDL-1.2.so.0")
+  list(JOIN OBJETOS_PUBLIC_LIBS " " libraries)
+  set(OBJETOS_PC_LIBS_AFTER " ${libraries}")
 else()
-  set(OBJETOS_PC_REQUIRES "sdl")
-  set(OBJETOS_PC_REQUIRES_PRIVATE "SDL_image SDL_ttf")
+  list(JOIN OBJETOS_PUBLIC_MODULES " " OBJETOS_PC_REQUIRES)
+  set(OBJETOS_PC_REQUIRES_PRIVATE "SDL_image")
   set(OBJETOS_PC_CFLAGS "")
   set(OBJETOS_PC_LIBS "")
   set(OBJETOS_PC_LIBS_AFTER "")
@@ -135,6 +137,13 @@ include([[${OBJETOS_ROOT}/packaging/objetos_pc.cmake]])
 
 install(TARGETS disenador RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT disenador)
 install(TARGETS galeria RUNTIME DESTINATION ${OBJETOS_INSTALL_LIBEXEC} COMPONENT disenador)
+install(CODE "
+if(CMAKE_INSTALL_PREFIX MATCHES [[^/usr/*$]])
+  foreach(program [[${CMAKE_INSTALL_BINDIR}/clock-disenador]] [[${OBJETOS_INSTALL_LIBEXEC}/galeria]])
+    file(RPATH_REMOVE FILE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\")
+  endforeach()
+endif()
+" COMPONENT disenador)
 install(FILES ${OBJETOS_ROOT}/src/galeria/galeria.cpp ${OBJETOS_ROOT}/src/galeria/galeria.h
               ${OBJETOS_ROOT}/src/galeria/ventana.cpp
         DESTINATION ${OBJETOS_INSTALL_EXAMPLES}/galeria COMPONENT disenador)

@@ -20,6 +20,19 @@ else()
   target_link_libraries(sdl INTERFACE ${SDLPKG_LDFLAGS})
 endif()
 
+# What a program built with the shared toolkit links besides it: SDL, which
+# it calls itself (SDL_Flip, the events), and SDL_ttf, whose fonts the
+# headers hand out (font, font1, font2: a window measures its texts with
+# them). SDL_image stays the toolkit's own. objetos.pc and the installed
+# CMake target both name these and no other.
+set(OBJETOS_PUBLIC_MODULES sdl SDL_ttf)
+if(CLOCK_M32)
+  set(OBJETOS_PUBLIC_LIBS ${SDL32_DIR}/libSDL-1.2.so.0 ${SDL32_DIR}/libSDL_ttf-2.0.so.0)
+else()
+  pkg_check_modules(SDLPUBLIC REQUIRED ${OBJETOS_PUBLIC_MODULES})
+  set(OBJETOS_PUBLIC_LIBS ${SDLPUBLIC_LDFLAGS})
+endif()
+
 # Xlib, which the graphics layer reads the desktop's scale and sets the
 # window's icons with (classic SDL links it too): by its path for the
 # 32-bit build, as SDL above.

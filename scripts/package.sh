@@ -5,9 +5,16 @@
 # designer and the gallery):
 # build/deb-amd64 (64-bit) and build/deb-i386 (32-bit, -m32) into
 # build/packages/, and prints the packages' paths.
-# Usage: scripts/package.sh
+# Usage: scripts/package.sh [-jN]   (N build jobs; every core by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=$(nproc)
+case "${1:-}" in
+  "") ;;
+  -j[1-9]*) jobs=${1#-j} ;;
+  *) echo "usage: $0 [-jN]" >&2; exit 2 ;;
+esac
+[[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [-jN]" >&2; exit 2; }
 scripts/setup.sh test
 # CPack runs dpkg-shlibdeps only on the files `file` says are programs.
 for tool in dpkg-shlibdeps file; do
@@ -18,7 +25,7 @@ mkdir -p "$out"
 for arch in amd64 i386; do
   tree=build/deb-$arch
   cmake --preset "deb-$arch" > "$tree.log" 2>&1 || { cat "$tree.log"; exit 1; }
-  cmake --build --preset "deb-$arch" -j "$(nproc)" >> "$tree.log" 2>&1 || { cat "$tree.log"; exit 1; }
+  cmake --build --preset "deb-$arch" -j "$jobs" >> "$tree.log" 2>&1 || { cat "$tree.log"; exit 1; }
   # The package directory holds CPack's staging folder too; only the .debs are kept.
   rm -rf "$tree/cpack"
   (cd "$tree" && cpack -G DEB -B "$PWD/cpack") >> "$tree.log" 2>&1 || { cat "$tree.log"; exit 1; }

@@ -21,8 +21,8 @@ run=(build-essential cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev libsdl-t
      fonts-liberation2 python3)
 native=("${run[@]}" g++-multilib clang-format-14
         libgtest-dev googletest libbenchmark-dev libx11-dev
-        xvfb xdotool x11-utils x11-apps faketime imagemagick
-        desktop-file-utils lintian man-db file clang libclang-rt-14-dev libsdl1.2-compat)
+        xvfb xdotool x11-utils x11-apps twm faketime imagemagick
+        desktop-file-utils lintian man-db file abigail-tools appstream clang libclang-rt-14-dev libsdl1.2-compat)
 foreign=(libsdl1.2debian:i386 libsdl-image1.2:i386 libsdl-ttf2.0-0:i386 libsdl1.2-compat:i386)
 
 mode=${1:-test}

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -23,25 +24,22 @@ Editor ed;
 namespace {
 
 constexpr SDL_Color kGris = {190, 190, 190, 0};
-size_t marcaGuardado = 0;  // the history's length at the latest save
-bool avisado = false;      // the unsaved changes were said: the next Escape ends
+bool avisado = false;  // the unsaved changes were said: the next Escape ends
 bool salir = false;
 int codigo = 0;               // the designer's exit code
 std::optional<Widget> copia;  // Ctrl+C's widget
-
-void Titulo() {
-  SDL_WM_SetCaption(("clock-disenador " + ed.archivo + (ed.cambios ? " *" : "")).c_str(), nullptr);
-}
 
 // What is not saved: the latest commands since the save.
 std::string SinGuardar() {
   const std::vector<Orden> &hechas = ed.historia.Hechas();
   std::string que;
-  if (hechas.size() > marcaGuardado) {
-    for (size_t i = std::max(marcaGuardado, hechas.size() - std::min<size_t>(hechas.size(), 3));
+  if (hechas.size() > ed.marca) {
+    for (size_t i = std::max(ed.marca, hechas.size() - std::min<size_t>(hechas.size(), 3));
          i < hechas.size(); ++i)
       que += (que.empty() ? "" : ", ") + hechas[i].nombre;
-    if (hechas.size() - marcaGuardado > 3) que = "..., " + que;
+    if (hechas.size() - ed.marca > 3) que = "..., " + que;
+  } else if (!ed.origen.empty()) {
+    que = ed.origen;
   } else {
     que = "deshecho lo guardado";
   }
@@ -69,24 +67,6 @@ void Repaint() {
   SDL_Flip(screen);
 }
 
-void Guardar() {
-  const std::string texto = ed.fuente.Unir();
-  ed.soloLectura = SoloLectura(ed.archivo);
-  if (ed.soloLectura) {
-    Decir(ed.archivo + ": solo lectura; no se guarda");
-    return;
-  }
-  std::string error;
-  if (!EscribirArchivo(ed.archivo, texto, error)) {
-    Decir(error);
-    return;
-  }
-  ed.guardado = texto;
-  marcaGuardado = ed.historia.Hechas().size();
-  Refrescar();
-  Decir(ed.archivo + ": guardado");
-}
-
 void Pedir(const char *que) { Decir(std::string("nada que ") + que); }
 
 // The widgets whose texts are written in UTF-8, and what the status line
@@ -102,10 +82,10 @@ void DecirUtf8(const std::vector<Widget> &en) {
   std::string nombres;
   for (const Widget &w : en) nombres += (nombres.empty() ? "" : ", ") + w.Nombre();
   Decir("texto en UTF-8, la ventana lo dibujará así (" + nombres +
-        "); Ctrl+L lo escribe en Latin-1");
+        "); Ctrl+E lo escribe en Latin-1");
 }
 
-// Ctrl+L: the selected widget's UTF-8 texts, or every one with nothing
+// Ctrl+E: the selected widget's UTF-8 texts, or every one with nothing
 // selected, written in Latin-1; one step of the history.
 void PasarALatin1() {
   Widget *w = Seleccionado();
@@ -162,16 +142,26 @@ void Escape() {
 void Teclado(const SDL_keysym &k) {
   const bool ctrl = (k.mod & KMOD_CTRL) != 0, shift = (k.mod & KMOD_SHIFT) != 0;
   if (k.sym != SDLK_ESCAPE) avisado = false;
-  if (ed.prueba) {
+  if (TeclaNombre(k)) {
+  } else if (ed.prueba) {
     if (k.sym == SDLK_F5) {
       ed.prueba = false;
       Decir("edición");
     } else {
       TeclaPrueba(k);
     }
+  } else if (ctrl && shift && k.sym == SDLK_s) {
+    CerrarPanel();
+    PedirNombre();
   } else if (ctrl && k.sym == SDLK_s) {
     Guardar();
   } else if (ctrl && k.sym == SDLK_l) {
+    CerrarPanel();
+    Recargar();
+  } else if (ctrl && k.sym == SDLK_r) {
+    CerrarPanel();
+    Recuperar();
+  } else if (ctrl && k.sym == SDLK_e) {
     CerrarPanel();
     PasarALatin1();
   } else if (ctrl && (k.sym == SDLK_y || (k.sym == SDLK_z && shift))) {
@@ -253,10 +243,13 @@ void Movimiento(const SDL_MouseMotionEvent &m) {
 const Ventana Disenador = {Repaint, Eventos, nullptr, Teclado, Movimiento};
 
 // The close box asks as Escape does when there are unsaved changes; a
-// signal ends the designer as it ends every window of the toolkit.
+// signal ends the designer as it ends every window of the toolkit, once
+// the unsaved changes are in the recovery file.
 void Bucle() {
-  while (!salir && !Senalado()) {
+  EnBucle(true);
+  while (!salir && SenalRecibida() == 0) {
     SDL_Delay(10);
+    if (Vigilar()) Repaint();
     SDL_Event e;
     while (!salir && SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) {
@@ -290,9 +283,15 @@ bool Abrir(const std::string &archivo, std::string &error) {
   ed.archivo = archivo;
   std::string bytes;
   bool existe = false;
-  if (!LeerArchivo(archivo, bytes, existe, error)) return false;
+  if (!LeerArchivo(archivo, bytes, existe, error, &ed.leida)) return false;
   if (!existe) bytes = FuenteVacia();
-  if (!Cortar(bytes, archivo, ed.fuente, error)) return false;
+  // A file under the size limit may still not fit in the memory left.
+  try {
+    if (!Cortar(bytes, archivo, ed.fuente, error)) return false;
+  } catch (const std::bad_alloc &) {
+    error = archivo + ": no cabe en la memoria para editarlo";
+    return false;
+  }
   ed.guardado = bytes;
   ed.soloLectura = SoloLectura(archivo);
   Refrescar();
@@ -339,6 +338,10 @@ void Sala() {
 
 }  // namespace
 
+void Titulo() {
+  SDL_WM_SetCaption(("clock-disenador " + ed.archivo + (ed.cambios ? " *" : "")).c_str(), nullptr);
+}
+
 int PanelX() { return kLienzoX + ed.salaAncho + 10; }
 int SentenciaY() { return kLienzoY + ed.salaAlto + 7; }
 int AvisoY() { return SentenciaY() + 20; }
@@ -365,6 +368,7 @@ void Seleccionar(int i) {
 }
 
 void Refrescar() {
+  ++ed.ediciones;
   ed.widgets = Widgets(ed.fuente);
   ed.ventana = VentanaDe(ed.fuente);
   Sala();
@@ -395,6 +399,7 @@ void Aplicar(Orden o, bool fusionable) {
   }
   // The selection is a widget, wherever the command leaves it in the list.
   const int id = Seleccionado() ? Seleccionado()->id : -1;
+  OlvidarSiguientes();
   ed.historia.Hacer(ed.fuente, std::move(o), fusionable);
   Refrescar();
   ed.seleccion = -1;
@@ -403,19 +408,20 @@ void Aplicar(Orden o, bool fusionable) {
 }
 
 void Deshacer() {
-  if (!ed.historia.Deshacer(ed.fuente)) return Pedir("deshacer");
+  if (!ed.historia.Deshacer(ed.fuente) && !CapaAnterior()) return Pedir("deshacer");
   Seleccionar(-1);
   Refrescar();
 }
 
 void Rehacer() {
-  if (!ed.historia.Rehacer(ed.fuente)) return Pedir("rehacer");
+  if (!ed.historia.Rehacer(ed.fuente) && !CapaSiguiente()) return Pedir("rehacer");
   Seleccionar(-1);
   Refrescar();
 }
 
 int main(int argc, char **argv) {
   Amparar();
+  ArmarSenales();
   std::vector<std::string> archivos;
   bool comprobar = false, opciones = true;
   for (int i = 1; i < argc; ++i) {
@@ -472,8 +478,12 @@ int main(int argc, char **argv) {
   CrearPaleta();
   if (ed.soloLectura) Decir(ed.archivo + ": solo lectura");
   if (const std::vector<Widget> en = EnUtf8(ed.widgets); !en.empty()) DecirUtf8(en);
+  Ofrecer();
   Repaint();
   Bucle();
+  const int senal = SenalRecibida();
+  Despedir(senal != 0 || codigo != 0);
   clean_up();
+  Rematar(senal);
   return codigo;
 }

@@ -7,9 +7,11 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "archivo.h"
 #include "diseno.h"
 #include "fuente.h"
 #include "ordenes.h"
@@ -49,6 +51,13 @@ struct Editor {
   bool rejilla = false;
   bool prueba = false;  // F5: the window runs as it will
   std::string aviso;    // the status line
+
+  // Keeping the user's work (seguro.cpp).
+  Huella leida;        // what FILE was when read or last written, to tell another program's save
+  size_t marca = 0;    // the history's length at the latest save
+  std::string origen;  // how the source in hand came, when not from the open: "leer FILE otra vez"
+  unsigned long ediciones = 0;        // one more each time the source is seen again
+  std::optional<std::string> nombre;  // the name Save As is typing
 };
 extern Editor ed;
 
@@ -60,6 +69,42 @@ void Refrescar();
 void Decir(const std::string &texto);
 Widget *Seleccionado();
 void Seleccionar(int i);
+
+// The window's title: FILE, and a * while there are unsaved changes.
+void Titulo();
+
+// Keeping the user's work (seguro.cpp).
+// Ctrl+S: FILE written, unless it changed on the disk since it was read or
+// written; the refused save's second Ctrl+S writes over it.
+void Guardar();
+// Ctrl+Shift+S: a name typed in the status line, Enter saves there and it
+// is FILE from then on, Escape lets it go.
+void PedirNombre();
+bool TeclaNombre(const SDL_keysym &k);  // false when no name is being typed
+// Ctrl+L reads FILE again, Ctrl+R takes the recovery file offered at open:
+// each one step, which Ctrl+Z undoes back to the source as it was.
+void Recargar();
+void Recuperar();
+// The layers below and above the source in hand, for Ctrl+Z and Ctrl+Y
+// past its own history; a new command forgets the ones above.
+bool CapaAnterior();
+bool CapaSiguiente();
+void OlvidarSiguientes();
+// Once the window is up: what a save cut short left, and a recovery file.
+void Ofrecer();
+// Each turn of the loop: the recovery file within a second or two of an
+// edit, FILE on the disk looked at twice a second. Whether it said something.
+bool Vigilar();
+// SIGQUIT, SIGUSR1 and SIGUSR2 end the loop as SIGTERM does, and a lost X
+// server still leaves the edits in the recovery file.
+void ArmarSenales();
+void EnBucle(bool dentro);
+int SenalRecibida();  // the signal that ended the loop, or 0
+// The designer ends: with `guardar`, unsaved edits go to the recovery file
+// and a line names it; else the run's recovery file goes.
+void Despedir(bool guardar);
+// SIGQUIT, SIGUSR1 and SIGUSR2 then end the process as they would have.
+void Rematar(int senal);
 
 // The canvas (lienzo.cpp).
 void PintarLienzo();

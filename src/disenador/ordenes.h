@@ -32,6 +32,8 @@ class Historia {
   bool Rehacer(Fuente &f);
   // The next command starts a step of its own.
   void Sellar() { sellada_ = true; }
+  // What was undone can no longer be redone: a new source takes its place.
+  void OlvidarDeshechas() { deshechas_.clear(); }
   const std::vector<Orden> &Hechas() const { return hechas_; }
 
  private:

@@ -226,7 +226,7 @@ void PintarPanel() {
   }
   if (w->utf8) {
     // The text is drawn above as the built window will draw it.
-    PrintTexto(PanelX(), kLienzoY + (Filas(*w) + 1) * kPanelPaso, "UTF-8: Ctrl+L a Latin-1", font1,
+    PrintTexto(PanelX(), kLienzoY + (Filas(*w) + 1) * kPanelPaso, "UTF-8: Ctrl+E a Latin-1", font1,
                kRojo);
   }
 }

@@ -53,6 +53,14 @@ void AbrirEstandar(int fd) {
   if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
 }
 
+// A signal the program starts with ignored was ignored on purpose: nohup
+// ignores SIGHUP, a shell ignores SIGINT for a job it starts in the
+// background. Ignored it stays.
+bool Ignorada(int s) {
+  struct sigaction actual;
+  return sigaction(s, nullptr, &actual) == 0 && actual.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
 void SinSonido() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
@@ -69,7 +77,7 @@ void Amparar() {
   sigset_t senales;
   sigemptyset(&senales);
   for (int s : {SIGTERM, SIGINT, SIGHUP}) {
-    sigaction(s, &accion, nullptr);
+    if (!Ignorada(s)) sigaction(s, &accion, nullptr);
     sigaddset(&senales, s);
   }
   // A launcher may leave them blocked; one already pending is taken here.

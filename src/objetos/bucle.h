@@ -42,7 +42,9 @@ void SinSonido();
 // sure the standard descriptors 0, 1 and 2 are open (on /dev/null where one
 // was closed), makes a write to a reader that has gone fail instead of
 // ending the process, and has SIGTERM, SIGINT and SIGHUP end the loop as a
-// quit request does. It cannot fail.
+// quit request does; one of them that the program started with ignored (as
+// nohup and a shell's background job leave them) stays ignored. It cannot
+// fail.
 void Amparar();
 // Opens a window of width x height pixels (init), fills it with the start
 // colour inicio and shows it, then loads the picture into background and

@@ -1,7 +1,11 @@
 // The display, the assets and text output.
 #include <SDL_image.h>
 
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -130,13 +134,37 @@ int init(int width, int height) {
   return 1;
 }
 
+// An asset's file for reading, or null when it is not a regular file, as for
+// one that is missing. A named pipe would hold the start until a writer
+// came, a folder or a device is no asset: the open waits for nothing, and
+// the file is told by what it is, not by its name.
+static SDL_RWops *AbrirAsset(const char *path) {
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd == -1) return nullptr;
+  struct stat datos;
+  FILE *archivo = nullptr;
+  if (fstat(fd, &datos) == 0 && S_ISREG(datos.st_mode)) archivo = fdopen(fd, "rb");
+  if (archivo == nullptr) {
+    close(fd);
+    return nullptr;
+  }
+  SDL_RWops *leido = SDL_RWFromFP(archivo, 1);
+  if (leido == nullptr) std::fclose(archivo);
+  return leido;
+}
+
+static TTF_Font *AbrirFuente(const char *fontFile, int size) {
+  SDL_RWops *archivo = AbrirAsset(fontFile);
+  return archivo == nullptr ? nullptr : TTF_OpenFontRW(archivo, 1, size);
+}
+
 // Opens one of the three faces; prints the failure line on its own. The
 // shared library, built with XGRAFI_FUENTE, opens that font when a relative
 // path does not open from the working directory: its windows carry no font.
 static TTF_Font *open_font(const char *fontFile, int size, const char *failure) {
-  TTF_Font *opened = TTF_OpenFont(fontFile, size);
+  TTF_Font *opened = AbrirFuente(fontFile, size);
 #ifdef XGRAFI_FUENTE
-  if (opened == nullptr && fontFile[0] != '/') opened = TTF_OpenFont(XGRAFI_FUENTE, size);
+  if (opened == nullptr && fontFile[0] != '/') opened = AbrirFuente(XGRAFI_FUENTE, size);
 #endif
   if (opened == nullptr) std::printf("%s\n", failure);
   return opened;
@@ -162,7 +190,8 @@ int load_files(const char *picture, const char *second, const char *fontFile) {
 }
 
 SDL_Surface *load_image(const char *path) {
-  SDL_Surface *loaded = IMG_Load(path);
+  SDL_RWops *archivo = AbrirAsset(path);
+  SDL_Surface *loaded = archivo == nullptr ? nullptr : IMG_Load_RW(archivo, 1);
   if (loaded == nullptr) {
     std::printf("Error al cargar %s\n", path);
     return nullptr;

@@ -9,7 +9,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -18,9 +20,15 @@
 
 namespace {
 
-int escala = 1;                  // how much the layer itself enlarges a window
+int pedida = 1;                  // how much the desktop asks the layer to enlarge a window
+int escala = 1;                  // how much the layer enlarges this window: as asked, if it fits
 SDL_Surface *ventana = nullptr;  // the enlarged video surface
 SDL_Surface *lienzo = nullptr;   // the 1x surface that `screen` names in its place
+
+// The desktop's size, or 0 where SDL did not tell it: read before the
+// first video mode is set, after which SDL tells the window's own size.
+int anchoPantalla = 0;
+int altoPantalla = 0;
 
 // The icon in all its sizes, as Iconos gave them, and the flips of `screen`
 // since init: the pictures go on the window after its second.
@@ -98,6 +106,44 @@ void Bloquear(const SDL_SysWMinfo &info) {
 void Desbloquear(const SDL_SysWMinfo &info) {
   XFlush(info.info.x11.display);
   if (info.info.x11.unlock_func != nullptr) info.info.x11.unlock_func();
+}
+
+// Xlib's handler of X errors before the layer's: SDL's own, which hands what
+// it does not take on to Xlib's default, which ends the program.
+XErrorHandler anteriorX = nullptr;
+// Whether an error about a window not the program's has been told yet.
+bool avisadoX = false;
+
+// A window manager that dies destroys its frames round the program's window
+// while SDL may still be asking about them (over SDL2 its parent's place on
+// the screen, at every move): the error names a window that is no longer
+// the manager's, and never was the program's. Only the program's own
+// window is worth its end.
+int ErrorX(Display *x, XErrorEvent *e) {
+  SDL_SysWMinfo info;
+  const bool propia =
+      !VentanaX(info) ||
+      !VentanaAjena(e->error_code, e->resourceid,
+                    {info.info.x11.window, info.info.x11.wmwindow, info.info.x11.fswindow});
+  if (propia) return anteriorX(x, e);
+  if (!avisadoX) {
+    avisadoX = true;
+    char nombre[80] = "";
+    XGetErrorText(x, e->error_code, nombre, sizeof nombre);
+    std::fprintf(
+        stderr,
+        "X: %s en la petición %d sobre la ventana 0x%lx, que no es del programa: se ignora\n",
+        nombre, e->request_code, e->resourceid);
+  }
+  return 0;
+}
+
+// SDL sets its handler as its video starts, and puts Xlib's back as it ends.
+void TomarErroresX() {
+  SDL_SysWMinfo info;
+  if (!VentanaX(info)) return;
+  const XErrorHandler actual = XSetErrorHandler(ErrorX);
+  if (actual != ErrorX) anteriorX = actual;
 }
 
 // The icon's pictures as _NET_WM_ICON holds them: for each, its width and
@@ -192,15 +238,29 @@ int EscalaPedida(bool conX) {
   return veces;
 }
 
+int EscalaQueCabe(int veces, int ancho, int alto, int anchoDisponible, int altoDisponible) {
+  if (anchoDisponible > 0 && ancho > 0) veces = std::min(veces, anchoDisponible / ancho);
+  if (altoDisponible > 0 && alto > 0) veces = std::min(veces, altoDisponible / alto);
+  return std::max(veces, 1);
+}
+
 void PrepararEscala(int veces) {
-  escala = 1;
+  pedida = escala = 1;
   vueltas = 0;
+  const SDL_VideoInfo *pantalla = SDL_GetVideoInfo();
+  anchoPantalla = pantalla == nullptr ? 0 : pantalla->current_w;
+  altoPantalla = pantalla == nullptr ? 0 : pantalla->current_h;
   // sdl12-compat could enlarge the window itself, but SDL2 then stretches
   // the whole picture at every present, which cost the idle clock 40 % more
   // at a scale of 2: the layer enlarges on both SDLs. A user's own setting
   // of sdl12-compat's scaling is left to it.
   if (SobreSDL2() && std::getenv("SDL12COMPAT_WINDOW_SCALING") != nullptr) return;
-  escala = veces;
+  pedida = veces;
+}
+
+bool VentanaAjena(int codigo, unsigned long ventana, std::initializer_list<unsigned long> propias) {
+  if (codigo != BadWindow && codigo != BadDrawable) return false;
+  return std::find(propias.begin(), propias.end(), ventana) == propias.end();
 }
 
 bool SobreSDL2() {
@@ -210,7 +270,10 @@ bool SobreSDL2() {
 
 SDL_Surface *PonerVentana() {
   SoltarLienzo();
+  // A window larger than the screen would put its controls beyond reach.
+  escala = EscalaQueCabe(pedida, SCREEN_WIDTH, SCREEN_HEIGHT, anchoPantalla, altoPantalla);
   screen = SDL_SetVideoMode(SCREEN_WIDTH * escala, SCREEN_HEIGHT * escala, SCREEN_BPP, 0);
+  if (screen != nullptr) TomarErroresX();
   if (screen == nullptr || escala == 1) return screen;
   const SDL_PixelFormat *f = screen->format;
   lienzo = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT, f->BitsPerPixel,

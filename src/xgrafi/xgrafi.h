@@ -3,7 +3,9 @@
 // when it runs, so after the video mode is set again drawing follows it.
 // Nothing here flips the screen: a window calls SDL_Flip(screen) once its
 // frame is drawn. Coordinates are pixels from the window's top left corner.
-#ifndef XGRAFI_H
+#if !defined(__cplusplus)
+#error "xgrafi.h is a C++ header (C++ names, overloads): include it from C++, build with c++"
+#elif !defined(XGRAFI_H)
 #define XGRAFI_H
 
 #include <SDL.h>
@@ -58,8 +60,11 @@ void Iconos(const void *const pictures[], const int sizes[], int count);
 // is printed.
 int init(int width, int height);
 // Sets the video mode of the window's size, enlarged as the desktop's scale
-// asks, and points `screen` at the 1x surface to draw on; that surface, or
-// null when SDL refused the mode.
+// asks as far as the window still fits the desktop, and points `screen` at
+// the 1x surface to draw on; that surface, or null when SDL refused the
+// mode. On X, an X error about a window that is not the program's (a window
+// manager's frame that has gone) is noted on standard error once and no
+// longer ends the program; one about its own window still does.
 SDL_Surface *PonerVentana();
 // Shows the surface: `screen` enlarged to the window when the scale needs
 // it, any other surface as SDL_Flip does. 0, or -1 when SDL failed.
@@ -69,7 +74,9 @@ int Volcar(SDL_Surface *surface);
 #define SDL_Flip(surface) Volcar(surface)
 // Loads the picture file picture into background and second into dots (see
 // load_image), then opens fontFile at SIZEfont, SIZEfont1 and SIZEfont2
-// points into font, font1 and font2. A null path skips its step. A relative
+// points into font, font1 and font2. A null path skips its step. A file that
+// is not a regular one (a named pipe, a folder, a device) is not read and
+// fails as a missing one does, without waiting. A relative
 // font path that does not open from the working directory falls back to the
 // font the library was built with, so a window needs no font of its own.
 // Returns 1 when every step asked for succeeded, else 0 at the first one

@@ -147,6 +147,20 @@ class Image:
         return Image(width, height, b"".join(rows), b"".join(alpha) if bpp == 4 else None)
 
 
+def png(width, height, colour):
+    """An RGB PNG of one colour, compressed row by row so that a huge one is
+    cheap to make: the same row goes into the stream height times."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    packer = zlib.compressobj(6)
+    row = b"\0" + bytes(colour) * width
+    idat = b"".join(packer.compress(row) for _ in range(height)) + packer.flush()
+    return (b"\x89PNG\r\n\x1a\n"
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", idat) + chunk(b"IEND", b""))
+
+
 def diff_image(expected, actual):
     """Differing pixels in magenta over a dim grey copy of the expected picture."""
     out = bytearray()
@@ -762,7 +776,7 @@ class Session:
 
     def assets(self, **files):
         """A folder with the tree's assets, where each keyword replaces one:
-        None leaves it out, bytes are its new content, "fifo" makes it a named pipe."""
+        None leaves it out, bytes are its new content."""
         folder = os.path.join(self.dir, "assets%d" % len(os.listdir(self.dir)))
         os.mkdir(folder)
         for name in ("reloj.jpg", "setam.ttf"):
@@ -770,8 +784,6 @@ class Session:
             path = os.path.join(folder, name)
             if key not in files:
                 shutil.copy(os.path.join(self.ctx.assets, name), path)
-            elif files[key] == "fifo":
-                os.mkfifo(path)
             elif files[key] is not None:
                 with open(path, "wb") as f:
                     f.write(files[key])

@@ -9,9 +9,8 @@ import resource
 import signal
 import struct
 import sys
-import zlib
 
-from harness import Failure, Session, case, check, check_clock, info, main, sanitizer_runtime
+from harness import Failure, Session, case, check, check_clock, info, main, png, sanitizer_runtime
 
 DEPTH_LINE = "Profundidad bit=32  byte=4\n"
 PICTURE_ERROR = DEPTH_LINE + "Error al cargar reloj.jpg\n"
@@ -26,20 +25,6 @@ PINNED_HMS = (10, 9, 30)
 BACKGROUND_PIXELS = ((5, 175), (60, 120), (470, 5), (470, 175))
 # The rows that a cut-off picture lacks.
 BOTTOM_PIXELS = ((5, 175), (60, 120), (470, 175))
-
-
-def png(width, height, colour):
-    """An RGB PNG of one colour, compressed row by row so that a huge one is
-    cheap to make: the same row goes into the stream height times."""
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data
-                + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-    packer = zlib.compressobj(6)
-    row = b"\0" + bytes(colour) * width
-    idat = b"".join(packer.compress(row) for _ in range(height)) + packer.flush()
-    return (b"\x89PNG\r\n\x1a\n"
-            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", idat) + chunk(b"IEND", b""))
 
 
 def real(ctx, name):
@@ -59,6 +44,15 @@ def replace_with_directory(path):
     os.mkdir(path)
     # Not an empty one: a directory that could pass for a bundle is no picture either.
     write(os.path.join(path, "reloj.jpg"), b"")
+
+
+def replace_with(path, make):
+    os.remove(path)
+    make(path)
+
+
+def zeros(path):
+    os.symlink("/dev/zero", path)
 
 
 def cut_in_outlines(ctx, path):
@@ -164,6 +158,13 @@ CASES = [
     # SDL_image tells the format by the content, not by the name.
     ("reloj.jpg a PNG", "reloj.jpg",
      lambda ctx, p: write(p, png(480, 180, PNG_COLOUR)), runs(shows(BACKGROUND_PIXELS, PNG_COLOUR))),
+    # Not regular files, refused as a missing one is: a named pipe would hold
+    # the start until a writer came, a device's zeros never end.
+    ("reloj.jpg a named pipe", "reloj.jpg", lambda ctx, p: replace_with(p, os.mkfifo), fails(PICTURE_ERROR)),
+    ("reloj.jpg a device", "reloj.jpg", lambda ctx, p: replace_with(p, zeros), fails(PICTURE_ERROR)),
+    ("setam.ttf a named pipe", "setam.ttf", lambda ctx, p: replace_with(p, os.mkfifo), fails(FONT_ERROR)),
+    ("setam.ttf a directory", "setam.ttf", lambda ctx, p: replace_with(p, os.mkdir), fails(FONT_ERROR)),
+    ("setam.ttf a device", "setam.ttf", lambda ctx, p: replace_with(p, zeros), fails(FONT_ERROR)),
     ("setam.ttf missing", "setam.ttf", lambda ctx, p: os.remove(p), fails(FONT_ERROR)),
     ("setam.ttf empty (0 bytes)", "setam.ttf", lambda ctx, p: write(p, b""), fails(FONT_ERROR)),
     # The table directory names tables past the end: FreeType will not open it.

@@ -10,6 +10,7 @@ What the designer did is read from the file it writes: its creation routine
 holds each widget's statement, which says the class, the corner and the text."""
 
 import os
+import resource
 import shutil
 import signal
 import subprocess
@@ -77,9 +78,9 @@ def write(path, data):
         f.write(data)
 
 
-def start(s, *args):
+def start(s, *args, before_exec=None):
     """The designer on args in the session's folder, once its window shows."""
-    designer = s.launch(cwd=s.dir, args=args)
+    designer = s.launch(cwd=s.dir, args=args, before_exec=before_exec)
     designer.find_windows()
     designer.screenshot(size=SIZE)
     return designer
@@ -99,8 +100,9 @@ def drag(designer, start, end, steps=10):
     designer.xdotool("mouseup", "1")
 
 
-def said(designer, line, what):
-    wait_until(lambda: designer.check_running(what) or line in designer.stdout().splitlines(), 5,
+def said(designer, line, what, times=1):
+    """Waits for the designer to print the line, the given number of times in all."""
+    wait_until(lambda: designer.check_running(what) or designer.stdout().splitlines().count(line) >= times, 5,
                "the designer's line %r (%s)" % (line, what))
 
 
@@ -190,6 +192,9 @@ def options(ctx):
     with Session(ctx, xserver=False) as s:
         write(os.path.join(s.dir, "mano.cpp"), HAND)
         write(os.path.join(s.dir, "mala.cpp"), HAND.replace(b"\"EXIT\"", b"\"\xe2\x82\xac\""))
+        # A gigabyte and a half that takes no room on the disk.
+        with open(os.path.join(s.dir, "grande.cpp"), "wb") as f:
+            f.truncate(1536 << 20)
         code, out, err = run(ctx, "--help")
         check(code == 0 and out.startswith("Uso: clock-disenador") and err == "",
               "--help: %d %r %r" % (code, out, err))
@@ -211,15 +216,29 @@ def options(ctx):
                                (["--check", "mala.cpp"], (0, "")),
                                (["--check", "nada.cpp"], (2, "nada.cpp: no existe\n")),
                                (["--check", "."], (2, ".: es una carpeta, no un archivo\n")),
+                               (["--check", "grande.cpp"],
+                                (2, "grande.cpp: demasiado grande para editarlo (más de 64 MiB)\n")),
                                (["--check", "/dev/zero"],
                                 (2, "/dev/zero: no es un archivo normal (un dispositivo, una tubería...)\n"))):
             code, out, err = run(ctx, *args, cwd=s.dir)
             check((code, err) == expected and out == "", "%s: %d %r %r, expected %r" % (args, code, out, err, expected))
+        # Under the size limit but not within a memory limit: refused, never an abort.
+        if sanitizer_runtime(ctx.clock):
+            info("skipped the memory limit: a sanitizer's shadow memory does not fit in one")
+        else:
+            with open(os.path.join(ctx.data, "ventana.cpp"), "rb") as f:
+                write(os.path.join(s.dir, "larga.cpp"), f.read() + b"// " + b"x" * (60 << 20) + b"\n")
+            got = subprocess.run([ctx.clock, "--check", "larga.cpp"], capture_output=True, text=True, cwd=s.dir,
+                                 timeout=30, env=dict(os.environ, SDL_VIDEODRIVER="dummy"),
+                                 preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (200 << 20, 200 << 20)))
+            check((got.returncode, got.stdout, got.stderr) == (2, "", "larga.cpp: no cabe en la memoria para editarlo\n"),
+                  "a file that does not fit in the memory: %d %r %r" % (got.returncode, got.stdout, got.stderr))
+            os.remove(os.path.join(s.dir, "larga.cpp"))
         for args in ([], ["--nada", "a.cpp"], ["a.cpp", "b.cpp"], ["-x.cpp"], ["--", "a.cpp", "b.cpp"]):
             code, out, err = run(ctx, *args, cwd=s.dir)
             check(code == 2 and out == "" and err.splitlines()[-1].startswith("Uso: clock-disenador"),
                   "%s: %d %r %r" % (args, code, out, err))
-        check(sorted(os.listdir(s.dir)) == ["-x.cpp", "mala.cpp", "mano.cpp"], "no option writes a file")
+        check(sorted(os.listdir(s.dir)) == ["-x.cpp", "grande.cpp", "mala.cpp", "mano.cpp"], "no option writes a file")
 
 
 @case("placing, typing a quote and a backslash, dragging, deleting; Ctrl+S; the file builds and reads back")
@@ -296,18 +315,234 @@ def unsaved(ctx):
             check(not os.path.exists(os.path.join(s.dir, "nueva.cpp")), "%s: nueva.cpp was written" % how)
 
 
-@case("SIGTERM, SIGINT, SIGHUP end the designer with 0 at once, unsaved changes or not, writing nothing")
+RECOVERY = ".nueva.cpp.recupera"
+SAVED_LINE = "nueva.cpp: cambios sin guardar en " + RECOVERY
+CHECK_BOX = 'Chequeo1 = new Chequeo(10,10,(char*)"Chequeo");'
+
+
+def place_check_box(designer):
+    """A check box placed at (10, 10) on the canvas, drawn selected."""
+    click(designer, *palette("Chequeo"))
+    click(designer, *on_canvas(10, 10))
+    wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(8, 8)) == (255, 0, 255), 5,
+               "the selection's frame round the new check box")
+
+
+@case("a signal with unsaved changes puts them in the recovery file at once and names it: SIGTERM, SIGINT, "
+      "SIGHUP end with 0, SIGQUIT, SIGUSR1, SIGUSR2 as themselves; one that came ignored stays ignored; "
+      "without changes nothing is written")
 def signals(ctx):
-    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2):
         with Session(ctx) as s:
-            designer = start(s, "nueva.cpp")
-            click(designer, *palette("Chequeo"))
-            click(designer, *on_canvas(10, 10))
-            wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(8, 8)) == (255, 0, 255), 5,
-                       "the selection's frame round the new check box")
+            # SIGQUIT's default action would leave a core file.
+            designer = start(s, "nueva.cpp", before_exec=lambda: resource.setrlimit(resource.RLIMIT_CORE, (0, 0)))
+            place_check_box(designer)
             designer.proc.send_signal(sig)
-            check_ends(designer, 0, [DEPTH_LINE], sig.name)
+            expected = 0 if sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP) else -sig
+            check_ends(designer, expected, [DEPTH_LINE, SAVED_LINE], sig.name)
             check(not os.path.exists(os.path.join(s.dir, "nueva.cpp")), "%s: nueva.cpp was written" % sig.name)
+            recovery = os.path.join(s.dir, RECOVERY)
+            check(os.path.exists(recovery) and creation_lines(read(recovery).decode()) == [CHECK_BOX],
+                  "%s: the recovery file should hold the check box" % sig.name)
+    with Session(ctx) as s:
+        # One that came ignored stays ignored, as nohup wants.
+        designer = start(s, "nueva.cpp", before_exec=lambda: signal.signal(signal.SIGUSR1, signal.SIG_IGN))
+        designer.proc.send_signal(signal.SIGUSR1)
+        designer.key("g")
+        said(designer, "rejilla de 8", "G after an ignored SIGUSR1")
+        designer.proc.send_signal(signal.SIGTERM)
+        check_ends(designer, 0, [DEPTH_LINE, "rejilla de 8"], "SIGTERM without changes")
+        check(not any(os.path.exists(os.path.join(s.dir, n)) for n in ("nueva.cpp", RECOVERY)),
+              "SIGTERM without changes wrote %r" % os.listdir(s.dir))
+
+
+def offered(name=RECOVERY, older=False):
+    return "nueva.cpp: hay cambios sin guardar en %s%s; Ctrl+R los toma" % (
+        name, ", más viejos que el archivo" if older else "")
+
+
+@case("kill -9 loses at most 2 s: the recovery file follows the edits, the next open offers it, Ctrl+R takes "
+      "it as one step, a save removes it; a clean quit removes it too")
+def recovery(ctx):
+    with Session(ctx) as s:
+        recovery = os.path.join(s.dir, RECOVERY)
+        designer = start(s, "nueva.cpp")
+        place_check_box(designer)
+        wait_until(lambda: os.path.exists(recovery), 2.5, "the recovery file within 2 s of the edit")
+        check(creation_lines(read(recovery).decode()) == [CHECK_BOX], "the recovery file holds the check box")
+        designer.kill()
+        designer = start(s, "nueva.cpp")
+        said(designer, offered(), "opening with a recovery file beside")
+        designer.key("ctrl+r")
+        said(designer, "nueva.cpp: tomados los cambios de %s; Ctrl+Z vuelve a lo de antes" % RECOVERY, "Ctrl+R")
+        wait_until(lambda: title(s, designer) == b"clock-disenador nueva.cpp *", 5, "a * once it is taken")
+        # Undone, the source is the empty one it opened on; redone, the check box again.
+        designer.key("ctrl+z")
+        wait_until(lambda: title(s, designer) == b"clock-disenador nueva.cpp", 5, "no * once undone")
+        designer.key("ctrl+y")
+        check(saved_lines(s, designer) == [CHECK_BOX], "the recovered check box saved")
+        check(not os.path.exists(recovery), "the recovery file stays after a save")
+        # Unsaved changes in the recovery file, then Escape twice: the user left them.
+        click(designer, *palette("Boton"))
+        click(designer, *on_canvas(100, 100))
+        designer.key("Return")
+        wait_until(lambda: os.path.exists(recovery), 2.5, "the recovery file again")
+        designer.key("Escape")
+        designer.key("Escape")
+        check(designer.wait_exit() == 0, "a clean quit ends with 0")
+        check(not os.path.exists(recovery), "a clean quit leaves the recovery file")
+        # A recovery file older than FILE is offered too, and says so.
+        write(recovery, read(os.path.join(s.dir, "nueva.cpp")).replace(b"Chequeo1 = new Chequeo(10,10,",
+                                                                       b"Chequeo1 = new Chequeo(20,30,"))
+        os.utime(recovery, (1, 1))
+        designer = start(s, "nueva.cpp")
+        said(designer, offered(older=True), "an older recovery file")
+        designer.key("Escape")
+        check(designer.wait_exit() == 0, "Escape without changes")
+        check(os.path.exists(recovery), "a recovery file not taken nor replaced is left for the next open")
+
+
+@case("the X server going away with unsaved changes: the recovery file is written and named")
+def x_gone(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        place_check_box(designer)
+        s.x.close()
+        s.x = designer.x = None
+        s.server.proc.kill()
+        s.server.proc.wait(5)
+        code = designer.wait_exit()
+        check(code == 1, "the designer should end with Xlib's 1, ended with %s" % code)
+        check(designer.stdout().splitlines() == [DEPTH_LINE, SAVED_LINE],
+              "the line naming the recovery file: %r" % designer.stdout())
+        recovery = os.path.join(s.dir, RECOVERY)
+        check(os.path.exists(recovery) and creation_lines(read(recovery).decode()) == [CHECK_BOX],
+              "the recovery file should hold the check box")
+
+
+CHANGED = "mano.cpp: cambió en el disco; Ctrl+L lo lee otra vez"
+REFUSED = ("mano.cpp: cambió en el disco desde que se leyó; no se guarda (Ctrl+S otra vez lo sobrescribe, "
+           "Ctrl+L lo lee otra vez)")
+
+
+@case("FILE changed by another program while open: said within a second, Ctrl+S refused, a second Ctrl+S writes "
+      "over it; Ctrl+L reads it again as one step that Ctrl+Z undoes")
+def changed_on_disk(ctx):
+    with Session(ctx) as s:
+        path = os.path.join(s.dir, "mano.cpp")
+        write(path, HAND)
+        designer = start(s, "mano.cpp")
+        click(designer, *palette("Boton"))
+        click(designer, *on_canvas(20, 20))
+        designer.key("Return")
+        # The user's text editor writes the handler, and the file keeps its size.
+        edited = HAND.replace(b"void FunSpinBox2() {}", b"void FunSpinBox2() {;}").replace(b"// mine", b"//mine")
+        write(path, edited)
+        said(designer, CHANGED, "a change on the disk")
+        designer.key("ctrl+s")
+        said(designer, REFUSED, "Ctrl+S after the change")
+        check(read(path) == edited, "the refused save wrote the file")
+        # Read again: the edited handler and no button; Ctrl+Z has the button back.
+        designer.key("ctrl+l")
+        said(designer, "mano.cpp: leído otra vez; Ctrl+Z vuelve a lo de antes", "Ctrl+L")
+        click(designer, *palette("TextoS"))
+        click(designer, *on_canvas(20, 100))
+        designer.key("Return")
+        save(designer, "mano.cpp")
+        text = read(path)
+        check(b"void FunSpinBox2() {;}" in text and b"TextoS" in text and b"new Boton(20," not in text,
+              "after Ctrl+L the save keeps the other program's edit: %r" % creation_lines(text.decode()))
+        designer.key("ctrl+z")
+        designer.key("ctrl+z")
+        # Back to the source before Ctrl+L: the button, the old handler; the disk is as the last save.
+        write(path, HAND)
+        said(designer, CHANGED, "a second change on the disk", times=2)
+        designer.key("ctrl+s")
+        said(designer, REFUSED, "Ctrl+S after the second change", times=2)
+        before = designer.stdout().count("mano.cpp: guardado")
+        designer.key("ctrl+s")
+        wait_until(lambda: designer.stdout().count("mano.cpp: guardado") > before, 5, "the second Ctrl+S writes")
+        lines = creation_lines(read(path).decode())
+        check(lines[-1] == 'Bboton3 = new Boton(20,20,100,24,(char*)"Boton");' and b"{;}" not in read(path),
+              "Ctrl+Z past Ctrl+L gives back the button: %r" % lines)
+        designer.key("Escape")
+        check(designer.wait_exit() == 0, "Escape after the save")
+
+
+@case("two designers on one file: the second save does not remove the first one's widget")
+def two_designers(ctx):
+    with Session(ctx) as s, Session(ctx) as t:
+        write(os.path.join(s.dir, "mano.cpp"), HAND)
+        first = start(s, "mano.cpp")
+        second = t.launch(cwd=s.dir, args=["mano.cpp"])
+        second.find_windows()
+        second.screenshot(size=SIZE)
+        for designer, cls, y in ((first, "TextoS", 20), (second, "Chequeo", 120)):
+            click(designer, *palette(cls))
+            click(designer, *on_canvas(20, y))
+            designer.key("Return")
+        save(first, "mano.cpp")
+        second.key("ctrl+s")
+        said(second, REFUSED, "the second designer's Ctrl+S")
+        second.key("ctrl+l")
+        said(second, "mano.cpp: leído otra vez; Ctrl+Z vuelve a lo de antes", "Ctrl+L")
+        click(second, *palette("Chequeo"))
+        click(second, *on_canvas(20, 120))
+        second.key("Return")
+        lines = saved_lines(s, second, "mano.cpp")
+        check(any(l.startswith("TextoS") for l in lines) and any(l.startswith("Chequeo") for l in lines),
+              "both designers' widgets: %r" % lines)
+        for designer in (first, second):
+            designer.key("Escape")
+            designer.key("Escape")
+            designer.wait_exit()
+
+
+@case("Save As: Ctrl+Shift+S, a name typed in the status line, Enter saves there and it is FILE from then on; "
+      "Escape lets it go; an existing name asks for a second Enter")
+def save_as(ctx):
+    with Session(ctx) as s:
+        path = os.path.join(s.dir, "mano.cpp")
+        write(path, HAND)
+        os.chmod(path, 0o444)
+        designer = start(s, "mano.cpp")
+        click(designer, *palette("Boton"))
+        click(designer, *on_canvas(20, 20))
+        designer.key("Return")
+        designer.key("ctrl+shift+s")
+        said(designer, "guardar como: escriba el nombre, Enter guarda, Escape no", "Ctrl+Shift+S")
+        designer.xdotool("type", "--delay", "20", "nada.cpp")
+        designer.key("Escape")
+        said(designer, "guardar como: no", "Escape")
+        designer.key("ctrl+shift+s")
+        designer.xdotool("type", "--delay", "20", "copiaa")
+        designer.key("BackSpace")
+        designer.xdotool("type", "--delay", "20", ".cpp")
+        designer.key("Return")
+        said(designer, "copia.cpp: guardado; ahora es el archivo", "Enter")
+        wait_until(lambda: title(s, designer) == b"clock-disenador copia.cpp", 5, "the title naming copia.cpp")
+        copy = read(os.path.join(s.dir, "copia.cpp"))
+        check(creation_lines(copy.decode())[-1] == 'Bboton3 = new Boton(20,20,100,24,(char*)"Boton");',
+              "copia.cpp holds the new button")
+        check(read(path) == HAND, "the read-only file was written")
+        # From then on Ctrl+S writes copia.cpp; an existing name needs Enter twice.
+        designer.key("Right")
+        save(designer, "copia.cpp")
+        check(b"new Boton(21,20," in read(os.path.join(s.dir, "copia.cpp")), "Ctrl+S wrote copia.cpp")
+        write(os.path.join(s.dir, "otra.cpp"), b"vieja")
+        designer.key("ctrl+shift+s")
+        designer.xdotool("type", "--delay", "20", "otra.cpp")
+        designer.key("Return")
+        said(designer, "otra.cpp: ya existe; Enter otra vez lo sobrescribe, Escape no", "an existing name")
+        check(read(os.path.join(s.dir, "otra.cpp")) == b"vieja", "otra.cpp written at the first Enter")
+        designer.key("Return")
+        said(designer, "otra.cpp: guardado; ahora es el archivo", "the second Enter")
+        check(read(os.path.join(s.dir, "otra.cpp")) == read(os.path.join(s.dir, "copia.cpp")),
+              "otra.cpp holds the source")
+        written = sorted(n for n in os.listdir(s.dir) if n.endswith((".cpp", ".recupera")))
+        check(written == ["copia.cpp", "mano.cpp", "otra.cpp"], "nothing else written: %r" % written)
+        designer.key("Escape")
+        check(designer.wait_exit() == 0, "Escape after the save")
 
 
 @case("the keys: Tab, arrows, Enter, Delete, Ctrl+D, Ctrl+C/V, G, undo and redo, each seen in the saved file")
@@ -572,7 +807,8 @@ def refused_size(ctx):
             designer.screenshot(size=SIZE)
             type_row(designer, 0, "640")
             if refused is None:
-                check_ends(designer, 1, [DEPTH_LINE], "no video mode at all")
+                # The width typed is unsaved: it is kept as a signal's edits are.
+                check_ends(designer, 1, [DEPTH_LINE, SAVED_LINE], "no video mode at all")
                 written = read(errors).decode().splitlines()
                 check("Error al restablecer la ventana: " + reason in written,
                       "no video mode at all: the error on standard error, which was %r" % written)

@@ -15,7 +15,7 @@ import threading
 import time
 
 from harness import (HEIGHT, LSAN_SUPPRESSIONS, START_COLOUR, WIDTH, Display, Failure, Image, Session, case,
-                     check, check_sdl, info, main, passed_env, sdl_libraries, spawn, wait_until)
+                     check, check_sdl, info, main, passed_env, png, sdl_libraries, spawn, wait_until)
 
 DEPTH_LINE = "Profundidad bit=32  byte=4\n"
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -79,12 +79,16 @@ def missing_picture(ctx):
         info("caught %d pictures, %d of the start colour" % (watch.shots, watch.coloured))
 
 
+# A picture that takes seconds to decode: 10000 x 10000 pixels, its last
+# tenth cut off, so that the load fails once nearly all of it is read.
+SLOW_PICTURE = png(10000, 10000, (128, 128, 128))
+SLOW_PICTURE = SLOW_PICTURE[:len(SLOW_PICTURE) * 9 // 10]
+
+
 @case("picture that loads slowly: the window shows the start colour until the load fails, exit 2")
 def start_colour(ctx):
-    # reloj.jpg is a named pipe: opening it blocks until the test opens the other
-    # end, so the window stays as it is before the assets load for as long as we look.
     with Session(ctx) as s:
-        folder = s.assets(reloj="fifo")
+        folder = s.assets(reloj=SLOW_PICTURE)
         clock = s.launch(cwd=folder)
         clock.find_windows()
         watch = StartColourWatch()
@@ -92,12 +96,6 @@ def start_colour(ctx):
         def look():
             return watch.see(clock.x.grab(clock.child, WIDTH, HEIGHT))
         wait_until(lambda: look() and watch.coloured, 5, "the start colour in the window")
-        deadline = time.monotonic() + 0.5
-        while time.monotonic() < deadline:
-            look()
-            check(clock.running(), "the clock ended while its picture was still loading")
-        # Opening the pipe's other end lets the load go on; closing it, it reads an empty file.
-        os.close(os.open(os.path.join(folder, "reloj.jpg"), os.O_WRONLY))
         # Until the window goes, it still shows only the start colour.
         while clock.running() and clock.x.attributes(clock.top) is not None:
             look()

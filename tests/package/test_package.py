@@ -23,9 +23,16 @@
                libobjetos-dev, clock-disenador) and inspects them: fields,
                dependencies, Breaks/Replaces, shlibs and trigger, contents,
                checksums, what dpkg-shlibdeps says a window built against
-               them needs, and lintian (no error, no warning).
+               them needs, and lintian -EIL +pedantic (no tag at all).
+  deb-multiarch  (the 32-bit tree) installs its libobjetos1 and libobjetos-dev
+               beside those of the 64-bit tree (--other-tree) with the amd64
+               SDL development packages, builds a 64-bit and a 32-bit window
+               with the documented commands, runs both on their libraries
+               and removes the packages. Root, lock and skips as deb-install.
   deb-install  installs a stand-in of the 1.0.0 libobjetos-dev on this machine
-               with apt-get, then the new packages over it, checks where each
+               with apt-get, then upgrades it with apt-get dist-upgrade from a
+               local archive of the new packages (the designer must stay) and
+               installs the clock from there, checks where each
                file went, opens the manual pages, runs the clock from the
                installed desktop entry and the gallery, builds a window with
                the one pkg-config command and removes the packages again.
@@ -649,7 +656,12 @@ def install_cases(ctx):
             ("in the fresh prefix, pkg-config gives the toolkit's and SDL's flags, no rpath and no '..'",
              lambda: pkg_config_module(ctx)),
             ("in the fresh prefix, every cpp block of docs/toolkit.md builds as written",
-             lambda: docs_blocks(ctx))]
+             lambda: docs_blocks(ctx)),
+            ("in the fresh prefix, the shipped examples build with pkg-config and with find_package, "
+             "linking the same libraries", lambda: examples_both_ways(ctx)),
+            ("a program's own init, line, box, bar, plot, putpixel and setcolor never replace the library's",
+             lambda: own_routines(ctx)),
+            ("xgrafi.h included from C stops at once and says it is C++", lambda: header_from_c(ctx))]
 
 
 def reference_pages(a, prefix):
@@ -778,9 +790,9 @@ def window_of_the_designer(ctx):
 
 def pkg_config_module(ctx):
     """What `pkg-config --cflags --libs objetos` gives a program: the
-    toolkit's headers and library, SDL's flags through Requires (the 64-bit
-    module) or by path (the 32-bit one), SDL_image's and SDL_ttf's headers
-    only, no rpath and no path through '..'."""
+    toolkit's headers and library, SDL's and SDL_ttf's flags through
+    Requires (the 64-bit module) or by path (the 32-bit one), SDL_image's
+    headers only, no rpath and no path through '..'."""
     a = ctx.args
     fresh = fresh_prefix(ctx)
     env = fresh_env(ctx)
@@ -790,17 +802,19 @@ def pkg_config_module(ctx):
           "pkg-config objetos gives an rpath or a path through '..': %s" % out)
     own = ["-I%s/include/objetos" % fresh, "-L%s/lib/%s" % (fresh, a.multiarch), "-lobjetos"]
     check(not [f for f in own if f not in flags], "pkg-config objetos should give %s, gives %s" % (own, out))
-    check(not [f for f in flags if re.match(r"-lSDL_(image|ttf)|.*libSDL_(image|ttf)", f)],
-          "a program calls neither SDL_image nor SDL_ttf, yet pkg-config links them: %s" % out)
+    check(not [f for f in flags if re.match(r"-lSDL_image|.*libSDL_image", f)],
+          "a program does not call SDL_image, yet pkg-config links it: %s" % out)
     requires, _ = run_ok(["pkg-config", "--print-requires", "objetos"], "pkg-config --print-requires", env=env)
     if a.bits == 64:
-        check_equal(requires.split(), ["sdl"], "the modules objetos Requires")
-        sdl, _ = run_ok(["pkg-config", "--cflags", "--libs", "sdl"], "pkg-config sdl", env=env)
-        check_equal(sorted(flags), sorted(own + sdl.split()), "pkg-config objetos: its own flags and SDL's")
+        check_equal(sorted(requires.split()), ["SDL_ttf", "sdl"], "the modules objetos Requires")
+        sdl, _ = run_ok(["pkg-config", "--cflags", "--libs", "sdl", "SDL_ttf"], "pkg-config sdl SDL_ttf", env=env)
+        check_equal(sorted(set(flags)), sorted(set(own + sdl.split())),
+                    "pkg-config objetos: its own flags, SDL's and SDL_ttf's")
     else:
         check_equal(requires.split(), [], "the modules the 32-bit objetos Requires")
-        check("-m32" in flags and "/usr/lib/i386-linux-gnu/libSDL-1.2.so.0" in flags,
-              "the 32-bit module should give -m32 and the i386 SDL: %s" % out)
+        wanted = ["-m32", "/usr/lib/i386-linux-gnu/libSDL-1.2.so.0", "/usr/lib/i386-linux-gnu/libSDL_ttf-2.0.so.0"]
+        check(not [f for f in wanted if f not in flags],
+              "the 32-bit module should give -m32, the i386 SDL and SDL_ttf: %s" % out)
 
 
 def docs_blocks(ctx):
@@ -824,6 +838,137 @@ def docs_blocks(ctx):
             failed.append("block %d (starts %r):\n%s%s" % (n, block.split("\n")[0], out, err))
     check(not failed, "cpp blocks of docs/toolkit.md that do not build:\n" + "\n".join(failed))
     print("%d cpp blocks of docs/toolkit.md built" % len(blocks))
+
+
+# The shipped examples (folders under the designer's examples) and the
+# command the documents give for them, run in a copy of each folder.
+EXAMPLES = ("galeria",)
+EXAMPLE_COMMAND = "c++ *.cpp $(pkg-config --cflags --libs objetos)"
+EXAMPLE_PROJECT = """cmake_minimum_required(VERSION 3.16)
+project(ejemplo CXX)
+find_package(objetos 1 REQUIRED)
+file(GLOB fuentes ${CMAKE_SOURCE_DIR}/*.cpp)
+add_executable(ejemplo ${fuentes})
+target_link_libraries(ejemplo PRIVATE objetos::objetos)
+"""
+
+
+def needed(program):
+    """The sonames the program's dynamic section names, sorted."""
+    out, _ = run_ok(["readelf", "-d", "-W", program], "readelf -d " + program)
+    return sorted(re.findall(r"\(NEEDED\)\s+Shared library: \[([^]]+)\]", out))
+
+
+def examples_both_ways(ctx):
+    """Each example the packages ship, copied out of the fresh prefix,
+    builds with the documented command and as a find_package project, and
+    the two programs link the same libraries: objetos.pc and the CMake
+    target agree."""
+    a = ctx.args
+    fresh = fresh_prefix(ctx)
+    examples = os.path.join(fresh, "share/doc/clock-disenador/examples")
+    check_equal(sorted(os.listdir(examples)), sorted(EXAMPLES), "the examples installed")
+    for name in EXAMPLES:
+        work = os.path.join(ctx.folder, "example-" + name)
+        shutil.copytree(os.path.join(examples, name), work)
+        run_ok(["sh", "-c", EXAMPLE_COMMAND + " -o " + name], "%s in the example %s" % (EXAMPLE_COMMAND, name),
+               cwd=work, env=fresh_env(ctx))
+        project = os.path.join(ctx.folder, "example-project-" + name)
+        shutil.copytree(os.path.join(examples, name), project)
+        with open(os.path.join(project, "CMakeLists.txt"), "w") as f:
+            f.write(EXAMPLE_PROJECT)
+        built = os.path.join(project, "build")
+        bits = [] if a.bits == 64 else ["-DCMAKE_CXX_FLAGS=-m32", "-DCMAKE_LIBRARY_ARCHITECTURE=" + a.multiarch]
+        run_ok(["cmake", "-S", project, "-B", built, "-DCMAKE_PREFIX_PATH=" + fresh] + bits,
+               "cmake of the example %s with find_package(objetos)" % name)
+        run_ok(["cmake", "--build", built], "building the example %s with find_package" % name)
+        with_pc, with_cmake = needed(os.path.join(work, name)), needed(os.path.join(built, "ejemplo"))
+        print("%s links %s" % (name, " ".join(with_pc)))
+        check_equal(with_cmake, with_pc, "the libraries of %s built with find_package, against pkg-config" % name)
+
+
+# A program with its own routines of the library's names, each of which says
+# so and ends the program if it is ever called. The library's Abrir and the
+# widgets' drawing must call the library's own.
+OWN_ROUTINES = r"""#include <cstdio>
+#include <cstdlib>
+
+#include "bucle.h"
+#include "objetos.h"
+#include "xgrafi.h"
+
+static void tomado(const char *nombre) {
+  std::printf("the program's own %s was called\n", nombre);
+  std::exit(9);
+}
+int init(int, int) {
+  tomado("init(100, 100)");
+  return 1;
+}
+void line(int, int, int, int) { tomado("line"); }
+void box(int, int, int, int) { tomado("box"); }
+void bar(int, int, int, int) { tomado("bar"); }
+void plot(int, int) { tomado("plot"); }
+void putpixel(int, int, SDL_Color) { tomado("putpixel"); }
+void setcolor(Uint8, Uint8, Uint8) { tomado("setcolor"); }
+
+int main() {
+  const int fallo = Abrir(480, 240, {21, 170, 48, 0}, nullptr, "setam.ttf");
+  std::printf("Abrir returned %d\n", fallo);
+  if (fallo) return fallo;
+  Boton boton(10, 10, 100, 24, "EXIT");
+  SpinBox caja(10, 50, 50, 24, 0, 100, 1);
+  TextoE campo(10, 90, "texto");
+  Chequeo marca(10, 130, "marca");
+  boton.Dibujar(false);
+  caja.Dibujar();
+  campo.Dibujar();
+  marca.Dibujar();
+  std::printf("drawn\n");
+  clean_up();
+  return 0;
+}
+"""
+
+
+def own_routines(ctx):
+    """A program built against the fresh prefix that defines the library's
+    lower-case routines itself opens its window and draws widgets with the
+    library's own: none of its routines runs."""
+    a = ctx.args
+    fresh = fresh_prefix(ctx)
+    libdir = os.path.join(fresh, "lib", a.multiarch)
+    work = os.path.join(ctx.folder, "own")
+    os.makedirs(work)
+    with open(os.path.join(work, "propias.cpp"), "w") as f:
+        f.write(OWN_ROUTINES)
+    run_ok(["sh", "-c", "c++ propias.cpp $(pkg-config --cflags --libs objetos) -o propias"],
+           "building a program with its own init, line and box", cwd=work, env=fresh_env(ctx))
+    env = dict(program_env(ctx.display().name), LD_LIBRARY_PATH=os.pathsep.join(
+        [libdir] + [p for p in [passed_env().get("LD_LIBRARY_PATH")] if p]))
+    asan = sanitizer_runtime(os.path.join(libdir, library(a)))
+    if asan:
+        env["LD_PRELOAD"] = asan
+    status, out, err = run([os.path.join(work, "propias")], cwd="/", env=env, timeout=60)
+    lines = out.splitlines()
+    check(status == 0 and "Abrir returned 0" in lines and "drawn" in lines and "own" not in out,
+          "the program with its own routines: exit %d, expected 0 with the library's own routines called;"
+          "\nstdout:\n%s\nstderr:\n%s" % (status, out, err))
+
+
+def header_from_c(ctx):
+    """A C file that includes xgrafi.h fails with the header's own error
+    first, not with whatever SDL's or the declarations' syntax would give."""
+    work = os.path.join(ctx.folder, "c")
+    os.makedirs(work)
+    with open(os.path.join(work, "prueba.c"), "w") as f:
+        f.write('#include "xgrafi.h"\nint main(void) { return 0; }\n')
+    status, out, err = run(["sh", "-c", "cc -c prueba.c $(pkg-config --cflags objetos)"], cwd=work,
+                           env=fresh_env(ctx))
+    errors = [line for line in err.splitlines() if ": error: " in line]
+    check(status != 0 and errors and "xgrafi.h is a C++ header" in errors[0] and len(errors) == 1,
+          "cc on a C file that includes xgrafi.h should stop with the header's one error, exited %d:\n%s%s"
+          % (status, out, err))
 
 
 def icon_cases(ctx):
@@ -888,7 +1033,15 @@ PACKAGES = (CLOCK_PACKAGE, LIB_PACKAGE, DEV_PACKAGE, DESIGNER_PACKAGE)
 MOVED_FROM = "libobjetos-dev (<< 1.1.0)"
 OLD_VERSION = "1.0.0"
 # The run-time libraries a program built with the toolkit needs: the
-# toolkit's, SDL's (it calls SDL itself) and the compiler's and C library's.
+# toolkit's, SDL's (it calls SDL itself) and the compiler's and C library's;
+# SDL_ttf's only for a program that calls it (dpkg-shlibdeps leaves out a
+# library none of whose symbols the program uses).
+# The Multi-Arch fields (dpkg-deb says "no" for none): the library and its
+# development files of amd64 and i386 install side by side; the designer
+# serves either.
+MULTI_ARCH = {LIB_PACKAGE: "same", DEV_PACKAGE: "same", DESIGNER_PACKAGE: "foreign"}
+# The designer was part of the 1.0.0 libobjetos-dev: an upgrade keeps it.
+RECOMMENDS = {DEV_PACKAGE: DESIGNER_PACKAGE}
 PROGRAM_NEEDS = ("libc6", "libgcc-s1", "libobjetos1", "libsdl1.2debian", "libstdc++6")
 
 
@@ -897,16 +1050,18 @@ def package_layouts(a):
             DESIGNER_PACKAGE: disenador_layout()}
 
 
-def build_debs(ctx):
-    """The tree's packages, made by cpack: package name -> .deb path."""
+def build_debs(ctx, tree=None, arch=None):
+    """The packages of the tree (the one tested by default) for its
+    Debian architecture, made by cpack: package name -> .deb path."""
     a = ctx.args
-    out = os.path.join(ctx.folder, "deb")
-    run_ok(["cpack", "-G", "DEB", "-B", out, "--config", os.path.join(a.tree, "CPackConfig.cmake")], "cpack",
+    tree, arch = tree or a.tree, arch or a.arch
+    out = os.path.join(ctx.folder, "deb-" + arch)
+    run_ok(["cpack", "-G", "DEB", "-B", out, "--config", os.path.join(tree, "CPackConfig.cmake")], "cpack",
            timeout=240)
     debs = sorted(n for n in os.listdir(out) if n.endswith(".deb"))
     names = PACKAGES
-    check_equal(debs, sorted("%s_%s_%s.deb" % (name, a.version, a.arch) for name in names), "packages cpack made")
-    return {name: os.path.join(out, "%s_%s_%s.deb" % (name, a.version, a.arch)) for name in names}
+    check_equal(debs, sorted("%s_%s_%s.deb" % (name, a.version, arch) for name in names), "packages cpack made")
+    return {name: os.path.join(out, "%s_%s_%s.deb" % (name, a.version, arch)) for name in names}
 
 
 def provides(package, arch):
@@ -936,6 +1091,10 @@ def deb_cases(ctx):
     a = ctx.args
     state = {}
     layouts = package_layouts(a)
+    # CPack's dpkg-shlibdeps asks this machine's dpkg who holds a library: a
+    # libobjetos another tree's deb-install has installed meanwhile would
+    # answer for the designer's. The machine's package lock keeps them apart.
+    ctx.lock = take_machine_lock()
 
     def debs():
         check(state.get("debs"), "no packages (see the first case)")
@@ -973,6 +1132,9 @@ def deb_cases(ctx):
         check_equal(field("Maintainer"), a.maintainer, "Maintainer (CLOCK_DEB_MAINTAINER of the tree)")
         check_equal(field("Section"), section, "Section of " + name)
         check_equal(field("Priority"), "optional", "Priority of " + name)
+        check_equal(field("Source"), "clock", "Source of " + name)
+        check_equal(field("Multi-Arch"), MULTI_ARCH.get(name, "no"), "Multi-Arch of " + name)
+        check_equal(field("Recommends"), RECOMMENDS.get(name, ""), "Recommends of " + name)
         description = field("Description").split("\n")
         check(len(description) > 2 and description[0] and all(line.startswith(" ") for line in description[1:]),
               "Description should be a summary and an indented extended text, is %r" % description)
@@ -990,7 +1152,7 @@ def deb_cases(ctx):
         control = os.path.join(ctx.folder, "control-fields-" + name)
         run_ok(["dpkg-deb", "-e", deb, control], "dpkg-deb -e")
         extra = sorted(set(os.listdir(control)) - {"control", "md5sums"})
-        check_equal(extra, ["shlibs", "triggers"] if name == LIB_PACKAGE else [],
+        check_equal(extra, ["shlibs", "symbols", "triggers"] if name == LIB_PACKAGE else [],
                     "control files of %s besides control and md5sums (no maintainer script)" % name)
         return depends, control
 
@@ -1019,10 +1181,26 @@ def deb_cases(ctx):
                         "shlibs of " + LIB_PACKAGE)
         with open(os.path.join(state["control"][LIB_PACKAGE], "triggers")) as f:
             check_equal(f.read().split(), ["activate-noawait", "ldconfig"], "triggers of " + LIB_PACKAGE)
-        # The headers include SDL's; the module names SDL's own modules.
+        # The symbols file names each symbol the packaged library exports and
+        # no other (dpkg-gensymbols -c4 fails on any difference).
+        symbols = os.path.join(state["control"][LIB_PACKAGE], "symbols")
+        with open(symbols) as f:
+            check_equal(f.readline().strip(), "libobjetos.so.1 %s #MINVER#" % LIB_PACKAGE,
+                        "the first line of the symbols file")
+        tree = os.path.join(ctx.folder, "symbols-" + LIB_PACKAGE)
+        run_ok(["dpkg-deb", "-x", debs()[LIB_PACKAGE], tree], "dpkg-deb -x")
+        run_ok(["dpkg-gensymbols", "-p" + LIB_PACKAGE, "-v" + a.version, "-P" + tree, "-I" + symbols, "-c4",
+                "-O" + os.path.join(ctx.folder, "symbols.made")], "dpkg-gensymbols -c4 on the packaged library")
+        # The headers include SDL's; the 64-bit module names SDL's own
+        # modules, the 32-bit one the i386 libraries by their paths, whose
+        # development packages could not go beside the amd64 ones.
+        if a.bits == 64:
+            dev_needs = {"libsdl1.2-dev": None, "libsdl-image1.2-dev": None, "libsdl-ttf2.0-dev": None,
+                         "pkg-config": None}
+        else:
+            dev_needs = {"libsdl1.2debian": None, "libsdl-ttf2.0-0": None}
         check_equal(sorted(depends[DEV_PACKAGE].items()),
-                    sorted({LIB_PACKAGE: "(= %s)" % a.version, "libsdl1.2-dev": None, "libsdl-image1.2-dev": None,
-                            "libsdl-ttf2.0-dev": None, "pkg-config": None}.items()),
+                    sorted(dict(dev_needs, **{LIB_PACKAGE: "(= %s)" % a.version}).items()),
                     "Depends of " + DEV_PACKAGE)
         needs(DESIGNER_PACKAGE, depends[DESIGNER_PACKAGE], ("libc6", "libstdc++6", "libsdl1.2debian"),
               ("libc6", "libstdc++6"))
@@ -1098,6 +1276,10 @@ def deb_cases(ctx):
             check_equal(elf_bits(path), a.bits, "ELF class of the packaged %s" % real)
             out, _ = run_ok(["readelf", "-S", "-W", path], "readelf")
             check(".symtab" not in out, "the packaged %s should be stripped, has a symbol table" % real)
+            # Under /usr the loader finds the library in its own folder.
+            out, _ = run_ok(["readelf", "-d", "-W", path], "readelf -d")
+            check(not re.search(r"\((RUNPATH|RPATH)\)", out), "the packaged %s carries a search path:\n%s"
+                  % (real, "\n".join(l for l in out.splitlines() if "PATH" in l)))
         for page in MAN_PAGES:
             check_man_page(os.path.join(root, "usr/share/man/man1", page + ".1.gz"), page, "packaged " + page)
         for page in MAN3_PAGES:
@@ -1113,13 +1295,17 @@ def deb_cases(ctx):
 
     def lintian():
         # One run over every package, as lintian's start-up is most of its time.
-        status, out, err = run(["lintian", "--tag-display-limit", "0", "-I", "-E"] + list(debs().values()),
-                               timeout=300)
+        status, out, err = run(["lintian", "--tag-display-limit", "0", "-E", "-I", "-L", "+pedantic"]
+                               + list(debs().values()), timeout=300)
         print("lintian exited %d:\n%s%s" % (status, out, err))
-        # Errors and warnings fail; notes (I:) and experimental tags (X:) are
-        # printed for a person to weigh.
-        bad = [line for line in out.splitlines() if line[:2] in ("E:", "W:")]
-        check(not bad, "lintian reports errors or warnings:\n%s" % "\n".join(bad))
+        # Every tag fails, down to the pedantic (P:) and experimental (X:)
+        # ones; lintian's own notices (N:) are no tags. A sanitizer build is
+        # built without the release's hardening flags (-z now, fortify):
+        # lintian's hardening notes are its own.
+        sanitized = sanitizer_runtime(os.path.join(state["root"], "usr/lib", a.multiarch, library(a)))
+        bad = [line for line in out.splitlines() if re.match(r"[EWIPX]: ", line)
+               and not (sanitized and re.match(r"I: \S+ hardening-no-(bindnow|fortify-functions) ", line))]
+        check(not bad, "lintian reports tags:\n%s" % "\n".join(bad))
         check(status in (0, 1), "lintian itself failed (%d): %s" % (status, err))
 
     def program_needs():
@@ -1158,7 +1344,8 @@ def deb_cases(ctx):
         check_equal(depends[LIB_PACKAGE], "(>= %s)" % a.version, "the version of %s it needs" % LIB_PACKAGE)
 
     return [("cpack makes clock, libobjetos1, libobjetos-dev and clock-disenador _<version>_<arch>.deb", builds),
-            ("fields, dependencies, Breaks/Replaces, shlibs and the ldconfig trigger, no maintainer script",
+            ("fields, dependencies, Multi-Arch, Breaks/Replaces, shlibs, symbols and the ldconfig trigger, "
+             "no maintainer script",
              fields),
             ("Depends lets the packages that run install where sdl12-compat is the system's SDL 1.2 (%s)"
              % SDL12_COMPAT_SHIM, on_sdl12_compat),
@@ -1166,7 +1353,7 @@ def deb_cases(ctx):
             ("unpacked: desktop entry, icons, stripped programs and library, manual pages, md5sums", unpacked),
             ("a window built against libobjetos-dev needs libobjetos1 to run, and no -dev package (dpkg-shlibdeps)",
              program_needs),
-            ("lintian reports no error and no warning", lintian)]
+            ("lintian -EIL +pedantic reports no tag", lintian)]
 
 
 # One machine-wide lock for the cases that install packages: every tree on
@@ -1234,6 +1421,32 @@ def old_dev_package(ctx, debs):
     return deb
 
 
+def local_archive(ctx, debs, apt, apt_env):
+    """apt's options for an archive of the given packages alone: a local
+    repository with lists of its own and no package cache, so that this
+    machine's lists and cache stay as they are. Updates those lists."""
+    repo = os.path.join(ctx.folder, "repo")
+    os.makedirs(repo)
+    for deb in debs:
+        shutil.copy(deb, repo)
+    out, _ = run_ok(["dpkg-scanpackages", "--multiversion", "."], "dpkg-scanpackages", cwd=repo)
+    with open(os.path.join(repo, "Packages"), "w") as f:
+        f.write(out)
+    own = os.path.join(ctx.folder, "apt")
+    os.makedirs(os.path.join(own, "lists", "partial"))
+    os.makedirs(os.path.join(own, "sources.list.d"))
+    with open(os.path.join(own, "sources.list"), "w") as f:
+        f.write("deb [trusted=yes] file:%s ./\n" % repo)
+    options = []
+    for setting in ("Dir::Etc::SourceList=" + os.path.join(own, "sources.list"),
+                    "Dir::Etc::SourceParts=" + os.path.join(own, "sources.list.d"),
+                    "Dir::State::Lists=" + os.path.join(own, "lists"),
+                    "Dir::Cache::pkgcache=", "Dir::Cache::srcpkgcache=", "APT::Sandbox::User=root"):
+        options += ["-o", setting]
+    run_ok(apt + options + ["update"], "apt-get update of the local archive", env=apt_env, timeout=400)
+    return options
+
+
 def deb_install_cases(ctx):
     a = ctx.args
     if os.geteuid() != 0:
@@ -1264,7 +1477,17 @@ def deb_install_cases(ctx):
         apt_install([os.path.join(os.path.dirname(debs[CLOCK_PACKAGE]), os.path.basename(old))],
                     "apt-get install the 1.0.0 %s" % DEV_PACKAGE)
         check_equal(installed_version(DEV_PACKAGE), OLD_VERSION, "the version of %s installed first" % DEV_PACKAGE)
-        apt_install(list(debs.values()), "apt-get install over the 1.0.0 %s" % DEV_PACKAGE)
+        # As a user upgrades: the new packages in an archive, and
+        # dist-upgrade. The designer, which 1.0.0's package held, stays.
+        archive = local_archive(ctx, list(debs.values()), apt, apt_env)
+        state["tried"] = True
+        run_ok(apt + archive + ["dist-upgrade"], "apt-get dist-upgrade from the 1.0.0 %s" % DEV_PACKAGE,
+               env=apt_env, timeout=400)
+        for name in (LIB_PACKAGE, DEV_PACKAGE, DESIGNER_PACKAGE):
+            check_equal(installed_version(name), a.version,
+                        "the version of %s after apt-get dist-upgrade from the 1.0.0 %s" % (name, DEV_PACKAGE))
+        run_ok(apt + archive + ["install", CLOCK_PACKAGE], "apt-get install " + CLOCK_PACKAGE, env=apt_env,
+               timeout=400)
         for name in PACKAGES:
             out, _ = run_ok(["dpkg-query", "-W", "-f", "${Status} ${Architecture} ${Version}", name], "dpkg-query")
             check_equal(out, "install ok installed %s %s" % (a.arch, a.version), "the state of " + name)
@@ -1315,10 +1538,14 @@ def deb_install_cases(ctx):
         shown(ctx.display(), [os.path.join(work, "a.out")], "/", CANVAS[2:], "the window built on this machine",
               ctx.folder, library=multiarch_lib)
 
+    def ours():
+        # apt knows a package that came from the local archive, and never
+        # got installed, by no name: only those installed are named.
+        return [name for name in PACKAGES if installed_version(name)]
+
     def removes():
         check(state.get("tried"), "not installed (see the first case)")
-        state["removed"] = True
-        run_ok(apt + ["remove"] + list(PACKAGES), "apt-get remove", env=apt_env, timeout=400)
+        run_ok(apt + ["remove"] + ours(), "apt-get remove", env=apt_env, timeout=400)
         left = [p for p in ("/usr/bin/clock", "/usr/libexec/clock", "/usr/share/clock",
                             "/usr/share/applications/clock.desktop", "/usr/bin/clock-disenador",
                             "/usr/include/objetos", multiarch_lib, "/usr/share/man/man3/Boton.3.gz")
@@ -1327,12 +1554,12 @@ def deb_install_cases(ctx):
 
     def cleanup():
         # Whatever failed above, no package of ours stays on the machine.
-        if state.get("tried") and not state.get("removed"):
-            run(apt + ["remove"] + list(PACKAGES), env=apt_env, timeout=400)
+        if state.get("tried") and ours():
+            run(apt + ["remove"] + ours(), env=apt_env, timeout=400)
 
     ctx.cleanup = cleanup
-    return [("apt-get installs the 1.0.0 %s, then the new packages over it: each file moves to its package, "
-             "the trigger runs ldconfig" % DEV_PACKAGE, upgrades),
+    return [("apt-get installs the 1.0.0 %s, dist-upgrade from an archive of the new packages keeps the designer: "
+             "each file moves to its package, the trigger runs ldconfig" % DEV_PACKAGE, upgrades),
             ("man finds every page, man 3 Boton opens", man_finds),
             ("the installed clock starts from its desktop entry and from /, the gallery on the packaged library",
              runs),
@@ -1341,25 +1568,118 @@ def deb_install_cases(ctx):
             ("apt-get removes them and their files", removes)]
 
 
+# The other build's tree and architecture, for the 32-bit tree's packages
+# installed beside the 64-bit ones.
+NATIVE = {"arch": "amd64", "multiarch": "x86_64-linux-gnu"}
+# The documented commands that build a 64-bit and a 32-bit window against
+# the installed packages.
+BUILD_64 = "c++ ventana.cpp $(pkg-config --cflags --libs objetos) -o ventana64"
+BUILD_32 = ("c++ ventana.cpp $(PKG_CONFIG_LIBDIR=/usr/lib/i386-linux-gnu/pkgconfig pkg-config --cflags --libs objetos)"
+            " -o ventana32")
+# SDL's development packages, which the amd64 libobjetos-dev brings and the
+# i386 one must leave alone.
+SDL_DEV = ("libsdl1.2-dev", "libsdl-image1.2-dev", "libsdl-ttf2.0-dev")
+
+
+def installed_version_of(name, arch):
+    return installed_version("%s:%s" % (name, arch))
+
+
+def deb_multiarch_cases(ctx):
+    """The 32-bit tree's libobjetos1 and libobjetos-dev installed beside the
+    64-bit tree's (--other-tree) with the amd64 SDL development packages;
+    a 64-bit and a 32-bit window built with the documented commands and run."""
+    a = ctx.args
+    if os.geteuid() != 0:
+        raise Skip("not root: the packages are not installed on this machine")
+    if not a.other_tree or not os.path.exists(os.path.join(a.other_tree, "CPackConfig.cmake")):
+        raise Skip("no 64-bit tree built at %s (the test command builds it first)" % a.other_tree)
+    ctx.lock = take_machine_lock()
+    present = {name: installed_version(name) for name in PACKAGES}
+    present = {name: version for name, version in present.items() if version}
+    if present:
+        raise Skip("packages of ours are already installed here (%s); they are left alone"
+                   % ", ".join("%s %s" % item for item in sorted(present.items())))
+    state = {}
+    apt = ["apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=180"]
+    apt_env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+    both = [(LIB_PACKAGE, NATIVE["arch"]), (DEV_PACKAGE, NATIVE["arch"]), (LIB_PACKAGE, a.arch),
+            (DEV_PACKAGE, a.arch)]
+
+    def side_by_side():
+        native = build_debs(ctx, a.other_tree, NATIVE["arch"])
+        own = build_debs(ctx)
+        debs = [native[LIB_PACKAGE], native[DEV_PACKAGE], own[LIB_PACKAGE], own[DEV_PACKAGE]]
+        sdl_before = {name: installed_version_of(name, NATIVE["arch"]) for name in SDL_DEV}
+        check(all(sdl_before.values()), "the amd64 SDL development packages should be here: %s" % sdl_before)
+        state["tried"] = True
+        out, _ = run_ok(apt + ["install", "--no-install-recommends"] + debs,
+                        "apt-get install the amd64 and the i386 %s and %s" % (LIB_PACKAGE, DEV_PACKAGE),
+                        env=apt_env, timeout=400)
+        print(out)
+        check(re.search(r"\b0 to remove\b", out), "apt-get removed packages to install them side by side:\n" + out)
+        for name, arch in both:
+            check_equal(installed_version_of(name, arch), a.version, "the version of %s:%s installed" % (name, arch))
+        check_equal({name: installed_version_of(name, NATIVE["arch"]) for name in SDL_DEV}, sdl_before,
+                    "the amd64 SDL development packages after the install")
+        added = [name for name in SDL_DEV if installed_version_of(name, a.arch)]
+        check(not added, "the i386 %s brought SDL's i386 development packages %s" % (DEV_PACKAGE, added))
+
+    def windows_run():
+        check(state.get("tried"), "not installed (see the first case)")
+        work = os.path.join(ctx.folder, "windows")
+        os.makedirs(work)
+        shutil.copy(os.path.join(a.source, "tests/data/disenador/ventana.cpp"), work)
+        env = {k: v for k, v in os.environ.items() if not k.startswith("PKG_CONFIG")}
+        for command, program, bits, multiarch in ((BUILD_64, "ventana64", 64, NATIVE["multiarch"]),
+                                                  (BUILD_32, "ventana32", 32, a.multiarch)):
+            run_ok(["sh", "-c", command], command, cwd=work, env=env)
+            check_equal(elf_bits(os.path.join(work, program)), bits, "ELF class of " + program)
+            shown(ctx.display(), [os.path.join(work, program)], "/", CANVAS[2:], "the %d-bit window" % bits,
+                  ctx.folder, library="/usr/lib/%s/libobjetos.so.1" % multiarch)
+
+    def installed():
+        return ["%s:%s" % pair for pair in both if installed_version_of(*pair)]
+
+    def removes():
+        check(state.get("tried"), "not installed (see the first case)")
+        run_ok(apt + ["remove"] + installed(), "apt-get remove", env=apt_env, timeout=400)
+        check_equal(installed(), [], "packages of ours left after apt-get remove")
+
+    def cleanup():
+        # Whatever failed above, no package of ours stays on the machine.
+        if state.get("tried") and installed():
+            run(apt + ["remove"] + installed(), env=apt_env, timeout=400)
+
+    ctx.cleanup = cleanup
+    return [("the amd64 and the i386 %s and %s install side by side, with the amd64 SDL development packages, "
+             "nothing removed" % (LIB_PACKAGE, DEV_PACKAGE), side_by_side),
+            ("a 64-bit and a 32-bit window build with the documented commands and run on their libraries",
+             windows_run),
+            ("apt-get removes the four packages", removes)]
+
+
 COMMANDS = {"install": install_cases, "icon": icon_cases, "uninstall": uninstall_cases, "deb": deb_cases,
-            "deb-install": deb_install_cases}
+            "deb-install": deb_install_cases, "deb-multiarch": deb_multiarch_cases}
 
 # The tools each command runs, with the Debian package of each. `file` is
 # CPack's: without it CPack skips dpkg-shlibdeps, and Depends lacks the libraries.
 TOOLS = {"cmake": "cmake", "desktop-file-validate": "desktop-file-utils", "man": "man-db",
          "lexgrog": "man-db", "groff": "groff-base", "Xvfb": "xvfb", "xdotool": "xdotool",
          "xprop": "x11-utils", "cpack": "cmake", "dpkg-deb": "dpkg", "dpkg-shlibdeps": "dpkg-dev",
-         "file": "file", "readelf": "binutils", "apt-get": "apt", "pkg-config": "pkg-config", "c++": "g++",
-         "nm": "binutils", "lintian": "lintian"}
+         "dpkg-gensymbols": "dpkg-dev", "dpkg-scanpackages": "dpkg-dev", "file": "file", "readelf": "binutils",
+         "cc": "gcc", "apt-get": "apt", "pkg-config": "pkg-config", "c++": "g++", "nm": "binutils",
+         "lintian": "lintian"}
 NEEDS = {
     "install": ("cmake", "desktop-file-validate", "man", "lexgrog", "groff", "Xvfb", "xdotool", "xprop",
-                "pkg-config", "c++", "nm"),
+                "pkg-config", "c++", "cc", "nm", "readelf"),
     "icon": (),
     "uninstall": ("cmake",),
-    "deb": ("cpack", "dpkg-deb", "dpkg-shlibdeps", "file", "readelf", "desktop-file-validate", "man",
-            "lexgrog", "lintian", "pkg-config", "c++"),
-    "deb-install": ("cpack", "dpkg-shlibdeps", "file", "apt-get", "desktop-file-validate", "man", "Xvfb",
-                    "xdotool", "xprop", "pkg-config", "c++"),
+    "deb": ("cpack", "dpkg-deb", "dpkg-shlibdeps", "dpkg-gensymbols", "file", "readelf", "desktop-file-validate",
+            "man", "lexgrog", "lintian", "pkg-config", "c++"),
+    "deb-multiarch": ("cpack", "dpkg-shlibdeps", "file", "apt-get", "Xvfb", "xdotool", "xprop", "pkg-config", "c++"),
+    "deb-install": ("cpack", "dpkg-shlibdeps", "dpkg-scanpackages", "file", "apt-get", "desktop-file-validate",
+                    "man", "Xvfb", "xdotool", "xprop", "pkg-config", "c++"),
 }
 
 
@@ -1376,6 +1696,7 @@ def main():
     parser.add_argument("--version", help="the package's version")
     parser.add_argument("--multiarch", help="the library folder's multiarch name")
     parser.add_argument("--build-type", help="the tree's CMAKE_BUILD_TYPE")
+    parser.add_argument("--other-tree", help="deb-multiarch: the 64-bit build tree")
     args = parser.parse_args()
 
     results = []

@@ -62,6 +62,46 @@ TEST(Pedida, ObjetosEscalaIsAWholeNumberFromOneUpElseNotAsked) {
   }
 }
 
+TEST(QueCabe, IsTheLargestWholeScaleAtWhichTheWindowFitsFromOneToTheAsked) {
+  const struct {
+    int veces, ancho, alto, anchoDisponible, altoDisponible, escala;
+  } casos[] = {
+      {8, 480, 180, 1280, 1024, 2},  // the width limits
+      {8, 180, 480, 1024, 1280, 2},  // the height limits
+      {8, 760, 300, 1280, 1024, 1},  // the designer at Xft.dpi 9999
+      {3, 480, 180, 1440, 540, 3},   // exactly three times fits
+      {3, 480, 180, 1439, 540, 2},   // one pixel short of it does not
+      {2, 480, 180, 3840, 2160, 2},  // room for more: only what was asked
+      {4, 800, 600, 640, 480, 1},    // larger than the screen even at 1x: 1
+      {4, 480, 180, 0, 0, 4},        // the screen's size not known: as asked
+      {4, 480, 180, 1000, 0, 2},     // only the width known
+  };
+  for (const auto &c : casos) {
+    EXPECT_EQ(EscalaQueCabe(c.veces, c.ancho, c.alto, c.anchoDisponible, c.altoDisponible),
+              c.escala)
+        << c.veces << " times " << c.ancho << "x" << c.alto << " on " << c.anchoDisponible << "x"
+        << c.altoDisponible;
+  }
+}
+
+// X's error codes BadWindow (3), BadDrawable (9), BadMatch (8) and BadAlloc (11).
+TEST(Ajena, OnlyAWindowThatIsGoneAndNoneOfTheProgramsIsAnotherClients) {
+  const unsigned long ventana = 0x400003, gestionada = 0x400001, completa = 0x400005;
+  const unsigned long marco = 0x1000130;
+  const struct {
+    int codigo;
+    unsigned long recurso;
+    bool ajena;
+  } casos[] = {
+      {3, marco, true},    {9, marco, true},       {8, marco, false},    {11, marco, false},
+      {3, ventana, false}, {3, gestionada, false}, {9, completa, false},
+  };
+  for (const auto &c : casos) {
+    EXPECT_EQ(VentanaAjena(c.codigo, c.recurso, {ventana, gestionada, completa}), c.ajena)
+        << "error " << c.codigo << " about 0x" << std::hex << c.recurso;
+  }
+}
+
 // A picture of w x h pixels of the given size, each pixel's bytes its own.
 SDL_Surface *Numerada(int bytes, int w, int h) {
   SDL_Surface *s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 8 * bytes, 0, 0, 0, 0);
