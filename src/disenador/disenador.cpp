@@ -467,9 +467,6 @@ int main(int argc, char **argv) {
     return 2;
   }
   if (comprobar) return 0;
-  // The designer plays no sound: SDL's audio stays off any sound system
-  // unless the user names a driver.
-  SinSonido();
   // The font is the library's own when none lies in the working directory.
   if (const int fallo = ::Abrir(AnchoDisenador(), AltoDisenador(), kGris, nullptr, "setam.ttf"))
     return fallo;

@@ -52,7 +52,6 @@ void Repaint() {
 
 int main(int, char **) {
   Amparar();
-  SinSonido();
   if (const int fallo = Abrir(pantaX, pantaY, kFondo, nullptr, "setam.ttf")) return fallo;
   // Typed characters reach the field's routine in keysym.unicode.
   SDL_EnableUNICODE(1);

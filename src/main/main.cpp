@@ -38,8 +38,7 @@ int main(int, char **) {
   Amparar();
   // Each line is in a log file or a pipe as soon as it is written.
   std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
-  SinSonido();
-  // Nor does it take typed text: Xlib's input method would read the
+  // The clock takes no typed text: Xlib's input method would read the
   // locale's whole compose table, most of the start-up's time in a UTF-8
   // locale, for keys that only ever name themselves.
   setenv("XCOMPOSEFILE", "/dev/null", 0);

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -62,8 +61,6 @@ bool Ignorada(int s) {
 }
 
 }  // namespace
-
-void SinSonido() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
 
 void Amparar() {
   for (int fd = 0; fd <= 2; ++fd) AbrirEstandar(fd);

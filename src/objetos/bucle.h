@@ -33,11 +33,6 @@ struct Ventana {
   void (*Movimiento)(const SDL_MouseMotionEvent &motion);
 };
 
-// For a program that plays no sound, before Abrir: SDL's start leaves the
-// sound system alone (with no sound card, ALSA would write its error lines
-// on standard error) unless the user names a driver in SDL_AUDIODRIVER.
-void SinSonido();
-
 // First thing in a program's main, before any library opens a file: makes
 // sure the standard descriptors 0, 1 and 2 are open (on /dev/null where one
 // was closed), makes a write to a reader that has gone fail instead of

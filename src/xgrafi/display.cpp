@@ -110,7 +110,16 @@ void Presentacion(const char *title, const void *icon, int size) {
 int init(int width, int height) {
   CallarTerminal();
   MostrarSinOpenGL();
-  if (SDL_Init(SDL_INIT_EVERYTHING) == -1) return 0;
+  // Nothing here plays sound, and starting it wakes the sound system, which
+  // with no sound card writes its error lines on standard error: the start
+  // takes SDL's dummy driver unless the user names one, and the name goes
+  // again after it, so that a window that starts sound later gets the
+  // system's own.
+  const bool sinDriver = std::getenv("SDL_AUDIODRIVER") == nullptr;
+  if (sinDriver) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const int iniciado = SDL_Init(SDL_INIT_EVERYTHING);
+  if (sinDriver) unsetenv("SDL_AUDIODRIVER");
+  if (iniciado == -1) return 0;
   if (!HayPantalla()) return 0;
   // Nothing here uses an SDL timer (SDL_Delay needs none), and the timer
   // subsystem's thread wakes about a thousand times a second: stop it. Nor

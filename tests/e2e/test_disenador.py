@@ -860,7 +860,7 @@ def button_picture(designer):
 
 
 @case("texts drawn as the built window draws them: UTF-8 bytes garbled as Latin-1, Latin-1 bytes accepted; "
-      "Ctrl+L writes a UTF-8 text as Latin-1 escapes, one step of undo")
+      "Ctrl+E writes a UTF-8 text as Latin-1 escapes, one step of undo")
 def texts(ctx):
     with Session(ctx) as s:
         forms = {"utf8.cpp": b"\xc3\xa9\xc3\xb1\xc3\xa9", "escapes.cpp": b"\\303\\251\\303\\261\\303\\251",
@@ -879,16 +879,16 @@ def texts(ctx):
         designer = start(s, "utf8.cpp")
         wait_until(lambda: button_picture(designer) == pictures["escapes.cpp"], 5,
                    "the UTF-8 text drawn as the built window draws it")
-        said(designer, "texto en UTF-8, la ventana lo dibujará así (Bboton1); Ctrl+L lo escribe en Latin-1",
+        said(designer, "texto en UTF-8, la ventana lo dibujará así (Bboton1); Ctrl+E lo escribe en Latin-1",
              "the UTF-8 text flagged at open")
-        designer.key("ctrl+l")
-        said(designer, "escrito en Latin-1", "Ctrl+L")
+        designer.key("ctrl+e")
+        said(designer, "escrito en Latin-1", "Ctrl+E")
         wait_until(lambda: button_picture(designer) == pictures["latin1.cpp"], 5, "the text drawn as meant")
         save(designer, "utf8.cpp")
         check(read(path) == HAND.replace(b'"EXIT"', b'"\\351\\361\\351"'),
-              "Ctrl+L changes only the literal's bytes: %r" % creation_lines(read(path).decode("latin-1")))
-        designer.key("ctrl+l")
-        said(designer, "nada que pasar a Latin-1: ningún texto en UTF-8", "a second Ctrl+L")
+              "Ctrl+E changes only the literal's bytes: %r" % creation_lines(read(path).decode("latin-1")))
+        designer.key("ctrl+e")
+        said(designer, "nada que pasar a Latin-1: ningún texto en UTF-8", "a second Ctrl+E")
         designer.key("ctrl+z")
         save(designer, "utf8.cpp")
         check(read(path) == HAND.replace(b'"EXIT"', b'"' + forms["utf8.cpp"] + b'"'), "Ctrl+Z gives the bytes back")

@@ -275,6 +275,29 @@ TEST(Arranque, AsksSdl2ForItsSoftwareRendererUnlessTheUserChose) {
   }
 }
 
+// The start leaves the sound system alone: SDL's dummy driver unless the
+// user names one, and afterwards the environment as it was, so that a
+// window that starts sound later gets the system's own driver.
+TEST(Arranque, StartsSoundOnTheDummyDriverAndLeavesTheUsersName) {
+  const char *const antes = std::getenv("SDL_AUDIODRIVER");
+  const std::string delTest = antes != nullptr ? antes : "";
+  Apagar();
+  for (const char *usuario : {static_cast<const char *>(nullptr), "alsa"}) {
+    if (usuario != nullptr)
+      setenv("SDL_AUDIODRIVER", usuario, 1);
+    else
+      unsetenv("SDL_AUDIODRIVER");
+    Salida([] { init(480, 180); });
+    SDL_Quit();
+    const char *visto = std::getenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(visto != nullptr ? visto : "(unset)", std::string(usuario ? usuario : "(unset)"));
+  }
+  if (antes != nullptr)
+    setenv("SDL_AUDIODRIVER", delTest.c_str(), 1);
+  else
+    unsetenv("SDL_AUDIODRIVER");
+}
+
 // ------------------------------------------------------------- load_files
 
 TEST(Carga, AllNullLoadsNothing) {
