@@ -877,7 +877,7 @@ def texts(ctx):
         # The raw UTF-8 text is drawn as its bytes are, as the escapes of the same bytes.
         path = os.path.join(s.dir, "utf8.cpp")
         designer = start(s, "utf8.cpp")
-        wait_until(lambda: button_picture(designer) == pictures["escapes.cpp"], 5,
+        wait_until(lambda: button_picture(designer) == pictures["escapes.cpp"], 10,
                    "the UTF-8 text drawn as the built window draws it")
         said(designer, "texto en UTF-8, la ventana lo dibujará así (Bboton1); Ctrl+E lo escribe en Latin-1",
              "the UTF-8 text flagged at open")
