@@ -13,9 +13,9 @@ bool DeNombre(char c) {
 }
 
 // The operators of more than one character, the longest first.
-const char *const kSignos[] = {"<<=", ">>=", "...", "->*", "->", "::", "==", "!=", "<=",
-                               ">=",  "&&",  "||",  "++",  "--", "+=", "-=", "*=", "/=",
-                               "%=",  "&=",  "|=",  "^=",  "<<", ">>", "##", ".*"};
+const char *const kSignos[] = {
+    "<<=", ">>=", "...", "->*", "->", "::", "==", "!=", "<=", ">=", "&&", "||", "++",
+    "--",  "+=",  "-=",  "*=",  "/=", "%=", "&=", "|=", "^=", "<<", ">>", "##", ".*"};
 
 struct Lector {
   const std::string &s;
@@ -178,7 +178,8 @@ struct Lector {
       const size_t fin = FinCitado(i, abierto);
       Poner(Tipo::Literal, fin, abierto);
     } else if (std::isdigit(static_cast<unsigned char>(c)) ||
-               (c == '.' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+               (c == '.' && i + 1 < s.size() &&
+                std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
       Numero();
     } else if (DeNombre(c)) {
       Nombre();
@@ -203,8 +204,8 @@ bool EsCodigo(const Token &t) {
 
 std::string NombreDirectiva(const std::string &s, const Token &t) {
   size_t k = t.desde + 1;
-  while (k < t.hasta && (s[k] == ' ' || s[k] == '\t' || s[k] == '\\' || s[k] == '\r' ||
-                         s[k] == '\n'))
+  while (k < t.hasta &&
+         (s[k] == ' ' || s[k] == '\t' || s[k] == '\\' || s[k] == '\r' || s[k] == '\n'))
     ++k;
   const size_t desde = k;
   while (k < t.hasta && std::isalpha(static_cast<unsigned char>(s[k]))) ++k;
