@@ -44,6 +44,7 @@ struct Codigo {
   size_t Cuantos() const { return en.size(); }
   const Token &T(size_t k) const { return tokens[en[k]]; }
   bool Es(size_t k, const char *p) const {
+    if (k >= en.size() || s[T(k).desde] != p[0]) return false;
     const size_t n = std::strlen(p);
     return k < en.size() && T(k).hasta - T(k).desde == n && s.compare(T(k).desde, n, p) == 0;
   }
@@ -72,6 +73,8 @@ Codigo Leer(const std::string &s) {
   Codigo c{s, Tokens(s), {}, {}, {}, {}};
   int condiciones = 0, hondo = 0;
   std::vector<size_t> abiertos;
+  for (auto *v : {&c.en, &c.pareja}) v->reserve(c.tokens.size() / 2);
+  c.hondo.reserve(c.tokens.size() / 2);
   for (size_t i = 0; i < c.tokens.size(); ++i) {
     const Token &t = c.tokens[i];
     if (t.tipo == Tipo::Directiva) {

@@ -146,7 +146,7 @@ struct Lector {
 
   void Signo() {
     for (const char *p : kSignos)
-      if (Hay(i, p)) return Poner(Tipo::Signo, i + std::strlen(p));
+      if (p[0] == s[i] && Hay(i, p)) return Poner(Tipo::Signo, i + std::strlen(p));
     Poner(Tipo::Signo, i + 1);
   }
 
@@ -193,6 +193,7 @@ struct Lector {
 
 std::vector<Token> Tokens(const std::string &s) {
   Lector l{s, 0, 1, true, {}};
+  l.tokens.reserve(s.size() / 4);  // about as many as a C++ source holds
   while (l.i < s.size()) l.Siguiente();
   return std::move(l.tokens);
 }
