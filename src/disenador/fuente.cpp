@@ -341,9 +341,6 @@ struct Corte {
     error = UnaLinea(e);
     return false;
   }
-  bool Primero(char papel, const std::string &nombre) {
-    return vistos.insert(papel + nombre).second;
-  }
   const Rutina *De(const char *nombre) const {
     const auto r = rutinas.find(nombre);
     return r == rutinas.end() ? nullptr : &r->second;
@@ -365,6 +362,12 @@ struct Corte {
     piezas[desde] = Hallazgo{desde, hasta, papel, pieza, 0, "", 0};
     return true;
   }
+  // The first piece of a role for a widget: taken only when its bytes are free.
+  bool Tomar(char cual, size_t a, size_t b, Papel papel, const std::string &pieza) {
+    if (vistos.count(cual + pieza) != 0 || !Poner(a, b, papel, pieza)) return false;
+    vistos.insert(cual + pieza);
+    return true;
+  }
   std::string TextoDe(size_t a, size_t b) const {
     const auto [desde, hasta] = Bytes(c, a, b);
     return c.s.substr(desde, hasta - desde);
@@ -376,14 +379,14 @@ struct Corte {
   std::string Motivo(const Tramo &t, size_t nuevo, bool llano) const;
   void Bloquear(const Tramo &t, size_t nuevo, const std::string &motivo);
   void Entrada(const Tramo &t);
-  void Anclas();
+  bool Anclas();
   void Punteros();
   void Manejadores();
   void Prueba(const Tramo &t);
   void Dibujo(const Tramo &t);
   void Tecla(const Tramo &t);
   void Ventana(const Tramo &t);
-  void Resto();
+  bool Resto();
   void Armar(Fuente &f) const;
 };
 
@@ -440,8 +443,9 @@ std::string Corte::Motivo(const Tramo &t, size_t nuevo, bool llano) const {
     return Forma(c, t.a, {"@", "="}) ? "new dentro de una macro o de otra llamada"
                                      : "no es NOMBRE = new CLASE(...);";
   for (size_t i = c.en[t.a]; i < c.en[t.b]; ++i)
-    if (c.tokens[i].tipo == Tipo::Comentario || c.tokens[i].tipo == Tipo::Empalme)
-      return "comentario o línea continuada dentro de la sentencia";
+    if (c.tokens[i].tipo == Tipo::Comentario || c.tokens[i].tipo == Tipo::Empalme ||
+        c.tokens[i].tipo == Tipo::Directiva)
+      return "comentario, directiva o línea continuada dentro de la sentencia";
   const std::optional<Llamada> l = Partir(TextoDe(t.a, t.b));
   for (const Argumento &a : l ? l->args : std::vector<Argumento>{}) {
     std::vector<std::string> partes;
@@ -511,15 +515,18 @@ void Corte::Entrada(const Tramo &t) {
 
 // The lines new pieces go beside: the headers of Creacion, Eventos and
 // Teclado, the closing braces of Creacion, Eventos and Redibujado.
-void Corte::Anclas() {
+// Every command places new lines beside them: without one, nothing opens.
+bool Corte::Anclas() {
   const Rutina &creacion = *De("Creacion"), &eventos = *De("Eventos");
-  Poner(creacion.cabeza, creacion.abre, Papel::Ancla, kCreacion);
-  Poner(creacion.cierra, creacion.cierra, Papel::Ancla, kFinCreacion);
-  Poner(eventos.cabeza, eventos.abre, Papel::Ancla, kEventos);
-  Poner(eventos.cierra, eventos.cierra, Papel::Ancla, kFinEventos);
-  Poner(De("Redibujado")->cierra, De("Redibujado")->cierra, Papel::Ancla, kFinRedibujado);
+  const size_t fin = De("Redibujado")->cierra;
   if (const Rutina *teclado = De("Teclado"))
     Poner(teclado->cabeza, teclado->abre, Papel::Ancla, kTeclado);
+  return (Poner(creacion.cabeza, creacion.abre, Papel::Ancla, kCreacion) &&
+          Poner(creacion.cierra, creacion.cierra, Papel::Ancla, kFinCreacion) &&
+          Poner(eventos.cabeza, eventos.abre, Papel::Ancla, kEventos) &&
+          Poner(eventos.cierra, eventos.cierra, Papel::Ancla, kFinEventos) &&
+          Poner(fin, fin, Papel::Ancla, kFinRedibujado)) ||
+         Fallo(archivo + ": no se pudo leer sin perder bytes");
 }
 
 // `CLASS *NAME = nullptr;` (or NULL, or 0) at file scope, for a widget of that class.
@@ -531,8 +538,7 @@ void Corte::Punteros() {
         !(c.Es(k + 4, "nullptr") || c.Es(k + 4, "NULL") || c.Es(k + 4, "0")))
       continue;
     const auto w = clases.find(n[1]);
-    if (w != clases.end() && ClaseDe(n[0]) == w->second && Primero('P', n[1]))
-      Poner(k, k + 5, Papel::Puntero, n[1]);
+    if (w != clases.end() && ClaseDe(n[0]) == w->second) Tomar('P', k, k + 5, Papel::Puntero, n[1]);
   }
 }
 
@@ -540,7 +546,8 @@ void Corte::Punteros() {
 void Corte::Manejadores() {
   for (const auto &[nombre, r] : rutinas) {
     const auto m = manejadores.find(nombre);
-    if (m != manejadores.end() && r.vacia) Poner(r.cabeza, r.cierra, Papel::Manejador, m->second);
+    if (m != manejadores.end() && r.vacia)
+      Tomar('M', r.cabeza, r.cierra, Papel::Manejador, m->second);
   }
 }
 
@@ -556,7 +563,7 @@ void Corte::Prueba(const Tramo &t) {
   size_t fin = t.b;
   if (c.Es(cond + 1, "{")) fin = c.pareja[cond + 1];
   if (fin == kNada || !(c.Es(fin, ";") || c.Es(fin, "}")) || c.Es(fin + 1, "else")) return;
-  if (Primero('E', n[0])) Poner(t.a, fin, Papel::Prueba, n[0]);
+  Tomar('E', t.a, fin, Papel::Prueba, n[0]);
 }
 
 // `NAME->Dibujar(...);` in Redibujado.
@@ -566,7 +573,7 @@ void Corte::Dibujo(const Tramo &t) {
       !Forma(c, t.a, {"@", "->", "Dibujar", "("}, &n) || !clases.count(n[0]) ||
       c.pareja[t.a + 3] + 1 != t.b || !c.Es(t.b, ";"))
     return;
-  if (Primero('D', n[0])) Poner(t.a, t.b, Papel::Dibujo, n[0]);
+  Tomar('D', t.a, t.b, Papel::Dibujo, n[0]);
 }
 
 // `if (EscribirCampo(NAME, keysym)) return;` in Teclado, for a text field.
@@ -577,7 +584,7 @@ void Corte::Tecla(const Tramo &t) {
              &n) ||
       !clases.count(n[0]) || clases[n[0]] != 3)
     return;
-  if (Primero('K', n[0])) Poner(t.a, t.b, Papel::Tecla, n[0]);
+  Tomar('K', t.a, t.b, Papel::Tecla, n[0]);
 }
 
 // The window's own calls: `Abrir(W, H, {R, G, B}, ...)` and its title
@@ -590,20 +597,18 @@ void Corte::Ventana(const Tramo &t) {
     std::string titulo;
     const bool fuera = !Dentro(k, "Creacion");
     const bool rutinas = fuera && !Dentro(k, "Eventos") && !Dentro(k, "Redibujado");
-    if (c.Es(k, "Abrir") && rutinas && EsVentana(TextoDe(t.a, t.b)) && Primero('V', ""))
-      Poner(t.a, t.b, Papel::Ventana, "ventana");
-    if (c.Es(k, "SDL_WM_SetCaption") && fuera && LeerTitulo(TextoDe(t.a, t.b), titulo) &&
-        Primero('T', ""))
-      Poner(t.a, t.b, Papel::Titulo, "ventana");
-    if (c.Es(k, "SDL_MapRGB") && Dentro(k, "Repaint") && EsFondo(TextoDe(t.a, t.b)) &&
-        Primero('F', ""))
-      Poner(t.a, t.b, Papel::Fondo, "ventana");
+    if (c.Es(k, "Abrir") && rutinas && EsVentana(TextoDe(t.a, t.b)))
+      Tomar('V', t.a, t.b, Papel::Ventana, "ventana");
+    if (c.Es(k, "SDL_WM_SetCaption") && fuera && LeerTitulo(TextoDe(t.a, t.b), titulo))
+      Tomar('T', t.a, t.b, Papel::Titulo, "ventana");
+    if (c.Es(k, "SDL_MapRGB") && Dentro(k, "Repaint") && EsFondo(TextoDe(t.a, t.b)))
+      Tomar('F', t.a, t.b, Papel::Fondo, "ventana");
   }
 }
 
 // Every other piece the designer owns, in file order.
-void Corte::Resto() {
-  Anclas();
+bool Corte::Resto() {
+  if (!Anclas()) return false;
   Manejadores();
   Punteros();
   for (const Tramo &t : Tramos(c, 0, c.Cuantos())) {
@@ -612,6 +617,7 @@ void Corte::Resto() {
     Tecla(t);
     Ventana(t);
   }
+  return true;
 }
 
 // The pieces in file order; the user's bytes between them are Texto.
@@ -642,11 +648,10 @@ bool Cortar(const std::string &s, const std::string &archivo, Fuente &f, std::st
     break;
   }
   Corte corte{codigo, archivo, {}, {}, {}, {}, {}, {}};
-  if (!corte.Rutinas() || !corte.Creacion()) {
+  if (!corte.Rutinas() || !corte.Creacion() || !corte.Resto()) {
     error = corte.error;
     return false;
   }
-  corte.Resto();
   corte.Armar(f);
   if (f.Unir() != s) {
     error = archivo + ": no se pudo leer sin perder bytes";
