@@ -163,7 +163,7 @@ const std::vector<Caso> kCasos = {
      {}},
     {"CreacionViejaEnUnComentario",
      Cambiado(Ventana({}), "void Creacion() {",
-              "/* void Creacion() {\n  Viejo1 = new Boton(0, 0, \"x\");\n} */\nvoid Creacion() {"),
+              "/*\nvoid Creacion() {\n  Viejo1 = new Boton(0, 0, \"x\");\n}\n*/\nvoid Creacion() {"),
      "",
      kDos,
      {},
