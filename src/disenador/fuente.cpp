@@ -44,9 +44,16 @@ struct Codigo {
   size_t Cuantos() const { return en.size(); }
   const Token &T(size_t k) const { return tokens[en[k]]; }
   bool Es(size_t k, const char *p) const {
-    if (k >= en.size() || s[T(k).desde] != p[0]) return false;
-    const size_t n = std::strlen(p);
-    return k < en.size() && T(k).hasta - T(k).desde == n && s.compare(T(k).desde, n, p) == 0;
+    if (k >= en.size()) return false;
+    const Token &t = T(k);
+    size_t i = 0;
+    for (; t.desde + i < t.hasta; ++i)
+      if (p[i] != s[t.desde + i]) return false;  // also at p's end
+    return p[i] == '\0';
+  }
+  // The character of a one-character token, or '\0'.
+  char Uno(size_t k) const {
+    return k < en.size() && T(k).hasta == T(k).desde + 1 ? s[T(k).desde] : '\0';
   }
   bool EsNombre(size_t k) const { return k < en.size() && T(k).tipo == Tipo::Identificador; }
   std::string Texto(size_t k) const { return s.substr(T(k).desde, T(k).hasta - T(k).desde); }
@@ -87,10 +94,11 @@ Codigo Leer(const std::string &s) {
     c.en.push_back(i);
     c.bajoIf.push_back(condiciones > 0);
     c.pareja.push_back(kNada);
-    if (c.Es(k, "}") && hondo > 0) --hondo;
+    const char uno = c.Uno(k);
+    if (uno == '}' && hondo > 0) --hondo;
     c.hondo.push_back(hondo);
-    if (c.Es(k, "{")) ++hondo;
-    if (c.Es(k, "(") || c.Es(k, ")") || c.Es(k, "{") || c.Es(k, "}")) Emparejar(c, abiertos, k);
+    if (uno == '{') ++hondo;
+    if (uno == '(' || uno == ')' || uno == '{' || uno == '}') Emparejar(c, abiertos, k);
   }
   return c;
 }
@@ -148,13 +156,14 @@ std::vector<Tramo> Tramos(const Codigo &c, size_t desde, size_t hasta) {
   size_t a = desde;
   int parentesis = 0;
   for (size_t k = desde; k < hasta; ++k) {
-    if (c.Es(k, "(")) ++parentesis;
-    if (c.Es(k, ")") && parentesis > 0) --parentesis;
+    const char uno = c.Uno(k);
+    if (uno == '(') ++parentesis;
+    if (uno == ')' && parentesis > 0) --parentesis;
     if (parentesis > 0) continue;
-    if (c.Es(k, ";")) {
+    if (uno == ';') {
       tramos.push_back({a, k});
       a = k + 1;
-    } else if (c.Es(k, "{") || c.Es(k, "}")) {
+    } else if (uno == '{' || uno == '}') {
       if (k > a) tramos.push_back({a, k - 1});
       a = k + 1;
     }
@@ -395,7 +404,7 @@ struct Corte {
 bool Corte::Rutinas() {
   std::optional<size_t> creacionBajoIf;
   for (size_t k = 0; k < c.Cuantos(); ++k) {
-    if (!c.Es(k, "{") || c.hondo[k] != 0) continue;
+    if (c.Uno(k) != '{' || c.hondo[k] != 0) continue;
     const std::optional<Rutina> r = RutinaEn(c, k);
     if (!r) continue;
     if (r->cierra == kNada)
@@ -555,8 +564,9 @@ void Corte::Manejadores() {
 // one with an `else` stays the user's.
 void Corte::Prueba(const Tramo &t) {
   std::vector<std::string> n;
-  if (!Dentro(t.a, "Eventos") || c.hondo[t.a] != 1 || c.bajoIf[t.a] ||
-      !Forma(c, t.a, {"if", "(", "@", "->", "get", "("}, &n) || !clases.count(n[0]))
+  if (c.hondo[t.a] != 1 || c.bajoIf[t.a] ||
+      !Forma(c, t.a, {"if", "(", "@", "->", "get", "("}, &n) || !Dentro(t.a, "Eventos") ||
+      !clases.count(n[0]))
     return;
   const size_t cond = c.pareja[t.a + 1];
   if (cond == kNada) return;
@@ -569,8 +579,8 @@ void Corte::Prueba(const Tramo &t) {
 // `NAME->Dibujar(...);` in Redibujado.
 void Corte::Dibujo(const Tramo &t) {
   std::vector<std::string> n;
-  if (!Dentro(t.a, "Redibujado") || c.hondo[t.a] != 1 || c.bajoIf[t.a] ||
-      !Forma(c, t.a, {"@", "->", "Dibujar", "("}, &n) || !clases.count(n[0]) ||
+  if (c.hondo[t.a] != 1 || c.bajoIf[t.a] || !Forma(c, t.a, {"@", "->", "Dibujar", "("}, &n) ||
+      !Dentro(t.a, "Redibujado") || !clases.count(n[0]) ||
       c.pareja[t.a + 3] + 1 != t.b || !c.Es(t.b, ";"))
     return;
   Tomar('D', t.a, t.b, Papel::Dibujo, n[0]);
@@ -579,10 +589,10 @@ void Corte::Dibujo(const Tramo &t) {
 // `if (EscribirCampo(NAME, keysym)) return;` in Teclado, for a text field.
 void Corte::Tecla(const Tramo &t) {
   std::vector<std::string> n;
-  if (!Dentro(t.a, "Teclado") || c.hondo[t.a] != 1 || c.bajoIf[t.a] || t.b != t.a + 10 ||
+  if (c.hondo[t.a] != 1 || c.bajoIf[t.a] || t.b != t.a + 10 ||
       !Forma(c, t.a, {"if", "(", "EscribirCampo", "(", "@", ",", "keysym", ")", ")", "return", ";"},
              &n) ||
-      !clases.count(n[0]) || clases[n[0]] != 3)
+      !Dentro(t.a, "Teclado") || !clases.count(n[0]) || clases[n[0]] != 3)
     return;
   Tomar('K', t.a, t.b, Papel::Tecla, n[0]);
 }
@@ -591,15 +601,15 @@ void Corte::Tecla(const Tramo &t) {
 // outside the three routines, the colour Repaint fills with.
 void Corte::Ventana(const Tramo &t) {
   for (size_t k = t.a; k < t.b; ++k) {
-    if (c.hondo[k] == 0 || c.bajoIf[k] || !c.Es(k + 1, "(") ||
+    if (c.Uno(k + 1) != '(' || c.hondo[k] == 0 || c.bajoIf[k] || !c.EsNombre(k) ||
         (k > 0 && (c.Es(k - 1, ".") || c.Es(k - 1, "->") || c.Es(k - 1, "::"))))
       continue;
     std::string titulo;
-    const bool fuera = !Dentro(k, "Creacion");
-    const bool rutinas = fuera && !Dentro(k, "Eventos") && !Dentro(k, "Redibujado");
-    if (c.Es(k, "Abrir") && rutinas && EsVentana(TextoDe(t.a, t.b)))
+    if (c.Es(k, "Abrir") && !Dentro(k, "Creacion") && !Dentro(k, "Eventos") &&
+        !Dentro(k, "Redibujado") && EsVentana(TextoDe(t.a, t.b)))
       Tomar('V', t.a, t.b, Papel::Ventana, "ventana");
-    if (c.Es(k, "SDL_WM_SetCaption") && fuera && LeerTitulo(TextoDe(t.a, t.b), titulo))
+    if (c.Es(k, "SDL_WM_SetCaption") && !Dentro(k, "Creacion") &&
+        LeerTitulo(TextoDe(t.a, t.b), titulo))
       Tomar('T', t.a, t.b, Papel::Titulo, "ventana");
     if (c.Es(k, "SDL_MapRGB") && Dentro(k, "Repaint") && EsFondo(TextoDe(t.a, t.b)))
       Tomar('F', t.a, t.b, Papel::Fondo, "ventana");

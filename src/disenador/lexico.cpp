@@ -7,9 +7,11 @@
 
 namespace {
 
+bool Digito(char c) { return c >= '0' && c <= '9'; }
+// ASCII letters, digits, `_`, `$` and any byte of a UTF-8 character.
 bool DeNombre(char c) {
   const unsigned char u = static_cast<unsigned char>(c);
-  return std::isalnum(u) || c == '_' || c == '$' || u >= 0x80;
+  return ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || Digito(c) || c == '_' || c == '$' || u >= 0x80;
 }
 
 // The operators of more than one character, the longest first.
@@ -35,10 +37,16 @@ struct Lector {
   // A backslash joining the next line to this one, at k: its length with the line end.
   size_t Empalme(size_t k) const { return Hay(k, '\\') && Fin(k + 1) ? 1 + Fin(k + 1) : 0; }
 
+  // Names, numbers, punctuation and spacing hold no line end; a line end is one.
   void Poner(Tipo tipo, size_t hasta, bool abierto = false) {
-    tokens.push_back(Token{tipo, i, hasta, linea, abierto});
-    for (size_t k = i; k < hasta; ++k)
-      if (s[k] == '\n' || (s[k] == '\r' && !Hay(k + 1, '\n'))) ++linea;
+    tokens.push_back(Token{i, hasta, linea, tipo, abierto});
+    if (tipo == Tipo::Salto) {
+      ++linea;
+    } else if (tipo == Tipo::Comentario || tipo == Tipo::Literal || tipo == Tipo::Directiva ||
+               tipo == Tipo::Empalme) {
+      for (size_t k = i; k < hasta; ++k)
+        if (s[k] == '\n' || (s[k] == '\r' && !Hay(k + 1, '\n'))) ++linea;
+    }
     i = hasta;
   }
 
@@ -113,6 +121,7 @@ struct Lector {
   void Nombre() {
     size_t k = i;
     while (k < s.size() && DeNombre(s[k])) ++k;
+    if (!Hay(k, '"') && !Hay(k, '\'')) return Poner(Tipo::Identificador, k);
     const std::string n = s.substr(i, k - i);
     bool abierto = false;
     if (Hay(k, '"') && (n == "R" || n == "u8R" || n == "uR" || n == "UR" || n == "LR")) {
@@ -177,9 +186,7 @@ struct Lector {
     } else if (c == '"' || c == '\'') {
       const size_t fin = FinCitado(i, abierto);
       Poner(Tipo::Literal, fin, abierto);
-    } else if (std::isdigit(static_cast<unsigned char>(c)) ||
-               (c == '.' && i + 1 < s.size() &&
-                std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+    } else if (Digito(c) || (c == '.' && i + 1 < s.size() && Digito(s[i + 1]))) {
       Numero();
     } else if (DeNombre(c)) {
       Nombre();
@@ -193,7 +200,7 @@ struct Lector {
 
 std::vector<Token> Tokens(const std::string &s) {
   Lector l{s, 0, 1, true, {}};
-  l.tokens.reserve(s.size() / 4);  // about as many as a C++ source holds
+  l.tokens.reserve(s.size() / 2);  // about as many as a C++ source holds
   while (l.i < s.size()) l.Siguiente();
   return std::move(l.tokens);
 }

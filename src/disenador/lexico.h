@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-enum class Tipo {
+enum class Tipo : unsigned char {
   Espacio,        // spaces and tabs
   Salto,          // one line end: LF, CRLF or a lone CR
   Empalme,        // a backslash and the line end it joins away
@@ -24,10 +24,10 @@ enum class Tipo {
 };
 
 struct Token {
-  Tipo tipo;
   size_t desde, hasta;  // its bytes in the source
   int linea;            // the line it starts on, from 1
-  bool abierto;         // a comment or literal the source leaves open
+  Tipo tipo;
+  bool abierto;  // a comment or literal the source leaves open
 };
 
 // The source's tokens, in order; joined they are the source.
