@@ -35,14 +35,13 @@ std::string Recortar(const std::string &s) {
 // below are indices of code tokens.
 struct Codigo {
   const std::string &s;
-  std::vector<Token> tokens;
-  std::vector<size_t> en;      // each code token's index in `tokens`
+  std::vector<Token> en;       // the code tokens
   std::vector<int> hondo;      // braces open before it; a `}` not counting itself
   std::vector<bool> bajoIf;    // inside #if, #ifdef or #ifndef, any branch
   std::vector<size_t> pareja;  // the matching ( ) or { }, or kNada
 
   size_t Cuantos() const { return en.size(); }
-  const Token &T(size_t k) const { return tokens[en[k]]; }
+  const Token &T(size_t k) const { return en[k]; }
   bool Es(size_t k, const char *p) const {
     if (k >= en.size()) return false;
     const Token &t = T(k);
@@ -57,10 +56,12 @@ struct Codigo {
   }
   bool EsNombre(size_t k) const { return k < en.size() && T(k).tipo == Tipo::Identificador; }
   std::string Texto(size_t k) const { return s.substr(T(k).desde, T(k).hasta - T(k).desde); }
-  // Whether anything but spacing and line ends lies between code tokens a and b.
+  // Whether only spacing and line ends lie between code tokens a and b:
+  // no comment, directive or backslash-newline.
   bool Limpio(size_t a, size_t b) const {
-    for (size_t i = en[a] + 1; i < en[b]; ++i)
-      if (tokens[i].tipo != Tipo::Espacio && tokens[i].tipo != Tipo::Salto) return false;
+    for (size_t k = a; k < b; ++k)
+      for (size_t i = en[k].hasta; i < en[k + 1].desde; ++i)
+        if (!Blanco(s[i]) && s[i] != '\v' && s[i] != '\f') return false;
     return true;
   }
 };
@@ -77,21 +78,23 @@ void Emparejar(Codigo &c, std::vector<size_t> &abiertos, size_t k) {
 }
 
 Codigo Leer(const std::string &s) {
-  Codigo c{s, Tokens(s), {}, {}, {}, {}};
+  Codigo c{s, {}, {}, {}, {}};
+  // About as many code tokens as a C++ source holds.
+  c.en.reserve(s.size() / 6);
+  c.hondo.reserve(s.size() / 6);
+  c.bajoIf.reserve(s.size() / 6);
+  c.pareja.reserve(s.size() / 6);
   int condiciones = 0, hondo = 0;
   std::vector<size_t> abiertos;
-  for (auto *v : {&c.en, &c.pareja}) v->reserve(c.tokens.size() / 2);
-  c.hondo.reserve(c.tokens.size() / 2);
-  for (size_t i = 0; i < c.tokens.size(); ++i) {
-    const Token &t = c.tokens[i];
+  Recorrer(s, [&](const Token &t) {
     if (t.tipo == Tipo::Directiva) {
       const std::string d = NombreDirectiva(s, t);
       if (d == "if" || d == "ifdef" || d == "ifndef") ++condiciones;
       if (d == "endif" && condiciones > 0) --condiciones;
     }
-    if (!EsCodigo(t)) continue;
+    if (!EsCodigo(t)) return;
     const size_t k = c.en.size();
-    c.en.push_back(i);
+    c.en.push_back(t);
     c.bajoIf.push_back(condiciones > 0);
     c.pareja.push_back(kNada);
     const char uno = c.Uno(k);
@@ -99,7 +102,7 @@ Codigo Leer(const std::string &s) {
     c.hondo.push_back(hondo);
     if (uno == '{') ++hondo;
     if (uno == '(' || uno == ')' || uno == '{' || uno == '}') Emparejar(c, abiertos, k);
-  }
+  });
   return c;
 }
 
@@ -172,22 +175,46 @@ std::vector<Tramo> Tramos(const Codigo &c, size_t desde, size_t hasta) {
   return tramos;
 }
 
+// Whether byte i starts a line: a line end before it, not one that a
+// backslash joins away.
+bool EmpiezaLinea(const std::string &s, size_t i) {
+  if (s[i - 1] != '\n' && s[i - 1] != '\r') return false;
+  const size_t fin = s[i - 1] == '\n' && i >= 2 && s[i - 2] == '\r' ? i - 2 : i - 1;
+  return fin == 0 || s[fin - 1] != '\\';
+}
+
+// Past a comment that starts at j and ends on its own line, or j.
+size_t TrasComentario(const std::string &s, size_t j) {
+  size_t fin = j;
+  if (s.compare(j, 2, "//") == 0) {
+    fin = s.find_first_of("\r\n", j);
+    if (fin == std::string::npos) return s.size();
+    if (s[fin - 1] == '\\') return j;  // it goes on to the next line
+  } else if (s.compare(j, 2, "/*") == 0) {
+    fin = s.find("*/", j + 2);
+    if (fin == std::string::npos || s.find_first_of("\r\n", j) < fin) return j;
+    fin += 2;
+  }
+  return fin;
+}
+
 // The bytes of code tokens a to b as a piece: whole lines when nothing
 // else shares them (a trailing comment goes with the piece), else the
 // tokens alone, so the line's other text and its end stay the user's.
 std::pair<size_t, size_t> Bytes(const Codigo &c, size_t a, size_t b) {
-  const std::vector<Token> &t = c.tokens;
-  size_t i = c.en[a];
-  while (i > 0 && t[i - 1].tipo == Tipo::Espacio) --i;
-  const bool antes = i == 0 || t[i - 1].tipo == Tipo::Salto;
-  size_t j = c.en[b] + 1;
-  while (j < t.size() && t[j].tipo == Tipo::Espacio) ++j;
-  if (j < t.size() && t[j].tipo == Tipo::Comentario && t[j].linea == t[c.en[b]].linea &&
-      (j + 1 >= t.size() || t[j + 1].linea == t[j].linea))
-    ++j;
-  while (j < t.size() && t[j].tipo == Tipo::Espacio) ++j;
-  const bool despues = j == t.size() || t[j].tipo == Tipo::Salto;
-  if (antes && despues) return {t[i].desde, j == t.size() ? c.s.size() : t[j].hasta};
+  const std::string &s = c.s;
+  auto espacio = [&](size_t k) {
+    return s[k] == ' ' || s[k] == '\t' || s[k] == '\v' || s[k] == '\f';
+  };
+  size_t i = c.T(a).desde;
+  while (i > 0 && espacio(i - 1)) --i;
+  const bool antes = i == 0 || EmpiezaLinea(s, i);
+  size_t j = c.T(b).hasta;
+  while (j < s.size() && espacio(j)) ++j;
+  j = TrasComentario(s, j);
+  while (j < s.size() && espacio(j)) ++j;
+  if (antes && (j == s.size() || s[j] == '\n' || s[j] == '\r'))
+    return {i, j + (s.compare(j, 2, "\r\n") == 0 ? 2 : j < s.size() ? 1 : 0)};
   return {c.T(a).desde, c.T(b).hasta};
 }
 
@@ -451,10 +478,7 @@ std::string Corte::Motivo(const Tramo &t, size_t nuevo, bool llano) const {
   if (!llano)
     return Forma(c, t.a, {"@", "="}) ? "new dentro de una macro o de otra llamada"
                                      : "no es NOMBRE = new CLASE(...);";
-  for (size_t i = c.en[t.a]; i < c.en[t.b]; ++i)
-    if (c.tokens[i].tipo == Tipo::Comentario || c.tokens[i].tipo == Tipo::Empalme ||
-        c.tokens[i].tipo == Tipo::Directiva)
-      return "comentario, directiva o línea continuada dentro de la sentencia";
+  if (!c.Limpio(t.a, t.b)) return "comentario, directiva o línea continuada dentro de la sentencia";
   const std::optional<Llamada> l = Partir(TextoDe(t.a, t.b));
   for (const Argumento &a : l ? l->args : std::vector<Argumento>{}) {
     std::vector<std::string> partes;
@@ -580,8 +604,8 @@ void Corte::Prueba(const Tramo &t) {
 void Corte::Dibujo(const Tramo &t) {
   std::vector<std::string> n;
   if (c.hondo[t.a] != 1 || c.bajoIf[t.a] || !Forma(c, t.a, {"@", "->", "Dibujar", "("}, &n) ||
-      !Dentro(t.a, "Redibujado") || !clases.count(n[0]) ||
-      c.pareja[t.a + 3] + 1 != t.b || !c.Es(t.b, ";"))
+      !Dentro(t.a, "Redibujado") || !clases.count(n[0]) || c.pareja[t.a + 3] + 1 != t.b ||
+      !c.Es(t.b, ";"))
     return;
   Tomar('D', t.a, t.b, Papel::Dibujo, n[0]);
 }
@@ -652,11 +676,8 @@ void Corte::Armar(Fuente &f) const {
 bool Cortar(const std::string &s, const std::string &archivo, Fuente &f, std::string &error) {
   f = Fuente{};
   const Codigo codigo = Leer(s);
-  for (const Token &t : codigo.tokens) {
-    if (t.tipo != Tipo::Salto) continue;
-    f.fin = s.substr(t.desde, t.hasta - t.desde);
-    break;
-  }
+  if (const size_t fin = s.find_first_of("\r\n"); fin != std::string::npos)
+    f.fin = s.compare(fin, 2, "\r\n") == 0 ? "\r\n" : s.substr(fin, 1);
   Corte corte{codigo, archivo, {}, {}, {}, {}, {}, {}};
   if (!corte.Rutinas() || !corte.Creacion() || !corte.Resto()) {
     error = corte.error;

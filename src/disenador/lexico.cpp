@@ -24,10 +24,14 @@ struct Lector {
   size_t i = 0;
   int linea = 1;
   bool inicio = true;  // nothing but spacing and comments yet on this line
-  std::vector<Token> tokens;
+  const std::function<void(const Token &)> &ver;
 
   bool Hay(size_t k, char c) const { return k < s.size() && s[k] == c; }
-  bool Hay(size_t k, const char *p) const { return s.compare(k, std::strlen(p), p) == 0; }
+  bool Hay(size_t k, const char *p) const {
+    for (; *p != '\0'; ++p, ++k)
+      if (k >= s.size() || s[k] != *p) return false;
+    return true;
+  }
 
   // The length of the line end at k: 2 for CRLF, 1 for LF or a lone CR, else 0.
   size_t Fin(size_t k) const {
@@ -39,7 +43,7 @@ struct Lector {
 
   // Names, numbers, punctuation and spacing hold no line end; a line end is one.
   void Poner(Tipo tipo, size_t hasta, bool abierto = false) {
-    tokens.push_back(Token{i, hasta, linea, tipo, abierto});
+    ver(Token{i, hasta, linea, tipo, abierto});
     if (tipo == Tipo::Salto) {
       ++linea;
     } else if (tipo == Tipo::Comentario || tipo == Tipo::Literal || tipo == Tipo::Directiva ||
@@ -159,50 +163,75 @@ struct Lector {
     Poner(Tipo::Signo, i + 1);
   }
 
+  bool EsEspacio(char c) const { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+  // One token from i on, chosen by its first byte.
   void Siguiente() {
     const char c = s[i];
     const bool alInicio = inicio;
     inicio = false;
     bool abierto = false;
-    if (const size_t n = Fin(i)) {
-      Poner(Tipo::Salto, i + n);
-      inicio = true;
-    } else if (const size_t e = Empalme(i)) {
-      Poner(Tipo::Empalme, i + e);
-      inicio = alInicio;
-    } else if (c == ' ' || c == '\t' || c == '\v' || c == '\f') {
-      size_t k = i;
-      while (k < s.size() && (s[k] == ' ' || s[k] == '\t' || s[k] == '\v' || s[k] == '\f')) ++k;
-      Poner(Tipo::Espacio, k);
-      inicio = alInicio;
-    } else if (Hay(i, "//")) {
-      Poner(Tipo::Comentario, FinDeLinea(i));
-    } else if (Hay(i, "/*")) {
-      const size_t fin = FinDeBloque(i);
-      Poner(Tipo::Comentario, fin == std::string::npos ? s.size() : fin, fin == std::string::npos);
-      inicio = alInicio;
-    } else if (c == '#' && alInicio) {
-      Directiva();
-    } else if (c == '"' || c == '\'') {
-      const size_t fin = FinCitado(i, abierto);
-      Poner(Tipo::Literal, fin, abierto);
-    } else if (Digito(c) || (c == '.' && i + 1 < s.size() && Digito(s[i + 1]))) {
-      Numero();
-    } else if (DeNombre(c)) {
-      Nombre();
-    } else {
-      Signo();
+    switch (c) {
+      case '\n':
+      case '\r':
+        Poner(Tipo::Salto, i + Fin(i));
+        inicio = true;
+        return;
+      case ' ':
+      case '\t':
+      case '\v':
+      case '\f': {
+        size_t k = i + 1;
+        while (k < s.size() && EsEspacio(s[k])) ++k;
+        Poner(Tipo::Espacio, k);
+        inicio = alInicio;
+        return;
+      }
+      case '\\':
+        if (const size_t e = Empalme(i)) {
+          Poner(Tipo::Empalme, i + e);
+          inicio = alInicio;
+          return;
+        }
+        return Signo();
+      case '/':
+        if (Hay(i + 1, '/')) return Poner(Tipo::Comentario, FinDeLinea(i));
+        if (Hay(i + 1, '*')) {
+          const size_t fin = FinDeBloque(i);
+          Poner(Tipo::Comentario, fin == std::string::npos ? s.size() : fin,
+                fin == std::string::npos);
+          inicio = alInicio;
+          return;
+        }
+        return Signo();
+      case '#':
+        return alInicio ? Directiva() : Signo();
+      case '"':
+      case '\'': {
+        const size_t fin = FinCitado(i, abierto);
+        return Poner(Tipo::Literal, fin, abierto);
+      }
+      case '.':
+        return i + 1 < s.size() && Digito(s[i + 1]) ? Numero() : Signo();
+      default:
+        if (Digito(c)) return Numero();
+        return DeNombre(c) ? Nombre() : Signo();
     }
   }
 };
 
 }  // namespace
 
-std::vector<Token> Tokens(const std::string &s) {
-  Lector l{s, 0, 1, true, {}};
-  l.tokens.reserve(s.size() / 2);  // about as many as a C++ source holds
+void Recorrer(const std::string &s, const std::function<void(const Token &)> &ver) {
+  Lector l{s, 0, 1, true, ver};
   while (l.i < s.size()) l.Siguiente();
-  return std::move(l.tokens);
+}
+
+std::vector<Token> Tokens(const std::string &s) {
+  std::vector<Token> tokens;
+  tokens.reserve(s.size() / 3);
+  Recorrer(s, [&](const Token &t) { tokens.push_back(t); });
+  return tokens;
 }
 
 bool EsCodigo(const Token &t) {

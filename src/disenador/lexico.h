@@ -8,6 +8,7 @@
 #define LEXICO_H
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct Token {
 
 // The source's tokens, in order; joined they are the source.
 std::vector<Token> Tokens(const std::string &s);
+// The same tokens one by one, for a reader that keeps only some of them.
+void Recorrer(const std::string &s, const std::function<void(const Token &)> &ver);
 
 // Whether a token is code: not spacing, a line end, a comment or a directive.
 bool EsCodigo(const Token &t);

@@ -162,8 +162,9 @@ const std::vector<Caso> kCasos = {
      {},
      {}},
     {"CreacionViejaEnUnComentario",
-     Cambiado(Ventana({}), "void Creacion() {",
-              "/*\nvoid Creacion() {\n  Viejo1 = new Boton(0, 0, \"x\");\n}\n*/\nvoid Creacion() {"),
+     Cambiado(
+         Ventana({}), "void Creacion() {",
+         "/*\nvoid Creacion() {\n  Viejo1 = new Boton(0, 0, \"x\");\n}\n*/\nvoid Creacion() {"),
      "",
      kDos,
      {},
