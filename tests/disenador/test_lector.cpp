@@ -261,6 +261,13 @@ const std::vector<Caso> kCasos = {
       kAqui +
           "11: bajo una condición del preprocesador (#if): Bboton3 = new Boton(5, 50, \"no\");"},
      {"Bboton3", "Bboton3"}},
+    {"ComentarioDentro",
+     Ventana({"  Bboton3 = new Boton(5, /* y */ 100, \"si\");\n", "", "", ""}),
+     "",
+     kDos,
+     {kAqui + "8: comentario, directiva o línea continuada dentro de la sentencia: Bboton3 = new "
+              "Boton(5, /* y */ 100, \"si\");"},
+     {"Bboton3"}},
     // Refused, each with its line.
     {"TextoConUnNulo",
      Ventana({"  TextoS3 = new TextoS(5, 100, (char*)\"Una\\0ventana\");\n", "", "", ""}),
@@ -395,6 +402,9 @@ TEST(Piezas, SonLineasEnterasOSoloSusTokens) {
        "  TextoS2 = new TextoS(10, 60, (char*)\"hola\");\r"},
       {"ComentarioDetras", Cambiado(lf, "\"hola\");", "\"hola\");  // saludo"), Papel::Sentencia,
        "TextoS2", "  TextoS2 = new TextoS(10, 60, (char*)\"hola\");  // saludo\n"},
+      // A backslash joins the line to the one before: no line of its own.
+      {"TrasUnEmpalme", Cambiado(lf, "  TextoS2 = new", "  Contar(); \\\n  TextoS2 = new"),
+       Papel::Sentencia, "TextoS2", "TextoS2 = new TextoS(10, 60, (char*)\"hola\");"},
       // A comment that goes on to the next line is the user's.
       {"ComentarioDeDosLineas", Cambiado(lf, "\"hola\");", "\"hola\"); /* uno\n dos */"),
        Papel::Sentencia, "TextoS2", "TextoS2 = new TextoS(10, 60, (char*)\"hola\");"},
