@@ -1,6 +1,7 @@
 // Cutting a window source into pieces, and joining them again.
 #include "fuente.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <initializer_list>
@@ -39,6 +40,9 @@ struct Codigo {
   std::vector<int> hondo;      // braces open before it; a `}` not counting itself
   std::vector<bool> bajoIf;    // inside #if, #ifdef or #ifndef, any branch
   std::vector<size_t> pareja;  // the matching ( ) or { }, or kNada
+  // A comment or literal left open to the source's end, outside conditionals:
+  // it swallows the rest of the file.
+  std::optional<Token> abierto;
 
   size_t Cuantos() const { return en.size(); }
   const Token &T(size_t k) const { return en[k]; }
@@ -78,12 +82,14 @@ void Emparejar(Codigo &c, std::vector<size_t> &abiertos, size_t k) {
 }
 
 Codigo Leer(const std::string &s) {
-  Codigo c{s, {}, {}, {}, {}};
-  // About as many code tokens as a C++ source holds.
-  c.en.reserve(s.size() / 6);
-  c.hondo.reserve(s.size() / 6);
-  c.bajoIf.reserve(s.size() / 6);
-  c.pareja.reserve(s.size() / 6);
+  Codigo c{s, {}, {}, {}, {}, {}};
+  // About as many code tokens as a C++ source holds, up to a size that
+  // even a 32-bit build holds: a larger source grows them as it goes.
+  const size_t cuantos = std::min<size_t>(s.size() / 6, size_t{1} << 20);
+  c.en.reserve(cuantos);
+  c.hondo.reserve(cuantos);
+  c.bajoIf.reserve(cuantos);
+  c.pareja.reserve(cuantos);
   int condiciones = 0, hondo = 0;
   std::vector<size_t> abiertos;
   Recorrer(s, [&](const Token &t) {
@@ -92,6 +98,7 @@ Codigo Leer(const std::string &s) {
       if (d == "if" || d == "ifdef" || d == "ifndef") ++condiciones;
       if (d == "endif" && condiciones > 0) --condiciones;
     }
+    if (t.abierto && t.hasta == s.size() && condiciones == 0 && !c.abierto) c.abierto = t;
     if (!EsCodigo(t)) return;
     const size_t k = c.en.size();
     c.en.push_back(t);
@@ -427,8 +434,13 @@ struct Corte {
 };
 
 // Where each routine of the file begins and ends; the window's three must
-// be there, outside any preprocessor conditional.
+// be there, outside any preprocessor conditional, and no comment or text
+// may run to the file's end.
 bool Corte::Rutinas() {
+  if (const std::optional<Token> &t = c.abierto)
+    return Fallo(archivo + ":" + std::to_string(t->linea) + ": " +
+                 (t->tipo == Tipo::Comentario ? "comentario sin cerrar (/*)" : "texto sin cerrar") +
+                 " hasta el final del archivo");
   std::optional<size_t> creacionBajoIf;
   for (size_t k = 0; k < c.Cuantos(); ++k) {
     if (c.Uno(k) != '{' || c.hondo[k] != 0) continue;

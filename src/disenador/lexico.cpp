@@ -2,6 +2,7 @@
 // with every byte kept.
 #include "lexico.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -229,7 +230,7 @@ void Recorrer(const std::string &s, const std::function<void(const Token &)> &ve
 
 std::vector<Token> Tokens(const std::string &s) {
   std::vector<Token> tokens;
-  tokens.reserve(s.size() / 3);
+  tokens.reserve(std::min<size_t>(s.size() / 3, size_t{1} << 20));
   Recorrer(s, [&](const Token &t) { tokens.push_back(t); });
   return tokens;
 }
