@@ -30,8 +30,8 @@ std::string Recortar(const std::string &s) {
   return s.substr(a, b - a);
 }
 
-// The file read as code: its tokens, and for each code token (comments,
-// spacing and directives left out) its brace depth, whether a preprocessor
+// The file read as code: its code tokens (comments, spacing, line ends and
+// directives left out), each with its brace depth, whether a preprocessor
 // conditional holds it, and the bracket that pairs with it. Positions
 // below are indices of code tokens.
 struct Codigo {
@@ -51,7 +51,7 @@ struct Codigo {
     const Token &t = T(k);
     size_t i = 0;
     for (; t.desde + i < t.hasta; ++i)
-      if (p[i] != s[t.desde + i]) return false;  // also at p's end
+      if (p[i] == '\0' || p[i] != s[t.desde + i]) return false;
     return p[i] == '\0';
   }
   // The character of a one-character token, or '\0'.
