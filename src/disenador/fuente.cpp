@@ -81,18 +81,16 @@ void Emparejar(Codigo &c, std::vector<size_t> &abiertos, size_t k) {
   }
 }
 
-Codigo Leer(const std::string &s) {
-  Codigo c{s, {}, {}, {}, {}, {}};
-  // About as many code tokens as a C++ source holds, up to a size that
-  // even a 32-bit build holds: a larger source grows them as it goes.
-  const size_t cuantos = std::min<size_t>(s.size() / 6, size_t{1} << 20);
-  c.en.reserve(cuantos);
-  c.hondo.reserve(cuantos);
-  c.bajoIf.reserve(cuantos);
-  c.pareja.reserve(cuantos);
+// What reading the file's tokens in order keeps track of.
+struct Anotador {
+  Codigo &c;
   int condiciones = 0, hondo = 0;
-  std::vector<size_t> abiertos;
-  Recorrer(s, [&](const Token &t) {
+  std::vector<size_t> abiertos;  // the brackets not closed yet
+
+  // One token into the code: a directive opens or closes a conditional, a
+  // code token is kept with its depth and its bracket's pair.
+  void Anotar(const Token &t) {
+    const std::string &s = c.s;
     if (t.tipo == Tipo::Directiva) {
       const std::string d = NombreDirectiva(s, t);
       if (d == "if" || d == "ifdef" || d == "ifndef") ++condiciones;
@@ -109,6 +107,21 @@ Codigo Leer(const std::string &s) {
     c.hondo.push_back(hondo);
     if (uno == '{') ++hondo;
     if (uno == '(' || uno == ')' || uno == '{' || uno == '}') Emparejar(c, abiertos, k);
+  }
+};
+
+Codigo Leer(const std::string &s) {
+  Codigo c{s, {}, {}, {}, {}, {}};
+  // About as many code tokens as a C++ source holds, up to a size that
+  // even a 32-bit build holds: a larger source grows them as it goes.
+  const size_t cuantos = std::min<size_t>(s.size() / 6, size_t{1} << 20);
+  c.en.reserve(cuantos);
+  c.hondo.reserve(cuantos);
+  c.bajoIf.reserve(cuantos);
+  c.pareja.reserve(cuantos);
+  Anotador anotador{c, 0, 0, {}};
+  Recorrer(s, [&](const Token *tanda, size_t n) {
+    for (const Token *t = tanda; t < tanda + n; ++t) anotador.Anotar(*t);
   });
   return c;
 }
