@@ -68,6 +68,8 @@ void Rehacer();
 void Refrescar();
 void Decir(const std::string &texto);
 Widget *Seleccionado();
+// Whether the widget's statement is locked: shown, never written.
+bool Bloqueado(const Widget &w);
 void Seleccionar(int i);
 
 // The window's title: FILE, and a * while there are unsaved changes.
