@@ -344,6 +344,28 @@ def keys(ctx):
         check_ends(designer, 0, designer.stdout().splitlines(), "the keys")
 
 
+@case("Tab and Shift+Tab round three widgets: Shift+Tab on the first goes to the last, the arrows move the one it selected")
+def tab_round(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        for name, where in (("Boton", (10, 10)), ("TextoS", (10, 100)), ("Chequeo", (200, 10))):
+            click(designer, *palette(name))
+            click(designer, *on_canvas(*where))
+            designer.key("Return")
+        click(designer, 300, 290)  # below the canvas: nothing selected
+        # Tab: the first; Shift+Tab: round to the last, moved right; Shift+Tab
+        # again: the second, moved down; Tab twice: round to the first, moved up.
+        for key in ("Tab", "shift+Tab", "Right", "shift+Tab", "Down", "Tab", "Tab", "Up"):
+            designer.key(key)
+        lines = saved_lines(s, designer)
+        check(lines == ['Bboton1 = new Boton(10,9,100,24,(char*)"Boton");',
+                        'TextoS2 = new TextoS(10,101,(char*)"TextoS");',
+                        'Chequeo3 = new Chequeo(201,10,(char*)"Chequeo");'],
+              "after Tab, Shift+Tab and the arrows: %r" % lines)
+        designer.key("Escape")
+        check_ends(designer, 0, designer.stdout().splitlines(), "Tab round three widgets")
+
+
 @case("the property panel: a width typed and applied with Enter, a bad value refused in place; the resize handles")
 def panel(ctx):
     with Session(ctx) as s:
