@@ -316,6 +316,28 @@ TEST(Ventana, TamanoYColorSonSusDosLineas) {
   EXPECT_NE(f.Unir().find("Abrir(330, 200, {21, 170, 200, 0}"), std::string::npos);
 }
 
+// Each of the three colours set alone reaches both lines: Abrir's list and
+// Repaint's fill.
+TEST(Ventana, CadaColorLlegaASusDosLineas) {
+  const char *const esperadas[3][2] = {
+      {"{22, 170, 48, 0}", "SDL_MapRGB(screen->format, 22, 170, 48)"},
+      {"{21, 171, 48, 0}", "SDL_MapRGB(screen->format, 21, 171, 48)"},
+      {"{21, 170, 49, 0}", "SDL_MapRGB(screen->format, 21, 170, 49)"},
+  };
+  for (int i = 0; i < 3; ++i) {
+    Fuente f = Abrir(FuenteVacia());
+    const DatosVentana v = VentanaDe(f);
+    int color[3] = {v.color[0], v.color[1], v.color[2]};
+    ++color[i];
+    Historia h;
+    h.Hacer(f, PonerVentana(f, v, v.ancho, v.alto, color));
+    const std::string salida = f.Unir();
+    for (const char *linea : esperadas[i])
+      EXPECT_NE(salida.find(linea), std::string::npos) << "colour " << i << ": " << linea;
+    EXPECT_EQ(Diferencia(FuenteVacia(), salida).puestas.size(), 2u) << salida;
+  }
+}
+
 // A push button labelled EXIT ends the window: its empty handler gets the
 // one line that does, a handler with code of the user's is left alone.
 TEST(Salir, UnBotonExitTerminaLaVentana) {
@@ -484,9 +506,10 @@ TEST(Historia, TodoSeDeshaceYSeRehace) {
 // The history as a user meets it: each case a run of commands on Bboton1's
 // and SpinBox2's corners, undos and redos, and where the corners are after
 // it. Tokens: M<x> moves Bboton1 as a command of its own; D<x> and E<x> are
-// one motion of a drag of Bboton1 and of SpinBox2; s is a button's release,
-// which seals the step; u and r are Ctrl+Z and Ctrl+Y, each noting + when
-// it did something and - when there was nothing to do.
+// one motion of a drag of Bboton1 and of SpinBox2, R<w> of a resize of
+// Bboton1 to that width; s is a button's release, which seals the step; u
+// and r are Ctrl+Z and Ctrl+Y, each noting + when it did something and -
+// when there was nothing to do.
 struct Recorrido {
   const char *caso;
   const char *pasos;
@@ -500,9 +523,11 @@ TEST(Historia, ComoLaRecorreElUsuario) {
       {"undo A, do B, undo B: back to the input", "M40 u M50 r u u", 20, 200, "+-+-"},
       {"Ctrl+Z mid-drag: the rest of the drag is a step of its own", "M25 s D30 D40 u D50 D60 s u",
        25, 200, "++"},
-      {"Ctrl+Y mid-drag: the rest of the drag is a step of its own", "M25 s D30 D40 u r D50 s u",
-       40, 200, "+++"},
+      {"Ctrl+Z and Ctrl+Y mid-drag: the rest of the drag is a step of its own",
+       "M25 s D30 D40 u r D50 s u", 40, 200, "+++"},
       {"two widgets dragged with no release between: two steps", "s D30 E150 u", 30, 200, "+"},
+      {"a drag and a resize of one widget with no release between: two steps", "s D30 R150 u", 30,
+       200, "+"},
       {"a command after a drag, with no release: a step of its own", "s D30 D35 M60 u", 35, 200,
        "+"},
       {"a drag after a command: a step of its own", "M60 D70 D80 s u", 60, 200, "+"},
@@ -519,6 +544,11 @@ TEST(Historia, ComoLaRecorreElUsuario) {
       if (que == 'M') h.Hacer(f, Mover(De(Widgets(f), "Bboton1"), n, 20));
       if (que == 'D') h.Hacer(f, Mover(De(Widgets(f), "Bboton1"), n, 20), true);
       if (que == 'E') h.Hacer(f, Mover(De(Widgets(f), "SpinBox2"), n, 70), true);
+      if (que == 'R') {
+        const Widget w = De(Widgets(f), "Bboton1");
+        const int x = w.valores.numeros[0];
+        h.Hacer(f, Redimensionar(w, Area{x, 20, x + n, 44}), true);
+      }
       if (que == 's') h.Sellar();
       if (que == 'u') hechos += h.Deshacer(f) ? '+' : '-';
       if (que == 'r') hechos += h.Rehacer(f) ? '+' : '-';
