@@ -294,6 +294,28 @@ std::string Rechazo(const Valores &v, size_t i, int n, Tamano ventana) {
   return "";
 }
 
+bool EntradasEscritas(const std::string &escrito, std::vector<std::string> &entradas,
+                      std::string &error) {
+  entradas.clear();
+  for (size_t i = 0; i <= escrito.size();) {
+    size_t fin = escrito.find('|', i);
+    if (fin == std::string::npos) fin = escrito.size();
+    if (fin > i) entradas.push_back(escrito.substr(i, fin - i));
+    i = fin + 1;
+  }
+  for (const std::string &e : entradas) {
+    if (e.size() >= TEXT_SIZE) {
+      error = "lista: una entrada de más de " + std::to_string(TEXT_SIZE - 1) + " caracteres";
+      return false;
+    }
+  }
+  if (entradas.size() > LIST_SIZE) {
+    error = "lista: más de " + std::to_string(LIST_SIZE) + " entradas";
+    return false;
+  }
+  return true;
+}
+
 int Tabulado(int seleccion, int n, bool atras) {
   if (n <= 0) return -1;
   if (seleccion < 0) return 0;

@@ -108,6 +108,11 @@ inline const char *const kNumeros[] = {"x", "y", "ancho", "alto", "min", "max", 
 // a width, height or step below 1, a min above the max, or the widget out
 // of the window. A widget touching its right or bottom edge is inside.
 std::string Rechazo(const Valores &v, size_t i, int n, Tamano ventana);
+// A list spin box's entries as typed in the panel, with | between them and
+// empty ones left out; false, with the reason, when one is longer than the
+// toolkit's texts hold or there are more than its list holds.
+bool EntradasEscritas(const std::string &escrito, std::vector<std::string> &entradas,
+                      std::string &error);
 // The widget Tab selects after the selected one (-1 for none) of n, or
 // Shift+Tab (atras) before it: round from the last to the first and back;
 // from none, the first.

@@ -97,20 +97,9 @@ std::string Valor(const Widget &w, int arg) {
 void Aplicar(const Widget &w) {
   if (EsEntradas(w, campo)) {
     std::vector<std::string> entradas;
-    for (size_t i = 0; i <= escrito.size();) {
-      size_t fin = escrito.find('|', i);
-      if (fin == std::string::npos) fin = escrito.size();
-      if (fin > i) entradas.push_back(escrito.substr(i, fin - i));
-      i = fin + 1;
-    }
-    for (const std::string &e : entradas) {
-      if (e.size() >= TEXT_SIZE) {
-        Decir("lista: una entrada de más de " + std::to_string(TEXT_SIZE - 1) + " caracteres");
-        return;
-      }
-    }
-    if (entradas.size() > LIST_SIZE) {
-      Decir("lista: más de " + std::to_string(LIST_SIZE) + " entradas");
+    std::string error;
+    if (!EntradasEscritas(escrito, entradas, error)) {
+      Decir(error);
       return;
     }
     if (entradas != w.entradas) ::Aplicar(PonerEntradas(ed.fuente, w, entradas));

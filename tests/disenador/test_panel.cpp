@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "diseno.h"
 
@@ -48,6 +49,45 @@ TEST(Panel, LoQueRechazaDeUnNumero) {
   };
   for (const Numero &c : casos) {
     EXPECT_EQ(Rechazo(NuevosValores(c.clase, 0, 0), c.i, c.n, ventana), c.rechazo) << c.caso;
+  }
+}
+
+// A list typed with | between its entries: the entries, or why it is refused.
+TEST(Panel, UnaListaEscrita) {
+  const std::string larga(TEXT_SIZE - 1, 'x');
+  // The list full: "0|1|...|14", and one entry more.
+  std::vector<std::string> llena;
+  std::string quince;
+  for (int i = 0; i < LIST_SIZE; ++i) {
+    llena.push_back(std::to_string(i));
+    quince += (i ? "|" : "") + llena.back();
+  }
+  const struct {
+    const char *caso;
+    std::string escrito;
+    std::vector<std::string> entradas;
+    const char *error;  // "" when accepted
+  } casos[] = {
+      {"two", "rojo|verde", {"rojo", "verde"}, ""},
+      {"one", "rojo", {"rojo"}, ""},
+      {"none", "", {}, ""},
+      {"empty ones left out", "|rojo||verde|", {"rojo", "verde"}, ""},
+      {"only bars", "|||", {}, ""},
+      {"spaces are an entry's", " a | b", {" a ", " b"}, ""},
+      {"an entry as long as a text holds", larga + "|b", {larga, "b"}, ""},
+      {"an entry one longer", "a|" + larga + "y", {}, "lista: una entrada de más de 19 caracteres"},
+      {"as many as the list holds", quince, llena, ""},
+      {"one more", quince + "|15", {}, "lista: más de 15 entradas"},
+  };
+  for (const auto &c : casos) {
+    std::vector<std::string> entradas = {"antes"};
+    std::string error;
+    const bool bien = EntradasEscritas(c.escrito, entradas, error);
+    EXPECT_EQ(bien, *c.error == '\0') << c.caso;
+    EXPECT_EQ(error, c.error) << c.caso;
+    if (bien) {
+      EXPECT_EQ(entradas, c.entradas) << c.caso;
+    }
   }
 }
 
