@@ -463,6 +463,36 @@ def type_row(designer, row, value, width=480, erase=3):
     designer.key("Return")
 
 
+@case("Enter applies the panel's field and closes it, at its bounds: a list's entries, the window's smallest width")
+def panel_closes(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        click(designer, *palette("SpinBoxS"))
+        click(designer, *on_canvas(20, 20))
+        # SpinBoxS(x, y, width, height): its list is the fifth row. Empty entries are left out.
+        click(designer, *panel_row(4))
+        designer.xdotool("type", "--delay", "20", "|a||b|")
+        designer.key("Return")
+        # Closed, the field no longer takes G: the designer does.
+        designer.key("g")
+        said(designer, "rejilla de 8", "G after a list applied with Enter")
+        click(designer, 300, 290)  # nothing selected: the window's rows
+        type_row(designer, 0, "15")
+        said(designer, "ancho 15: entre 16 y 1280", "a width below the smallest")
+        designer.key("Escape")
+        type_row(designer, 0, "16")
+        designer.key("g")
+        said(designer, "sin rejilla", "G after the smallest width applied with Enter")
+        save(designer, "nueva.cpp")
+        source = read(os.path.join(s.dir, "nueva.cpp")).decode()
+        check("Abrir(16, 240, {21, 170, 48, 0}" in source, "the window 16 wide:\n" + source)
+        lines = creation_lines(source)
+        check(lines[1:] == ['SpinBoxS1->Append((char*)"a");', 'SpinBoxS1->Append((char*)"b");'],
+              "the entries a and b: %r" % lines)
+        designer.key("Escape")
+        check_ends(designer, 0, designer.stdout().splitlines(), "the panel's fields")
+
+
 @case("the window's own size and colour in the panel: the canvas and the designer's window grow and shrink "
       "with it, a widget left outside is selected with Tab")
 def window_panel(ctx):
