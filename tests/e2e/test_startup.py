@@ -521,11 +521,12 @@ def terminal_given_back(ctx):
 
 class SoundServer:
     """A listening socket that stands in for a sound server: PULSE_SERVER names
-    it, and a PulseAudio client connects to it. Each connection is counted and
-    closed at once, so that the client gives up instead of waiting for a reply."""
+    it, and a PulseAudio client connects to it; or, named so, for a session
+    bus. Each connection is counted and closed at once, so that the client
+    gives up instead of waiting for a reply."""
 
-    def __init__(self, folder):
-        self.path = os.path.join(folder, "pulse")
+    def __init__(self, folder, name="pulse"):
+        self.path = os.path.join(folder, name)
         self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         self.sock.bind(self.path)
         self.sock.listen(8)
@@ -604,6 +605,27 @@ def own_audio_driver(ctx):
                       % (what, code, clock.stdout(), *want))
         finally:
             server.close()
+
+
+@case("a user's own DBUS_SESSION_BUS_ADDRESS is kept: over SDL2 the clock connects to that bus, classic SDL to none")
+def own_bus(ctx):
+    with Session(ctx) as s:
+        # The runtime folder holds no bus: the address the user gave is the only one.
+        bus = SoundServer(s.dir, "bus-of-mine")
+        try:
+            for sdl, sdl_env in sdl_libraries(ctx.clock):
+                before = bus.connections
+                clock = s.launch(env=dict(sdl_env, DBUS_SESSION_BUS_ADDRESS="unix:path=" + bus.path,
+                                          XDG_RUNTIME_DIR=s.dir))
+                clock.wait_frame(sdl=sdl)
+                if sdl == "sdl12-compat":
+                    wait_until(lambda: bus.connections > before, 5, "sdl12-compat: a connection to the user's bus")
+                else:
+                    check(bus.connections == before, "classic SDL connected to the session bus")
+                clock.key("Escape")
+                check(clock.wait_exit() == 0, "%s: exit code %s after Escape" % (sdl, clock.proc.returncode))
+        finally:
+            bus.close()
 
 
 def free_display():
