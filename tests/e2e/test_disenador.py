@@ -344,6 +344,35 @@ def keys(ctx):
         check_ends(designer, 0, designer.stdout().splitlines(), "the keys")
 
 
+@case("a press takes the widget drawn on top, and only inside its area; a drag is one step of undo")
+def press_and_drag(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        # Two push buttons, 100 x 24: the second, on top, overlaps the first.
+        for where in ((10, 10), (60, 20)):
+            click(designer, *palette("Boton"))
+            click(designer, *on_canvas(*where))
+            designer.key("Return")
+        click(designer, 300, 290)  # nothing selected
+        # Just right of the second button's right edge: the canvas, nothing to delete.
+        click(designer, *on_canvas(160, 30))
+        designer.key("Delete")
+        first, second = ('Bboton1 = new Boton(10,10,100,24,(char*)"Boton");',
+                         'Bboton2 = new Boton(60,20,100,24,(char*)"Boton");')
+        check(saved_lines(s, designer) == [first, second], "a press beside a widget took it")
+        # Dragged from where they overlap: the second moves, and one Ctrl+Z takes the whole drag back.
+        drag(designer, on_canvas(80, 25), on_canvas(120, 65))
+        check(saved_lines(s, designer) == [first, 'Bboton2 = new Boton(100,60,100,24,(char*)"Boton");'],
+              "the drag from the overlap moved the button on top")
+        designer.key("ctrl+z")
+        check(saved_lines(s, designer) == [first, second], "one Ctrl+Z undoes the whole drag")
+        click(designer, *on_canvas(80, 25))
+        designer.key("Delete")
+        check(saved_lines(s, designer) == [first], "Delete after a press on the overlap deleted the one on top")
+        designer.key("Escape")
+        check_ends(designer, 0, designer.stdout().splitlines(), "press and drag")
+
+
 @case("Tab and Shift+Tab round three widgets: Shift+Tab on the first goes to the last, the arrows move the one it selected")
 def tab_round(ctx):
     with Session(ctx) as s:
@@ -681,6 +710,9 @@ def test_mode(ctx):
         click(designer, *inside)
         wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(42, 42)) != off, 5,
                    "the toggle button drawn the other way once pressed")
+        click(designer, *inside)
+        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(42, 42)) == off, 5,
+                   "the toggle button drawn as at first once pressed again")
         designer.key("F5")
         said(designer, "edición", "the second F5")
         wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(42, 42))
