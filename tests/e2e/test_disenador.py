@@ -268,6 +268,29 @@ def unsaved(ctx):
             check(not os.path.exists(os.path.join(s.dir, "nueva.cpp")), "%s: nueva.cpp was written" % how)
 
 
+@case("unsaved changes: after the warning any other key, here an edit, makes the next Escape warn again")
+def unsaved_again(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        click(designer, *palette("Chequeo"))
+        click(designer, *on_canvas(10, 10))
+        designer.key("Return")
+        first = ("nueva.cpp: cambios sin guardar (colocar Chequeo1); Ctrl+S guarda, "
+                 "Escape otra vez sale sin guardar")
+        designer.key("Escape")
+        said(designer, first, "the first Escape")
+        # Right moves the check box: a change the warning did not name.
+        designer.key("Right")
+        second = ("nueva.cpp: cambios sin guardar (colocar Chequeo1, mover Chequeo1); Ctrl+S guarda, "
+                  "Escape otra vez sale sin guardar")
+        designer.key("Escape")
+        said(designer, second, "Escape after Right")
+        designer.check_alive("Escape after a key that followed the warning")
+        designer.key("Escape")
+        check_ends(designer, 0, [DEPTH_LINE, first, second], "Escape, Right, Escape, Escape")
+        check(not os.path.exists(os.path.join(s.dir, "nueva.cpp")), "nueva.cpp was written")
+
+
 @case("SIGTERM, SIGINT, SIGHUP end the designer with 0 at once, unsaved changes or not, writing nothing")
 def signals(ctx):
     for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
