@@ -515,7 +515,8 @@ def type_row(designer, row, value, width=480, erase=3):
     designer.key("Return")
 
 
-@case("Enter applies the panel's field and closes it, at its bounds: a list's entries, the window's smallest width")
+@case("Enter applies the panel's field and closes it, at its bounds: a list's entries, the window's smallest width;"
+      " Ctrl+Z closes it too")
 def panel_closes(ctx):
     with Session(ctx) as s:
         designer = start(s, "nueva.cpp")
@@ -541,6 +542,14 @@ def panel_closes(ctx):
         lines = creation_lines(source)
         check(lines[1:] == ['SpinBoxS1->Append((char*)"a");', 'SpinBoxS1->Append((char*)"b");'],
               "the entries a and b: %r" % lines)
+        # Ctrl+Z closes an open field: the Enter after it applies nothing.
+        type_row(designer, 0, "320")
+        click(designer, *panel_row(0))
+        designer.key("ctrl+z")
+        designer.key("Return")
+        save(designer, "nueva.cpp")
+        source = read(os.path.join(s.dir, "nueva.cpp")).decode()
+        check("Abrir(16, 240, {21, 170, 48, 0}" in source, "Ctrl+Z with the width's field open:\n" + source)
         designer.key("Escape")
         check_ends(designer, 0, designer.stdout().splitlines(), "the panel's fields")
 
