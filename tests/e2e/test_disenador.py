@@ -268,26 +268,37 @@ def unsaved(ctx):
             check(not os.path.exists(os.path.join(s.dir, "nueva.cpp")), "%s: nueva.cpp was written" % how)
 
 
-@case("unsaved changes: after the warning any other key, here an edit, makes the next Escape warn again")
+@case("unsaved changes: after the warning any other key, here an edit, makes the next Escape warn again;"
+      " the warning names the latest three changes")
 def unsaved_again(ctx):
     with Session(ctx) as s:
         designer = start(s, "nueva.cpp")
+        # Escape with the palette's first class chosen only lets it go.
+        click(designer, *palette("Boton"))
+        designer.key("Escape")
+        click(designer, *on_canvas(200, 100))
         click(designer, *palette("Chequeo"))
         click(designer, *on_canvas(10, 10))
         designer.key("Return")
-        first = ("nueva.cpp: cambios sin guardar (colocar Chequeo1); Ctrl+S guarda, "
-                 "Escape otra vez sale sin guardar")
-        designer.key("Escape")
-        said(designer, first, "the first Escape")
-        # Right moves the check box: a change the warning did not name.
+        warnings = []
+
+        def warned(changes, what):
+            warnings.append("nueva.cpp: cambios sin guardar (%s); Ctrl+S guarda, Escape otra vez sale sin guardar"
+                            % changes)
+            designer.key("Escape")
+            said(designer, warnings[-1], what)
+            designer.check_alive(what)
+        warned("colocar Chequeo1", "the first Escape")
+        # Each arrow moves the check box: a change the warning before did not name.
+        moved = "mover Chequeo1"
         designer.key("Right")
-        second = ("nueva.cpp: cambios sin guardar (colocar Chequeo1, mover Chequeo1); Ctrl+S guarda, "
-                  "Escape otra vez sale sin guardar")
+        warned("colocar Chequeo1, " + moved, "Escape after Right")
+        designer.key("Down")
+        warned("colocar Chequeo1, %s, %s" % (moved, moved), "Escape after Down")
+        designer.key("Left")
+        warned("..., %s, %s, %s" % (moved, moved, moved), "Escape after Left")
         designer.key("Escape")
-        said(designer, second, "Escape after Right")
-        designer.check_alive("Escape after a key that followed the warning")
-        designer.key("Escape")
-        check_ends(designer, 0, [DEPTH_LINE, first, second], "Escape, Right, Escape, Escape")
+        check_ends(designer, 0, [DEPTH_LINE] + warnings, "the warnings, then Escape")
         check(not os.path.exists(os.path.join(s.dir, "nueva.cpp")), "nueva.cpp was written")
 
 
