@@ -149,8 +149,7 @@ void Teclado(const SDL_keysym &k) {
   } else if (k.sym == SDLK_ESCAPE) {
     Escape();
   } else if (k.sym == SDLK_TAB) {
-    if (!ed.widgets.empty())
-      Seleccionar(Tabulado(ed.seleccion, static_cast<int>(ed.widgets.size()), shift));
+    Seleccionar(Tabulado(ed.seleccion, static_cast<int>(ed.widgets.size()), shift));
   } else if (k.sym == SDLK_LEFT || k.sym == SDLK_RIGHT || k.sym == SDLK_UP || k.sym == SDLK_DOWN) {
     const int paso = shift ? 10 : 1;
     Flecha(k.sym == SDLK_LEFT    ? -paso

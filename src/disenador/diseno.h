@@ -115,7 +115,7 @@ bool EntradasEscritas(const std::string &escrito, std::vector<std::string> &entr
                       std::string &error);
 // The widget Tab selects after the selected one (-1 for none) of n, or
 // Shift+Tab (atras) before it: round from the last to the first and back;
-// from none, the first.
+// from none, the first; of none, none.
 int Tabulado(int seleccion, int n, bool atras);
 
 #endif
