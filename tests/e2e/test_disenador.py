@@ -14,6 +14,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import time
 
 from harness import Session, case, check, info, main, sanitizer_runtime, wait_until
 
@@ -764,6 +765,46 @@ def test_mode(ctx):
         check(read(os.path.join(s.dir, "nueva.cpp")) == before, "test mode changed the source")
         designer.key("Escape")
         designer.wait_exit()
+
+
+@case("F5 with a widget selected shows no frame; a text field typed in one test run is not focused in the next")
+def test_mode_again(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        # A text field, 100 x 24 at (40, 100), left selected: its frame runs along x = 38.
+        click(designer, *palette("TextoE"))
+        click(designer, *on_canvas(40, 100))
+        designer.key("Return")
+        frame = on_canvas(38, 112)
+        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*frame) == (255, 0, 255), 5, "the selection's frame")
+        designer.key("F5")
+        said(designer, "prueba: la ventana como correrá; F5 vuelve", "F5")
+        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*frame) == (21, 170, 48), 5,
+                   "the window's colour where the frame was, in test mode")
+
+        def field():
+            img = designer.screenshot(size=SIZE)
+            return [img.pixel(*on_canvas(x, y)) for y in range(102, 122, 2) for x in range(42, 138, 2)]
+        before = field()
+        click(designer, *on_canvas(60, 110))
+        designer.key("BackSpace")
+        wait_until(lambda: field() != before, 5, "the focused field's text one letter shorter")
+        designer.key("F5")
+        said(designer, "edición", "the second F5")
+        designer.key("F5")
+        wait_until(lambda: designer.stdout().count("prueba: la ventana como correrá; F5 vuelve") == 2, 5,
+                   "the third F5")
+        # A new run: the field holds its text again and has no focus until pressed.
+        time.sleep(0.3)
+        again = field()
+        check(again == before, "the second test run does not start from the widgets as they were")
+        designer.key("BackSpace")
+        time.sleep(0.3)
+        check(field() == again, "BackSpace in a new test run reached the field focused in the last one")
+        designer.key("F5")
+        save(designer, "nueva.cpp")
+        designer.key("Escape")
+        check_ends(designer, 0, designer.stdout().splitlines(), "test mode twice")
 
 
 @case("a read-only FILE is not replaced, and says so; an empty spin box shows an outline; "
