@@ -174,8 +174,7 @@ void Teclado(const SDL_keysym &k) {
   } else if (k.sym == SDLK_ESCAPE) {
     Escape();
   } else if (k.sym == SDLK_TAB) {
-    const int n = static_cast<int>(ed.widgets.size());
-    if (n > 0) Seleccionar(ed.seleccion < 0 ? 0 : (ed.seleccion + (shift ? n - 1 : 1)) % n);
+    Seleccionar(Tabulado(ed.seleccion, static_cast<int>(ed.widgets.size()), shift));
   } else if (k.sym == SDLK_LEFT || k.sym == SDLK_RIGHT || k.sym == SDLK_UP || k.sym == SDLK_DOWN) {
     const int paso = shift ? 10 : 1;
     Flecha(k.sym == SDLK_LEFT    ? -paso

@@ -328,3 +328,46 @@ Area AreaDe(Control &c) {
 void Dibujar(Control &c) {
   std::visit(Visitas{[](Boton &b) { b.Dibujar(false); }, [](auto &w) { w.Dibujar(); }}, c);
 }
+
+std::string Rechazo(const Valores &v, size_t i, int n, Tamano ventana) {
+  const std::string que = kNumeros[i];
+  Valores nuevos = v;
+  nuevos.numeros[i] = n;
+  Control c = Construir(nuevos);
+  const Area a = AreaDe(c);
+  if ((que == "ancho" || que == "alto") && n < 1) return que + " debe ser 1 o más";
+  if (que == "paso" && n < 1) return "el paso debe ser 1 o más";
+  if ((que == "min" || que == "max") && nuevos.numeros[4] > nuevos.numeros[5])
+    return "min debe ser como mucho max";
+  if (a.x < 0 || a.y < 0 || a.x2 > ventana.ancho || a.y2 > ventana.alto)
+    return "quedaría fuera de la ventana";
+  return "";
+}
+
+bool EntradasEscritas(const std::string &escrito, std::vector<std::string> &entradas,
+                      std::string &error) {
+  entradas.clear();
+  for (size_t i = 0; i <= escrito.size();) {
+    size_t fin = escrito.find('|', i);
+    if (fin == std::string::npos) fin = escrito.size();
+    if (fin > i) entradas.push_back(escrito.substr(i, fin - i));
+    i = fin + 1;
+  }
+  for (const std::string &e : entradas) {
+    if (e.size() >= TEXT_SIZE) {
+      error = "lista: una entrada de más de " + std::to_string(TEXT_SIZE - 1) + " caracteres";
+      return false;
+    }
+  }
+  if (entradas.size() > LIST_SIZE) {
+    error = "lista: más de " + std::to_string(LIST_SIZE) + " entradas";
+    return false;
+  }
+  return true;
+}
+
+int Tabulado(int seleccion, int n, bool atras) {
+  if (n <= 0) return -1;
+  if (seleccion < 0) return 0;
+  return (seleccion + (atras ? n - 1 : 1)) % n;
+}

@@ -108,4 +108,20 @@ struct Asa {
 Area Estirada(const Area &a, Asa asa, long long bordeX, long long bordeY, Tamano minimo,
               Tamano ventana);
 
+// What each number of a statement is, by its place among the numbers.
+inline const char *const kNumeros[] = {"x", "y", "ancho", "alto", "min", "max", "paso"};
+// Why number i of the values may not be n in a window of that size, or "":
+// a width, height or step below 1, a min above the max, or the widget out
+// of the window. A widget touching its right or bottom edge is inside.
+std::string Rechazo(const Valores &v, size_t i, int n, Tamano ventana);
+// A list spin box's entries as typed in the panel, with | between them and
+// empty ones left out; false, with the reason, when one is longer than the
+// toolkit's texts hold or there are more than its list holds.
+bool EntradasEscritas(const std::string &escrito, std::vector<std::string> &entradas,
+                      std::string &error);
+// The widget Tab selects after the selected one (-1 for none) of n, or
+// Shift+Tab (atras) before it: round from the last to the first and back;
+// from none, the first; of none, none.
+int Tabulado(int seleccion, int n, bool atras);
+
 #endif

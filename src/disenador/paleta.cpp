@@ -66,9 +66,6 @@ void AplicarVentana() {
   CerrarPanel();
 }
 
-// What an argument is, by its place among the numbers.
-const char *const kNumeros[] = {"x", "y", "ancho", "alto", "min", "max", "paso"};
-
 bool ConEntradas(const Widget &w) { return w.valores.clase >= 6; }
 int Filas(const Widget &w) {
   return static_cast<int>(w.llamada.args.size()) + (ConEntradas(w) ? 1 : 0);
@@ -84,57 +81,30 @@ std::string Unidas(const Widget &w) {
   return s;
 }
 
+// An argument's place among the numbers: the text, where there is one, is not one.
+size_t EnNumeros(const Widget &w, int arg) {
+  return static_cast<size_t>(arg - (w.valores.argTexto >= 0 && arg > w.valores.argTexto ? 1 : 0));
+}
+
 std::string Etiqueta(const Widget &w, int arg) {
   if (EsEntradas(w, arg)) return "lista";
   if (arg == w.valores.argTexto) return "texto";
-  const int n = arg - (w.valores.argTexto >= 0 && arg > w.valores.argTexto ? 1 : 0);
-  return kNumeros[n];
+  return kNumeros[EnNumeros(w, arg)];
 }
 
-int Numero(const Widget &w, int arg) {
-  return w.valores.numeros[static_cast<size_t>(
-      arg - (w.valores.argTexto >= 0 && arg > w.valores.argTexto ? 1 : 0))];
-}
+int Numero(const Widget &w, int arg) { return w.valores.numeros[EnNumeros(w, arg)]; }
 
 std::string Valor(const Widget &w, int arg) {
   if (EsEntradas(w, arg)) return Unidas(w);
   return arg == w.valores.argTexto ? w.valores.texto : std::to_string(Numero(w, arg));
 }
 
-// Why a number does not fit argument `arg`, or "".
-std::string Rechazo(const Widget &w, int arg, int n) {
-  const std::string que = Etiqueta(w, arg);
-  Valores v = w.valores;
-  const size_t i = static_cast<size_t>(arg - (v.argTexto >= 0 && arg > v.argTexto ? 1 : 0));
-  v.numeros[i] = n;
-  Control c = Construir(v);
-  const Area a = AreaDe(c);
-  if ((que == "ancho" || que == "alto") && n < 1) return que + " debe ser 1 o más";
-  if (que == "paso" && n < 1) return "el paso debe ser 1 o más";
-  if ((que == "min" || que == "max") && v.numeros[4] > v.numeros[5])
-    return "min debe ser como mucho max";
-  if (a.x < 0 || a.y < 0 || a.x2 > ed.ventana.ancho || a.y2 > ed.ventana.alto)
-    return "quedaría fuera de la ventana";
-  return "";
-}
-
 void Aplicar(const Widget &w) {
   if (EsEntradas(w, campo)) {
     std::vector<std::string> entradas;
-    for (size_t i = 0; i <= escrito.size();) {
-      size_t fin = escrito.find('|', i);
-      if (fin == std::string::npos) fin = escrito.size();
-      if (fin > i) entradas.push_back(escrito.substr(i, fin - i));
-      i = fin + 1;
-    }
-    for (const std::string &e : entradas) {
-      if (e.size() >= TEXT_SIZE) {
-        Decir("lista: una entrada de más de " + std::to_string(TEXT_SIZE - 1) + " caracteres");
-        return;
-      }
-    }
-    if (entradas.size() > LIST_SIZE) {
-      Decir("lista: más de " + std::to_string(LIST_SIZE) + " entradas");
+    std::string error;
+    if (!EntradasEscritas(escrito, entradas, error)) {
+      Decir(error);
       return;
     }
     if (entradas != w.entradas) ::Aplicar(PonerEntradas(ed.fuente, w, entradas));
@@ -153,7 +123,8 @@ void Aplicar(const Widget &w) {
     Decir("no es un número: " + escrito);
     return;
   }
-  const std::string rechazo = Rechazo(w, campo, static_cast<int>(n));
+  const std::string rechazo = Rechazo(w.valores, EnNumeros(w, campo), static_cast<int>(n),
+                                      {ed.ventana.ancho, ed.ventana.alto});
   if (!rechazo.empty()) {
     Decir(Etiqueta(w, campo) + " " + escrito + ": " + rechazo);
     return;

@@ -27,7 +27,18 @@ void Senal(int) { senal = 1; }
 // a bit for each scancode.
 unsigned char retenidas[32];
 
-bool Retenida(Uint8 scancode) { return retenidas[scancode / 8] >> (scancode % 8) & 1; }
+bool EnMapa(const unsigned char mapa[32], Uint8 scancode) {
+  return mapa[scancode / 8] >> (scancode % 8) & 1;
+}
+
+bool Retenida(Uint8 scancode) { return EnMapa(retenidas, scancode); }
+
+// Whether the display has the key down now.
+bool Abajo(Uint8 scancode) {
+  unsigned char abajo[32];
+  TeclasAbajo(abajo);
+  return EnMapa(abajo, scancode);
+}
 
 void Soltar(Uint8 scancode) {
   retenidas[scancode / 8] =
@@ -113,6 +124,11 @@ void Despachar(const Ventana &ventana, const SDL_Event &recibido) {
       if (ventana.Teclado != nullptr) ventana.Teclado(e.key.keysym);
       break;
     case SDL_KEYUP:
+      // SDL passes on releases of a key still down: half of the X server's
+      // repeat, when its press is not yet read, and over SDL2 its keyboard
+      // reset as the focus goes. A key held since the window opened is let
+      // go only once the display has it up; the press after it stays held.
+      if (Retenida(e.key.keysym.scancode) && Abajo(e.key.keysym.scancode)) break;
       Soltar(e.key.keysym.scancode);
       break;
     case SDL_MOUSEMOTION:

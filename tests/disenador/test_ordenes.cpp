@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -481,6 +482,28 @@ TEST(Ventana, TamanoYColorSonSusDosLineas) {
   EXPECT_NE(f.Unir().find("Abrir(330, 200, {21, 170, 200, 0}"), std::string::npos);
 }
 
+// Each of the three colours set alone reaches both lines: Abrir's list and
+// Repaint's fill.
+TEST(Ventana, CadaColorLlegaASusDosLineas) {
+  const char *const esperadas[3][2] = {
+      {"{22, 170, 48, 0}", "SDL_MapRGB(screen->format, 22, 170, 48)"},
+      {"{21, 171, 48, 0}", "SDL_MapRGB(screen->format, 21, 171, 48)"},
+      {"{21, 170, 49, 0}", "SDL_MapRGB(screen->format, 21, 170, 49)"},
+  };
+  for (int i = 0; i < 3; ++i) {
+    Fuente f = Abrir(FuenteVacia());
+    const DatosVentana v = VentanaDe(f);
+    int color[3] = {v.color[0], v.color[1], v.color[2]};
+    ++color[i];
+    Historia h;
+    h.Hacer(f, PonerVentana(f, v, v.ancho, v.alto, color));
+    const std::string salida = f.Unir();
+    for (const char *linea : esperadas[i])
+      EXPECT_NE(salida.find(linea), std::string::npos) << "colour " << i << ": " << linea;
+    EXPECT_EQ(Diferencia(FuenteVacia(), salida).puestas.size(), 2u) << salida;
+  }
+}
+
 // A push button labelled EXIT ends the window: its empty handler gets the
 // one line that does, a handler with code of the user's is left alone.
 TEST(Salir, UnBotonExitTerminaLaVentana) {
@@ -643,6 +666,121 @@ TEST(Historia, TodoSeDeshaceYSeRehace) {
     while (h.Rehacer(f)) {
     }
     EXPECT_EQ(f.Unir(), salida);
+  }
+}
+
+// The history as a user meets it: each case a run of commands on Bboton1's
+// and SpinBox2's corners, undos and redos, and where the corners are after
+// it. Tokens: M<x> moves Bboton1 as a command of its own; D<x> and E<x> are
+// one motion of a drag of Bboton1 and of SpinBox2, R<w> of a resize of
+// Bboton1 to that width; s is a button's release, which seals the step; u
+// and r are Ctrl+Z and Ctrl+Y, each noting + when it did something and -
+// when there was nothing to do.
+struct Recorrido {
+  const char *caso;
+  const char *pasos;
+  int boton, spin;     // the corners' x at the end
+  const char *hechos;  // the undos' and redos' outcomes, in order
+};
+
+TEST(Historia, ComoLaRecorreElUsuario) {
+  const Recorrido casos[] = {
+      {"undo A, do B: redo has nothing, B stays", "M40 u M50 r", 50, 200, "+-"},
+      {"undo A, do B, undo B: back to the input", "M40 u M50 r u u", 20, 200, "+-+-"},
+      {"Ctrl+Z mid-drag: the rest of the drag is a step of its own", "M25 s D30 D40 u D50 D60 s u",
+       25, 200, "++"},
+      {"Ctrl+Z and Ctrl+Y mid-drag: the rest of the drag is a step of its own",
+       "M25 s D30 D40 u r D50 s u", 40, 200, "+++"},
+      {"two widgets dragged with no release between: two steps", "s D30 E150 u", 30, 200, "+"},
+      {"a drag and a resize of one widget with no release between: two steps", "s D30 R150 u", 30,
+       200, "+"},
+      {"a command after a drag, with no release: a step of its own", "s D30 D35 M60 u", 35, 200,
+       "+"},
+      {"a drag after a command: a step of its own", "M60 D70 D80 s u", 60, 200, "+"},
+      {"undo and redo everything, in order", "M30 M40 M50 u u u u r r r r", 50, 200, "+++-+++-"},
+  };
+  for (const Recorrido &c : casos) {
+    Fuente f = Abrir(kVentana);
+    Historia h;
+    std::string hechos;
+    std::istringstream pasos(c.pasos);
+    for (std::string paso; pasos >> paso;) {
+      const char que = paso[0];
+      const int n = paso.size() > 1 ? std::stoi(paso.substr(1)) : 0;
+      if (que == 'M') h.Hacer(f, Mover(De(Widgets(f), "Bboton1"), n, 20));
+      if (que == 'D') h.Hacer(f, Mover(De(Widgets(f), "Bboton1"), n, 20), true);
+      if (que == 'E') h.Hacer(f, Mover(De(Widgets(f), "SpinBox2"), n, 70), true);
+      if (que == 'R') {
+        const Widget w = De(Widgets(f), "Bboton1");
+        const int x = w.valores.numeros[0];
+        h.Hacer(f, Redimensionar(w, Area{x, 20, x + n, 44}), true);
+      }
+      if (que == 's') h.Sellar();
+      if (que == 'u') hechos += h.Deshacer(f) ? '+' : '-';
+      if (que == 'r') hechos += h.Rehacer(f) ? '+' : '-';
+    }
+    const std::vector<Widget> ws = Widgets(Abrir(f.Unir()));
+    EXPECT_EQ(De(ws, "Bboton1").valores.numeros[0], c.boton) << c.caso << "\n" << f.Unir();
+    EXPECT_EQ(De(ws, "SpinBox2").valores.numeros[0], c.spin) << c.caso;
+    EXPECT_EQ(hechos, c.hechos) << c.caso;
+  }
+}
+
+// A list spin box whose entries are written one Append a line, by hand:
+// setting its entries writes each once, in the place of the first line, and
+// the whole edit undoes to the bytes as they were.
+TEST(Entradas, UnaListaEscritaALinea) {
+  std::string s = kVentana;
+  s.replace(s.find("TextoS *TextoS3"), 0, "SpinBoxS *SpinBoxS4 = nullptr;\n");
+  s.replace(s.find("  Preparar();"), 0,
+            "  SpinBoxS4 = new SpinBoxS(300, 10, 70, 24);\n"
+            "  SpinBoxS4->Append((char*)\"uno\");\n"
+            "  SpinBoxS4->Append((char*)\"dos\");\n"
+            "  SpinBoxS4->Append((char*)\"tres\");\n");
+  // The entries set, and how many lines that takes out and puts in.
+  const struct {
+    std::vector<std::string> entradas;
+    size_t quitadas, puestas;
+  } casos[] = {{{"cuatro"}, 3, 1},
+               {{"a", "b", "c", "d"}, 3, 4},
+               {{}, 3, 0},
+               {{"uno", "dos", "tres", "cuatro"}, 0, 1},
+               {{"uno", "dos", "tres"}, 0, 0}};
+  for (const auto &c : casos) {
+    Fuente f = Abrir(s);
+    ASSERT_EQ(De(Widgets(f), "SpinBoxS4").entradas,
+              (std::vector<std::string>{"uno", "dos", "tres"}));
+    Historia h;
+    h.Hacer(f, PonerEntradas(f, De(Widgets(f), "SpinBoxS4"), c.entradas));
+    const std::string salida = f.Unir();
+    EXPECT_EQ(De(Widgets(Abrir(salida)), "SpinBoxS4").entradas, c.entradas) << salida;
+    const Cambio d = Diferencia(s, salida);
+    EXPECT_EQ(d.quitadas.size(), c.quitadas) << salida;
+    EXPECT_EQ(d.puestas.size(), c.puestas) << salida;
+    ASSERT_TRUE(h.Deshacer(f));
+    EXPECT_EQ(f.Unir(), s);
+  }
+}
+
+// The window's title with a quote, a backslash and a Latin-1 letter is
+// written escaped: the file reads back with that title, whether its
+// SDL_WM_SetCaption line was there or is new after Abrir.
+TEST(Titulo, SeEscribeEscapado) {
+  std::string sinTitulo = FuenteVacia();
+  sinTitulo.erase(sinTitulo.find("  SDL_WM_SetCaption"),
+                  std::string("  SDL_WM_SetCaption(\"Ventana\", nullptr);\n").size());
+  for (const std::string &fuente : {FuenteVacia(), sinTitulo, Crlf(FuenteVacia())}) {
+    for (const std::string &titulo :
+         {std::string("di \"hola\""), std::string("C:\\dir\\"), std::string("\xe9\\n\"")}) {
+      Fuente f = Abrir(fuente);
+      Historia h;
+      h.Hacer(f, PonerTitulo(f, VentanaDe(f), titulo));
+      const std::string salida = f.Unir();
+      EXPECT_EQ(VentanaDe(Abrir(salida)).textoTitulo, titulo) << salida;
+      EXPECT_EQ(Diferencia(fuente, salida).puestas.size(), 1u) << salida;
+      ASSERT_TRUE(h.Deshacer(f));
+      EXPECT_EQ(f.Unir(), fuente);
+    }
   }
 }
 

@@ -204,6 +204,14 @@ class XClientMessageEvent(ctypes.Structure):
                 ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
 
 
+class XKeyEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("root", ctypes.c_ulong),
+                ("subwindow", ctypes.c_ulong), ("time", ctypes.c_ulong), ("x", ctypes.c_int), ("y", ctypes.c_int),
+                ("x_root", ctypes.c_int), ("y_root", ctypes.c_int), ("state", ctypes.c_uint),
+                ("keycode", ctypes.c_uint), ("same_screen", ctypes.c_int), ("pad", ctypes.c_long * 12)]
+
+
 _ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
 
 
@@ -236,6 +244,8 @@ def _xlib():
         "XChangeProperty": (ctypes.c_int, [p, w, w, w, ctypes.c_int, ctypes.c_int, ctypes.c_char_p,
                                            ctypes.c_int]),
         "XSync": (ctypes.c_int, [p, ctypes.c_int]),
+        "XStringToKeysym": (w, [ctypes.c_char_p]),
+        "XKeysymToKeycode": (ctypes.c_ubyte, [p, w]),
         "XFree": (ctypes.c_int, [p]),
         "XSetErrorHandler": (p, [_ERROR_HANDLER]),
     }
@@ -419,6 +429,16 @@ class Display:
         check(self.x.XSendEvent(self.d, window, 0, 0, ctypes.byref(ev)), "XSendEvent failed")
         self.x.XSync(self.d, 0)
 
+    def send_key(self, window, name, press):
+        """A key event sent to the window alone, as a program may send one: the
+        server's own keyboard, and what XQueryKeymap says of it, stay as they are."""
+        ev = XKeyEvent()
+        ev.type = 2 if press else 3  # KeyPress, KeyRelease
+        ev.window, ev.root, ev.same_screen = window, self.root, 1
+        ev.keycode = self.x.XKeysymToKeycode(self.d, self.x.XStringToKeysym(name.encode()))
+        mask = 1 if press else 2  # KeyPressMask, KeyReleaseMask
+        check(self.x.XSendEvent(self.d, window, 1, mask, ctypes.byref(ev)), "XSendEvent failed")
+        self.x.XSync(self.d, 0)
 
 # ---------------------------------------------------------------- processes
 

@@ -15,6 +15,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import time
 
 from harness import Session, case, check, info, main, sanitizer_runtime, sdl_libraries, wait_until
 
@@ -328,6 +329,40 @@ def place_check_box(designer):
                "the selection's frame round the new check box")
 
 
+@case("unsaved changes: after the warning any other key, here an edit, makes the next Escape warn again;"
+      " the warning names the latest three changes")
+def unsaved_again(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        # Escape with the palette's first class chosen only lets it go.
+        click(designer, *palette("Boton"))
+        designer.key("Escape")
+        click(designer, *on_canvas(200, 100))
+        click(designer, *palette("Chequeo"))
+        click(designer, *on_canvas(10, 10))
+        designer.key("Return")
+        warnings = []
+
+        def warned(changes, what):
+            warnings.append("nueva.cpp: cambios sin guardar (%s); Ctrl+S guarda, Escape otra vez sale sin guardar"
+                            % changes)
+            designer.key("Escape")
+            said(designer, warnings[-1], what)
+            designer.check_alive(what)
+        warned("colocar Chequeo1", "the first Escape")
+        # Each arrow moves the check box: a change the warning before did not name.
+        moved = "mover Chequeo1"
+        designer.key("Right")
+        warned("colocar Chequeo1, " + moved, "Escape after Right")
+        designer.key("Down")
+        warned("colocar Chequeo1, %s, %s" % (moved, moved), "Escape after Down")
+        designer.key("Left")
+        warned("..., %s, %s, %s" % (moved, moved, moved), "Escape after Left")
+        designer.key("Escape")
+        check_ends(designer, 0, [DEPTH_LINE] + warnings, "the warnings, then Escape")
+        check(not os.path.exists(os.path.join(s.dir, "nueva.cpp")), "nueva.cpp was written")
+
+
 @case("a signal with unsaved changes puts them in the recovery file at once and names it: SIGTERM, SIGINT, "
       "SIGHUP end with 0, SIGQUIT, SIGUSR1, SIGUSR2 as themselves; one that came ignored stays ignored; "
       "without changes nothing is written")
@@ -607,6 +642,57 @@ def keys(ctx):
         check_ends(designer, 0, designer.stdout().splitlines(), "the keys")
 
 
+@case("a press takes the widget drawn on top, and only inside its area; a drag is one step of undo")
+def press_and_drag(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        # Two push buttons, 100 x 24: the second, on top, overlaps the first.
+        for where in ((10, 10), (60, 20)):
+            click(designer, *palette("Boton"))
+            click(designer, *on_canvas(*where))
+            designer.key("Return")
+        click(designer, 300, 290)  # nothing selected
+        # Just right of the second button's right edge: the canvas, nothing to delete.
+        click(designer, *on_canvas(160, 30))
+        designer.key("Delete")
+        first, second = ('Bboton1 = new Boton(10,10,100,24,(char*)"Boton");',
+                         'Bboton2 = new Boton(60,20,100,24,(char*)"Boton");')
+        check(saved_lines(s, designer) == [first, second], "a press beside a widget took it")
+        # Dragged from where they overlap: the second moves, and one Ctrl+Z takes the whole drag back.
+        drag(designer, on_canvas(80, 25), on_canvas(120, 65))
+        check(saved_lines(s, designer) == [first, 'Bboton2 = new Boton(100,60,100,24,(char*)"Boton");'],
+              "the drag from the overlap moved the button on top")
+        designer.key("ctrl+z")
+        check(saved_lines(s, designer) == [first, second], "one Ctrl+Z undoes the whole drag")
+        click(designer, *on_canvas(80, 25))
+        designer.key("Delete")
+        check(saved_lines(s, designer) == [first], "Delete after a press on the overlap deleted the one on top")
+        designer.key("Escape")
+        check_ends(designer, 0, designer.stdout().splitlines(), "press and drag")
+
+
+@case("Tab and Shift+Tab round three widgets: Shift+Tab on the first goes to the last, the arrows move the one it selected")
+def tab_round(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        for name, where in (("Boton", (10, 10)), ("TextoS", (10, 100)), ("Chequeo", (200, 10))):
+            click(designer, *palette(name))
+            click(designer, *on_canvas(*where))
+            designer.key("Return")
+        click(designer, 300, 290)  # below the canvas: nothing selected
+        # Tab: the first; Shift+Tab: round to the last, moved right; Shift+Tab
+        # again: the second, moved down; Tab twice: round to the first, moved up.
+        for key in ("Tab", "shift+Tab", "Right", "shift+Tab", "Down", "Tab", "Tab", "Up"):
+            designer.key(key)
+        lines = saved_lines(s, designer)
+        check(lines == ['Bboton1 = new Boton(10,9,100,24,(char*)"Boton");',
+                        'TextoS2 = new TextoS(10,101,(char*)"TextoS");',
+                        'Chequeo3 = new Chequeo(201,10,(char*)"Chequeo");'],
+              "after Tab, Shift+Tab and the arrows: %r" % lines)
+        designer.key("Escape")
+        check_ends(designer, 0, designer.stdout().splitlines(), "Tab round three widgets")
+
+
 @case("the property panel: a width typed and applied with Enter, a bad value refused in place; the resize handles")
 def panel(ctx):
     with Session(ctx) as s:
@@ -702,6 +788,45 @@ def type_row(designer, row, value, width=480, erase=3):
         designer.key("BackSpace")
     designer.xdotool("type", "--delay", "20", value)
     designer.key("Return")
+
+
+@case("Enter applies the panel's field and closes it, at its bounds: a list's entries, the window's smallest width;"
+      " Ctrl+Z closes it too")
+def panel_closes(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        click(designer, *palette("SpinBoxS"))
+        click(designer, *on_canvas(20, 20))
+        # SpinBoxS(x, y, width, height): its list is the fifth row. Empty entries are left out.
+        click(designer, *panel_row(4))
+        designer.xdotool("type", "--delay", "20", "|a||b|")
+        designer.key("Return")
+        # Closed, the field no longer takes G: the designer does.
+        designer.key("g")
+        said(designer, "rejilla de 8", "G after a list applied with Enter")
+        click(designer, 300, 290)  # nothing selected: the window's rows
+        type_row(designer, 0, "15")
+        said(designer, "ancho 15: entre 16 y 1280", "a width below the smallest")
+        designer.key("Escape")
+        type_row(designer, 0, "16")
+        designer.key("g")
+        said(designer, "sin rejilla", "G after the smallest width applied with Enter")
+        save(designer, "nueva.cpp")
+        source = read(os.path.join(s.dir, "nueva.cpp")).decode()
+        check("Abrir(16, 240, {21, 170, 48, 0}" in source, "the window 16 wide:\n" + source)
+        lines = creation_lines(source)
+        check(lines[1:] == ['SpinBoxS1->Append((char*)"a");', 'SpinBoxS1->Append((char*)"b");'],
+              "the entries a and b: %r" % lines)
+        # Ctrl+Z closes an open field: the Enter after it applies nothing.
+        type_row(designer, 0, "320")
+        click(designer, *panel_row(0))
+        designer.key("ctrl+z")
+        designer.key("Return")
+        save(designer, "nueva.cpp")
+        source = read(os.path.join(s.dir, "nueva.cpp")).decode()
+        check("Abrir(16, 240, {21, 170, 48, 0}" in source, "Ctrl+Z with the width's field open:\n" + source)
+        designer.key("Escape")
+        check_ends(designer, 0, designer.stdout().splitlines(), "the panel's fields")
 
 
 @case("the window's own size and colour in the panel: the canvas and the designer's window grow and shrink "
@@ -965,6 +1090,9 @@ def test_mode(ctx):
         click(designer, *inside)
         wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(42, 42)) != off, 5,
                    "the toggle button drawn the other way once pressed")
+        click(designer, *inside)
+        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(42, 42)) == off, 5,
+                   "the toggle button drawn as at first once pressed again")
         designer.key("F5")
         said(designer, "edición", "the second F5")
         wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(42, 42))
@@ -973,6 +1101,46 @@ def test_mode(ctx):
         check(read(os.path.join(s.dir, "nueva.cpp")) == before, "test mode changed the source")
         designer.key("Escape")
         designer.wait_exit()
+
+
+@case("F5 with a widget selected shows no frame; a text field typed in one test run is not focused in the next")
+def test_mode_again(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        # A text field, 100 x 24 at (40, 100), left selected: its frame runs along x = 38.
+        click(designer, *palette("TextoE"))
+        click(designer, *on_canvas(40, 100))
+        designer.key("Return")
+        frame = on_canvas(38, 112)
+        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*frame) == (255, 0, 255), 5, "the selection's frame")
+        designer.key("F5")
+        said(designer, "prueba: la ventana como correrá; F5 vuelve", "F5")
+        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*frame) == (21, 170, 48), 5,
+                   "the window's colour where the frame was, in test mode")
+
+        def field():
+            img = designer.screenshot(size=SIZE)
+            return [img.pixel(*on_canvas(x, y)) for y in range(102, 122, 2) for x in range(42, 138, 2)]
+        before = field()
+        click(designer, *on_canvas(60, 110))
+        designer.key("BackSpace")
+        wait_until(lambda: field() != before, 5, "the focused field's text one letter shorter")
+        designer.key("F5")
+        said(designer, "edición", "the second F5")
+        designer.key("F5")
+        wait_until(lambda: designer.stdout().count("prueba: la ventana como correrá; F5 vuelve") == 2, 5,
+                   "the third F5")
+        # A new run: the field holds its text again and has no focus until pressed.
+        time.sleep(0.3)
+        again = field()
+        check(again == before, "the second test run does not start from the widgets as they were")
+        designer.key("BackSpace")
+        time.sleep(0.3)
+        check(field() == again, "BackSpace in a new test run reached the field focused in the last one")
+        designer.key("F5")
+        save(designer, "nueva.cpp")
+        designer.key("Escape")
+        check_ends(designer, 0, designer.stdout().splitlines(), "test mode twice")
 
 
 @case("a read-only FILE is not replaced, and says so; an empty spin box shows an outline; "

@@ -63,6 +63,39 @@ class StartColourWatch:
         return img
 
 
+@case("standard output a log file, then a pipe: the depth line is there while the clock runs, not only at its exit")
+def depth_line_at_once(ctx):
+    with Session(ctx) as s:
+        # The run's own standard output is a file of the session's, as a log file is.
+        clock = s.launch()
+        clock.wait_frame()
+        check(clock.stdout() == DEPTH_LINE, "a log file holds %r while the clock runs, expected %r"
+              % (clock.stdout(), DEPTH_LINE))
+        clock.key("Escape")
+        check(clock.wait_exit() == 0, "a log file: exit code %s after Escape" % clock.proc.returncode)
+        read_end, write_end = os.pipe()
+        try:
+            clock = s.launch(stdout=write_end)
+            os.close(write_end)
+            write_end = None
+            clock.wait_frame()
+            got, deadline = b"", time.monotonic() + 2
+            while not got.endswith(b"\n") and select.select([read_end], [], [], max(0, deadline - time.monotonic()))[0]:
+                more = os.read(read_end, 256)
+                if not more:
+                    break
+                got += more
+            check(got.decode("utf-8", "replace") == DEPTH_LINE,
+                  "a pipe gave %r in the 2 s after the first frame, expected %r" % (got, DEPTH_LINE))
+            clock.check_alive("the depth line was read from the pipe")
+            clock.key("Escape")
+            check(clock.wait_exit() == 0, "a pipe: exit code %s after Escape" % clock.proc.returncode)
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
+
+
 @case("missing reloj.jpg: its error line, exit 2; any picture caught is the start colour")
 def missing_picture(ctx):
     with Session(ctx) as s:
@@ -486,11 +519,12 @@ def terminal_given_back(ctx):
 
 class SoundServer:
     """A listening socket that stands in for a sound server: PULSE_SERVER names
-    it, and a PulseAudio client connects to it. Each connection is counted and
-    closed at once, so that the client gives up instead of waiting for a reply."""
+    it, and a PulseAudio client connects to it; or, named so, for a session
+    bus. Each connection is counted and closed at once, so that the client
+    gives up instead of waiting for a reply."""
 
-    def __init__(self, folder):
-        self.path = os.path.join(folder, "pulse")
+    def __init__(self, folder, name="pulse"):
+        self.path = os.path.join(folder, name)
         self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         self.sock.bind(self.path)
         self.sock.listen(8)
@@ -538,6 +572,58 @@ def no_sound_no_bus(ctx):
                 check(clock.wait_exit() == 0, "%s: exit code %s after Escape" % (sdl, clock.proc.returncode))
         finally:
             server.close()
+
+
+# The name each SDL gives its PulseAudio driver, and whether the clock runs
+# when that driver finds no sound server: classic SDL starts without sound,
+# SDL2 fails SDL_Init on a driver the user named, and the clock ends with 1
+# as on any SDL that does not start.
+PULSE_DRIVER = {"classic": ("pulse", True), "sdl12-compat": ("pulseaudio", False)}
+
+
+@case("a user's own SDL_AUDIODRIVER is respected: naming PulseAudio's driver, SDL tries the sound server; "
+      "with none there, classic SDL runs the clock without sound, over SDL2 it ends with 1, printing nothing")
+def own_audio_driver(ctx):
+    with Session(ctx) as s:
+        server = SoundServer(s.dir)
+        try:
+            for sdl, sdl_env in sdl_libraries(ctx.clock):
+                before = server.connections
+                driver, runs = PULSE_DRIVER[sdl]
+                what = "%s, SDL_AUDIODRIVER=%s" % (sdl, driver)
+                clock = s.launch(env=dict(sdl_env, SDL_AUDIODRIVER=driver, PULSE_SERVER="unix:" + server.path))
+                # The server closes every connection at once: the driver fails in SDL_Init.
+                if runs:
+                    clock.wait_frame(sdl=sdl)
+                    clock.key("Escape")
+                code = clock.wait_exit(10)
+                check(server.connections > before, "%s: no connection to the sound server" % what)
+                want = (0, DEPTH_LINE) if runs else (1, "")
+                check((code, clock.stdout()) == want, "%s: exit code %s and stdout %r, expected %s and %r"
+                      % (what, code, clock.stdout(), *want))
+        finally:
+            server.close()
+
+
+@case("a user's own DBUS_SESSION_BUS_ADDRESS is kept: over SDL2 the clock connects to that bus, classic SDL to none")
+def own_bus(ctx):
+    with Session(ctx) as s:
+        # The runtime folder holds no bus: the address the user gave is the only one.
+        bus = SoundServer(s.dir, "bus-of-mine")
+        try:
+            for sdl, sdl_env in sdl_libraries(ctx.clock):
+                before = bus.connections
+                clock = s.launch(env=dict(sdl_env, DBUS_SESSION_BUS_ADDRESS="unix:path=" + bus.path,
+                                          XDG_RUNTIME_DIR=s.dir))
+                clock.wait_frame(sdl=sdl)
+                if sdl == "sdl12-compat":
+                    wait_until(lambda: bus.connections > before, 5, "sdl12-compat: a connection to the user's bus")
+                else:
+                    check(bus.connections == before, "classic SDL connected to the session bus")
+                clock.key("Escape")
+                check(clock.wait_exit() == 0, "%s: exit code %s after Escape" % (sdl, clock.proc.returncode))
+        finally:
+            bus.close()
 
 
 def free_display():

@@ -185,5 +185,48 @@ def held_key(ctx):
             hold_escape(ctx, sdl, sdl_env, pointer_inside)
 
 
+def ghost_release(ctx, sdl, sdl_env):
+    """Escape held on the window since before the clock started. SDL then passes
+    on a release and a press while the key is still down: the X server's
+    repeat, a release and a press a few microseconds apart, when the press is
+    not yet read as the release is; or, over SDL2, the release its keyboard
+    reset sends when the window loses the focus and the press it sends when
+    it has it back. Neither is the user letting go: the clock goes on until
+    Escape is really released and pressed again."""
+    what = "%s, Escape held on the window" % sdl
+    with Session(ctx) as s:
+        def xdotool(*args):
+            subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=s.display), check=True, timeout=10)
+        xdotool("mousemove", "240", "90")
+        xdotool("keydown", "Escape")
+        clock = s.launch(env=sdl_env)
+        shows_face(clock, sdl, what)
+        # Over SDL2 the window's keyboard is reconciled with the server's
+        # 200 ms after it has the focus: the press held comes then.
+        time.sleep(1.0)
+        # Classic SDL, which did not see the key go down, takes the first press
+        # as it; the release and the press after it are the repeat's.
+        for press in (True, False, True):
+            s.x.send_key(clock.top, "Escape", press)
+            # Each read by a tick of its own, as when the press came late.
+            time.sleep(0.2)
+        clock.check_alive("%s: a release and a press while it was still down" % what)
+        xdotool("keyup", "Escape")
+        time.sleep(0.3)
+        clock.check_alive("%s: Escape released" % what)
+        clock.key("Escape")
+        try:
+            code = clock.wait_exit()
+        except Failure as e:
+            raise Failure("%s: a fresh Escape: %s" % (what, e))
+        check(code == 0, "%s: a fresh Escape gave exit code %s, expected 0" % (what, code))
+
+
+@case("Escape held on the window: a release and a press SDL passes on while it is still down do nothing")
+def held_key_ghost(ctx):
+    for sdl, sdl_env in sdl_libraries(ctx.clock):
+        ghost_release(ctx, sdl, sdl_env)
+
+
 if __name__ == "__main__":
     sys.exit(main(__doc__))

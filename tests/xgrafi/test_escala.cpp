@@ -190,4 +190,45 @@ TEST(Ampliada, InitAtTwoShowsTheOneTimesSurfaceEnlarged) {
   AbrirPantalla();
 }
 
+// Enlarged by 2, a mouse event's position and motion come back to the 1x
+// picture's pixels, halves dropped toward zero; a key's event stays as it is.
+TEST(Ampliada, ElRatonVuelveAlPixel) {
+  Apagar();
+  {
+    Variable pedida("OBJETOS_ESCALA", "2");
+    int abierta = 0;
+    Salida([&] { abierta = init(480, 180); });
+    ASSERT_EQ(abierta, 1);
+    ASSERT_NE(screen, SDL_GetVideoSurface()) << "the layer enlarges";
+    SDL_Event movido{};
+    movido.type = SDL_MOUSEMOTION;
+    movido.motion.x = 101;
+    movido.motion.y = 51;
+    movido.motion.xrel = -7;
+    movido.motion.yrel = 9;
+    const SDL_MouseMotionEvent m = AlPixel(movido).motion;
+    EXPECT_TRUE(m.x == 50 && m.y == 25 && m.xrel == -3 && m.yrel == 4)
+        << m.x << " " << m.y << " " << m.xrel << " " << m.yrel;
+    for (const Uint8 tipo : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event pulsado{};
+      pulsado.type = tipo;
+      pulsado.button.button = SDL_BUTTON_LEFT;
+      pulsado.button.x = 959;
+      pulsado.button.y = 359;
+      const SDL_MouseButtonEvent b = AlPixel(pulsado).button;
+      EXPECT_TRUE(b.x == 479 && b.y == 179 && b.button == SDL_BUTTON_LEFT)
+          << int{tipo} << ": " << b.x << " " << b.y;
+    }
+    SDL_Event tecla{};
+    tecla.type = SDL_KEYDOWN;
+    tecla.key.keysym.sym = SDLK_ESCAPE;
+    tecla.key.keysym.scancode = 9;
+    const SDL_KeyboardEvent k = AlPixel(tecla).key;
+    EXPECT_TRUE(k.keysym.sym == SDLK_ESCAPE && k.keysym.scancode == 9);
+    clean_up();
+  }
+  screen = nullptr;
+  AbrirPantalla();
+}
+
 }  // namespace
