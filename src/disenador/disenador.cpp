@@ -127,8 +127,8 @@ void Flecha(int dx, int dy) {
 }
 
 void Escape() {
-  if (ed.elegida >= 0) {
-    ed.elegida = -1;
+  if (ed.elegida) {
+    ed.elegida.reset();
     return;
   }
   if (ed.cambios && !avisado) {

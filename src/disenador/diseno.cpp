@@ -3,11 +3,14 @@
 #include "diseno.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "lexico.h"
 #include "xgrafi.h"
@@ -39,8 +42,6 @@ std::string Sangria(const Trozo *t) {
   const size_t n = t->texto.find_first_not_of(" \t");
   return t->texto.substr(0, n == std::string::npos ? 0 : n);
 }
-
-bool EsSpin(int clase) { return clase >= 5; }
 
 // The text as the compiler reads it: every comment, directive and
 // backslash-newline a space.
@@ -153,33 +154,24 @@ std::string ConTextoNuevo(const Widget &w, const std::string &texto) {
   return Juntar(l);
 }
 
-Valores NuevosValores(int clase, int x, int y) {
+Valores NuevosValores(Clase clase, int x, int y) {
+  const DatosClase &d = Datos(clase);
   Valores v;
   v.clase = clase;
-  switch (clase) {
-    case 0:
-    case 1:
-      v.numeros = {x, y, 100, 24};
-      v.argTexto = 4;
-      break;
-    case 2:
-    case 3:
-    case 4:
-      v.numeros = {x, y};
-      v.argTexto = 2;
-      break;
-    case 5:
-      v.numeros = {x, y, 50, 24, 0, 100, 1};
-      break;
-    default:
-      v.numeros = {x, y, 70, 24};
+  v.numeros = {x, y};
+  const std::string forma = d.formas[0];
+  for (size_t i = 2; i < forma.size(); ++i) {
+    if (forma[i] == 'T')
+      v.argTexto = static_cast<int>(i);
+    else
+      v.numeros.push_back(d.nuevos[v.numeros.size() - 2]);
   }
   v.conTexto = v.argTexto >= 0;
-  if (v.conTexto) v.texto = NombreClase(clase);
+  if (v.conTexto) v.texto = d.nombre;
   return v;
 }
 
-std::string NombreNuevo(const Fuente &f, int clase) {
+std::string NombreNuevo(const Fuente &f, Clase clase) {
   long mayor = 0;
   for (const Widget &w : Widgets(f)) {
     const std::string &n = w.Nombre();
@@ -195,7 +187,8 @@ std::string NombreNuevo(const Fuente &f, int clase) {
 }
 
 Lineas LineasNuevas(const Fuente &f, const std::string &nombre, const Valores &v) {
-  const std::string clase = NombreClase(v.clase);
+  const DatosClase &d = Datos(v.clase);
+  const std::string clase = d.nombre;
   const std::string fun = ManejadorDe(nombre, v.clase);
   std::string args;
   size_t n = 0;
@@ -209,15 +202,15 @@ Lineas LineasNuevas(const Fuente &f, const std::string &nombre, const Valores &v
   l.sentencia =
       Sangria(f.Ultimo(Papel::Sentencia)) + nombre + " = new " + clase + "(" + args + ");" + f.fin;
   l.manejador =
-      "void " + fun + "() " + (v.clase == 0 && v.texto == kSalir ? kCuerpoSalir : "{}") + f.fin;
+      "void " + fun + "() " + (d.pulsador && v.texto == kSalir ? kCuerpoSalir : "{}") + f.fin;
   l.prueba = Sangria(f.Ultimo(Papel::Prueba)) + "if (" + nombre + "->get(mouse_x, mouse_y)" +
-             (EsSpin(v.clase) ? " != 0" : "") + ") " + fun + "();" + f.fin;
+             (d.giro ? " != 0" : "") + ") " + fun + "();" + f.fin;
+  l.tecla = d.campo ? Sangria(f.Ultimo(Papel::Tecla)) + "if (EscribirCampo(" + nombre +
+                          ", keysym)) return;" + f.fin
+                    : "";
   // A push button is drawn raised, as the clock draws its EXIT.
-  l.tecla = v.clase == 3 ? Sangria(f.Ultimo(Papel::Tecla)) + "if (EscribirCampo(" + nombre +
-                               ", keysym)) return;" + f.fin
-                         : "";
   l.dibujo = Sangria(f.Ultimo(Papel::Dibujo)) + nombre + "->Dibujar(" +
-             (v.clase == 0 ? "false" : "") + ");" + f.fin;
+             (d.pulsador ? "false" : "") + ");" + f.fin;
   return l;
 }
 
@@ -228,34 +221,36 @@ std::string LineaEntrada(const Fuente &f, const std::string &nombre, const std::
 
 namespace {
 
-Control Basico(const Valores &v) {
+// A widget of class W from the values, by the constructor their numbers
+// and text fit: the class's forms (clases.h) allow no other.
+template <class W>
+Control Hecho(const Valores &v) {
   const std::vector<int> &n = v.numeros;
   const char *t = v.texto.c_str();
-  const size_t k = n.size();
-  switch (v.clase) {
-    case 0:
-      return k == 4 ? Boton(n[0], n[1], n[2], n[3], t) : Boton(n[0], n[1], t);
-    case 1:
-      return k == 4 ? CBoton(n[0], n[1], n[2], n[3], t) : CBoton(n[0], n[1], t);
-    case 2:
-      return Chequeo(n[0], n[1], t);
-    case 3:
-      return k == 4 ? TextoE(n[0], n[1], n[2], n[3], t) : TextoE(n[0], n[1], t);
-    case 4:
-      return TextoS(n[0], n[1], t);
-    case 5:
-      return k == 7 ? SpinBox(n[0], n[1], n[2], n[3], n[4], n[5], n[6]) : SpinBox(n[0], n[1]);
-    case 6:
-      return k == 4 ? SpinBoxS(n[0], n[1], n[2], n[3]) : SpinBoxS(n[0], n[1]);
-    default:
-      return k == 4 ? SpinBoxD(n[0], n[1], n[2], n[3]) : SpinBoxD(n[0], n[1]);
-  }
+  if constexpr (std::is_constructible_v<W, int, int, int, int, int, int, int>)
+    if (n.size() == 7) return W(n[0], n[1], n[2], n[3], n[4], n[5], n[6]);
+  if constexpr (std::is_constructible_v<W, int, int, int, int, const char *>)
+    if (n.size() == 4) return W(n[0], n[1], n[2], n[3], t);
+  if constexpr (std::is_constructible_v<W, int, int, int, int>)
+    if (n.size() == 4) return W(n[0], n[1], n[2], n[3]);
+  if constexpr (std::is_constructible_v<W, int, int, const char *>)
+    return W(n[0], n[1], t);
+  else
+    return W(n[0], n[1]);
 }
+
+// Per class, at its place, the builder of its alternative of Control.
+template <size_t... I>
+constexpr std::array<Control (*)(const Valores &), sizeof...(I)> Constructores(
+    std::index_sequence<I...>) {
+  return {&Hecho<std::variant_alternative_t<I, Control>>...};
+}
+constexpr auto kConstructores = Constructores(std::make_index_sequence<NUM_CLASES>());
 
 }  // namespace
 
 Control Construir(const Valores &v, const std::vector<std::string> *entradas) {
-  Control c = Basico(v);
+  Control c = kConstructores[static_cast<size_t>(v.clase)](v);
   if (entradas == nullptr) return c;
   for (const std::string &e : *entradas) {
     if (auto *s = std::get_if<SpinBoxS>(&c)) s->Append(e.c_str());
@@ -264,7 +259,9 @@ Control Construir(const Valores &v, const std::vector<std::string> *entradas) {
   return c;
 }
 
-bool TieneTamano(const Valores &v) { return v.numeros.size() >= 4 && v.clase != 2 && v.clase != 4; }
+// A class's width and height are its third and fourth numbers, where its
+// call has them (clases.h): a check box or a label has none.
+bool TieneTamano(const Valores &v) { return v.numeros.size() >= 4; }
 
 namespace {
 

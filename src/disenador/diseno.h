@@ -20,7 +20,8 @@ constexpr int VENTANA_ANCHO = 480;
 constexpr int VENTANA_ALTO = 240;
 constexpr SDL_Color FONDO_VENTANA = {21, 170, 48, 0};
 
-// One widget of every class, in the palette's order.
+// One widget of every class, each at its Clase's place: Construir builds
+// alternative c for a widget of class c.
 using Control = std::variant<Boton, CBoton, Chequeo, TextoE, TextoS, SpinBox, SpinBoxS, SpinBoxD>;
 static_assert(std::variant_size_v<Control> == NUM_CLASES);
 
@@ -54,11 +55,11 @@ struct DatosVentana {
 };
 DatosVentana VentanaDe(const Fuente &f);
 
-// The values of a new widget of class i at (x, y).
-Valores NuevosValores(int clase, int x, int y);
-// A new name for a widget of class i: its prefix and a number above every
+// The values of a new widget of that class at (x, y).
+Valores NuevosValores(Clase clase, int x, int y);
+// A new name for a widget of the class: its prefix and a number above every
 // number in use, such that neither it nor its handler's name occurs in the source.
-std::string NombreNuevo(const Fuente &f, int clase);
+std::string NombreNuevo(const Fuente &f, Clase clase);
 
 // A push button of this text ends the window: its new handler's body.
 inline const char *const kSalir = "EXIT";

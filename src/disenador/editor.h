@@ -45,7 +45,7 @@ struct Editor {
   DatosVentana ventana;             // the window's size and colour
   int salaAncho = 0, salaAlto = 0;  // the canvas's room, from the window's size
   int seleccion = -1;               // the selected widget's index, or -1
-  int elegida = -1;                 // the palette's chosen class, or -1
+  std::optional<Clase> elegida;     // the palette's chosen class
   bool cambios = false;             // the source differs from the file
   bool soloLectura = false;
   bool rejilla = false;

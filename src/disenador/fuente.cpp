@@ -384,7 +384,7 @@ struct Corte {
   const std::string &archivo;
   std::map<std::string, Rutina> rutinas;           // the first of each name outside conditionals
   std::map<size_t, Hallazgo> piezas;               // by their first byte
-  std::map<std::string, int> clases;               // each editable widget's class
+  std::map<std::string, Clase> clases;             // each editable widget's class
   std::map<std::string, std::string> manejadores;  // handler -> widget
   std::set<std::string> vistos;                    // widget pieces taken, by role
   std::string error;
@@ -536,7 +536,7 @@ void Corte::Bloquear(const Tramo &t, size_t nuevo, const std::string &motivo) {
 // of numbers and texts right in the creation routine, locked otherwise.
 bool Corte::Sentencia(const Tramo &t, size_t nuevo) {
   const bool llano = nuevo == t.a + 2 && Forma(c, t.a, {"@", "=", "new", "@", "("});
-  if (ClaseDe(c.Texto(nuevo + 1)) < 0 && !llano) return true;  // no widget of the toolkit
+  if (!ClaseDe(c.Texto(nuevo + 1)) && !llano) return true;  // no widget of the toolkit
   if (llano && (c.pareja[nuevo + 2] == kNada || c.pareja[nuevo + 2] + 1 != t.b || !c.Es(t.b, ";")))
     return Fallo(Lugar(t.a) + "no se entiende la línea: " + Cita(TextoDe(t.a, t.b)));
   if (const std::string motivo = Motivo(t, nuevo, llano); !motivo.empty()) {
@@ -565,7 +565,7 @@ bool Corte::Sentencia(const Tramo &t, size_t nuevo) {
 void Corte::Entrada(const Tramo &t) {
   std::vector<std::string> n;
   if (c.hondo[t.a] != 1 || c.bajoIf[t.a] || !Forma(c, t.a, {"@", "->", "Append", "("}, &n) ||
-      !clases.count(n[0]) || clases[n[0]] < 6)
+      !clases.count(n[0]) || !Datos(clases[n[0]]).lista)
     return;
   std::string nombre, texto;
   if (LeerEntrada(TextoDe(t.a, t.b), nombre, texto)) Poner(t.a, t.b, Papel::Entrada, n[0]);
@@ -641,7 +641,7 @@ void Corte::Tecla(const Tramo &t) {
   if (c.hondo[t.a] != 1 || c.bajoIf[t.a] ||
       !Forma(c, t.a, {"if", "(", "EscribirCampo", "(", "@", ",", "keysym", ")", ")", "return", ";"},
              &n) ||
-      !Dentro(t.a, "Teclado") || !clases.count(n[0]) || clases[n[0]] != 3)
+      !Dentro(t.a, "Teclado") || !clases.count(n[0]) || !Datos(clases[n[0]]).campo)
     return;
   Tomar('K', t.a, t.b, Papel::Tecla, n[0]);
 }

@@ -3,6 +3,8 @@
 // the widgets are live as in the running window.
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "editor.h"
 #include "xgrafi.h"
@@ -184,15 +186,13 @@ void PintarLienzo() {
 // takes the topmost widget under the pointer to drag it.
 void PulsarLienzo(int x, int y) {
   ed.historia.Sellar();
-  if (ed.elegida >= 0) {
-    Valores v =
-        NuevosValores(ed.elegida, static_cast<int>(Ajustar(x)), static_cast<int>(Ajustar(y)));
+  if (const std::optional<Clase> clase = std::exchange(ed.elegida, std::nullopt)) {
+    Valores v = NuevosValores(*clase, static_cast<int>(Ajustar(x)), static_cast<int>(Ajustar(y)));
     Control c = Construir(v);
     const Tamano t = TamanoDe(AreaDe(c));
     v.numeros[0] = Acotar(v.numeros[0], t.ancho, ed.ventana.ancho);
     v.numeros[1] = Acotar(v.numeros[1], t.alto, ed.ventana.alto);
-    const std::string nombre = NombreNuevo(ed.fuente, ed.elegida);
-    ed.elegida = -1;
+    const std::string nombre = NombreNuevo(ed.fuente, *clase);
     Aplicar(Colocar(ed.fuente, nombre, v));
     Seleccionar(static_cast<int>(ed.widgets.size()) - 1);
     ed.historia.Sellar();

@@ -12,27 +12,6 @@
 
 namespace {
 
-// Per class, in the palette's order: its name, the prefix of the names the
-// designer gives it, the prefix of its handler's name (the clock's EXIT
-// button is Bboton1, its handler FunBoton1), and the argument lists of its
-// constructors: N a number, T the text.
-struct Clase {
-  const char *nombre;
-  const char *prefijo;
-  const char *prefijoFun;
-  const char *formas[2];
-};
-constexpr Clase kClases[NUM_CLASES] = {
-    {"Boton", "Bboton", "Boton", {"NNNNT", "NNT"}},
-    {"CBoton", "Cboton", "Cboton", {"NNNNT", "NNT"}},
-    {"Chequeo", "Chequeo", "Chequeo", {"NNT", nullptr}},
-    {"TextoE", "TextoE", "TextoE", {"NNT", "NNNNT"}},
-    {"TextoS", "TextoS", "TextoS", {"NNT", nullptr}},
-    {"SpinBox", "SpinBox", "SpinBox", {"NNNNNNN", "NN"}},
-    {"SpinBoxS", "SpinBoxS", "SpinBoxS", {"NNNN", "NN"}},
-    {"SpinBoxD", "SpinBoxD", "SpinBoxD", {"NNNN", "NN"}},
-};
-
 bool Blanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool Letra(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -175,17 +154,17 @@ bool Argumentos(const std::string &s, size_t i, Llamada &c) {
 
 }  // namespace
 
-const char *NombreClase(int clase) { return kClases[clase].nombre; }
-const char *PrefijoClase(int clase) { return kClases[clase].prefijo; }
+const char *NombreClase(Clase clase) { return Datos(clase).nombre; }
+const char *PrefijoClase(Clase clase) { return Datos(clase).prefijo; }
 
-int ClaseDe(const std::string &nombre) {
-  for (int i = 0; i < NUM_CLASES; ++i)
-    if (nombre == kClases[i].nombre) return i;
-  return -1;
+std::optional<Clase> ClaseDe(const std::string &nombre) {
+  for (const DatosClase &d : kClases)
+    if (nombre == d.nombre) return d.clase;
+  return std::nullopt;
 }
 
-std::string ManejadorDe(const std::string &nombre, int clase) {
-  const Clase &c = kClases[clase];
+std::string ManejadorDe(const std::string &nombre, Clase clase) {
+  const DatosClase &c = Datos(clase);
   const size_t n = std::strlen(c.prefijo);
   if (nombre.compare(0, n, c.prefijo) == 0)
     return std::string("Fun") + c.prefijoFun + nombre.substr(n);
@@ -243,11 +222,12 @@ std::string Juntar(const Llamada &l) {
 
 bool LeerValores(const Llamada &l, Valores &v, std::string &error) {
   v = Valores{};
-  v.clase = ClaseDe(l.clase);
-  if (v.clase < 0) {
+  const std::optional<Clase> clase = ClaseDe(l.clase);
+  if (!clase) {
     error = "clase desconocida: " + l.clase;
     return false;
   }
+  v.clase = *clase;
   std::string forma;
   for (const Argumento &a : l.args) {
     size_t desde = 0, hasta = 0;
@@ -265,13 +245,13 @@ bool LeerValores(const Llamada &l, Valores &v, std::string &error) {
       return false;
     }
   }
-  for (const char *f : kClases[v.clase].formas) {
+  for (const char *f : Datos(v.clase).formas) {
     if (f != nullptr && forma == f) {
       v.conTexto = forma.find('T') != std::string::npos;
       return true;
     }
   }
-  error = std::string("argumentos que no son los de ") + kClases[v.clase].nombre;
+  error = std::string("argumentos que no son los de ") + NombreClase(v.clase);
   return false;
 }
 

@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "clases.h"
+
 // The characters of a widget's text, as objetos.h's TEXT_SIZE holds them.
 constexpr size_t TEXT_SIZE_MAX = 19;
 
-// The toolkit's widget classes, in the palette's order.
-constexpr int NUM_CLASES = 8;
-const char *NombreClase(int clase);
-// The palette's index of a class name, or -1.
-int ClaseDe(const std::string &nombre);
+const char *NombreClase(Clase clase);
+// The class of that name, or none.
+std::optional<Clase> ClaseDe(const std::string &nombre);
 // The prefix of the names the designer gives a class (Bboton for Boton).
-const char *PrefijoClase(int clase);
+const char *PrefijoClase(Clase clase);
 // The handler of a widget: Fun and its name (Bboton1 has FunBoton1).
-std::string ManejadorDe(const std::string &nombre, int clase);
+std::string ManejadorDe(const std::string &nombre, Clase clase);
 
 struct Argumento {
   std::string antes, valor, despues;  // spacing, the value as written, spacing
@@ -53,7 +53,7 @@ bool EsNumero(const std::string &valor, int &n);
 // and the text, where the class has one. `error` says why a call is not one
 // of the class's constructors.
 struct Valores {
-  int clase = -1;
+  Clase clase = Clase::Boton;
   std::vector<int> numeros;
   bool conTexto = false;
   int argTexto = -1;  // which argument holds the text

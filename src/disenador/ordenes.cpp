@@ -240,7 +240,8 @@ Orden Redimensionar(const Widget &w, const Area &a) {
 Orden PonerTexto(const Fuente &f, const Widget &w, const std::string &texto) {
   Orden o{"escribir en " + w.Nombre(), {{w.id, Juntar(w.llamada), ConTextoNuevo(w, texto)}}};
   const Trozo *t = f.Buscar(Papel::Manejador, w.Nombre());
-  if (w.valores.clase == 0 && texto == kSalir && t != nullptr && !TieneCodigo(t->texto)) {
+  if (Datos(w.valores.clase).pulsador && texto == kSalir && t != nullptr &&
+      !TieneCodigo(t->texto)) {
     const size_t a = t->texto.find('{'), b = t->texto.rfind('}');
     o.pasos.push_back(
         {t->id, t->texto, t->texto.substr(0, a) + kCuerpoSalir + t->texto.substr(b + 1)});

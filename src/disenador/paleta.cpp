@@ -66,7 +66,7 @@ void AplicarVentana() {
   CerrarPanel();
 }
 
-bool ConEntradas(const Widget &w) { return w.valores.clase >= 6; }
+bool ConEntradas(const Widget &w) { return Datos(w.valores.clase).lista; }
 int Filas(const Widget &w) {
   return static_cast<int>(w.llamada.args.size()) + (ConEntradas(w) ? 1 : 0);
 }
@@ -137,12 +137,12 @@ void Aplicar(const Widget &w) {
 
 void CrearPaleta() {
   for (int i = 0; i < NUM_CLASES; ++i)
-    paleta[i] = new CBoton(kPaletaX, kLienzoY + i * kPaletaPaso, 100, 24, NombreClase(i));
+    paleta[i] = new CBoton(kPaletaX, kLienzoY + i * kPaletaPaso, 100, 24, kClases[i].nombre);
 }
 
 void PintarPaleta() {
   for (int i = 0; i < NUM_CLASES; ++i) {
-    paleta[i]->SetValue(i == ed.elegida);
+    paleta[i]->SetValue(ed.elegida == kClases[i].clase);
     paleta[i]->Dibujar();
   }
 }
@@ -151,7 +151,8 @@ void PintarPaleta() {
 bool PulsarPaleta(int x, int y) {
   if (x >= kLienzoX) return false;
   for (int i = 0; i < NUM_CLASES; ++i)
-    if (paleta[i]->get(x, y)) ed.elegida = ed.elegida == i ? -1 : i;
+    if (paleta[i]->get(x, y))
+      ed.elegida = ed.elegida == kClases[i].clase ? std::nullopt : std::optional(kClases[i].clase);
   return true;
 }
 

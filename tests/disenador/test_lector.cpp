@@ -368,7 +368,7 @@ TEST_P(Lector, LeeLoQueElCompiladorConstruye) {
   EXPECT_EQ(VentanaDe(f).ancho, 480);
   // A new widget goes in the real creation routine, and out again on undo.
   Historia h;
-  h.Hacer(f, Colocar(f, NombreNuevo(f, 0), NuevosValores(0, 5, 6)));
+  h.Hacer(f, Colocar(f, NombreNuevo(f, Clase::Boton), NuevosValores(Clase::Boton, 5, 6)));
   Fuente otra;
   ASSERT_TRUE(Cortar(f.Unir(), "ventana.cpp", otra, error)) << error << "\n" << f.Unir();
   EXPECT_EQ(Widgets(otra).size(), editables.size() + dibujados.size() + 1);

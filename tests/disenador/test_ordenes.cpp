@@ -201,10 +201,13 @@ Orden ALatin1Todos(Fuente &f) {
   EXPECT_EQ(sinLatin1, "");
   return o;
 }
-Orden ColocarBoton(Fuente &f) { return Colocar(f, NombreNuevo(f, 0), NuevosValores(0, 5, 6)); }
+Orden ColocarBoton(Fuente &f) {
+  return Colocar(f, NombreNuevo(f, Clase::Boton), NuevosValores(Clase::Boton, 5, 6));
+}
 // A copy of a list spin box, as Ctrl+D and Ctrl+V make it: its entries too.
 Orden ColocarCopia(Fuente &f) {
-  return Colocar(f, NombreNuevo(f, 6), NuevosValores(6, 5, 6), {"uno", "d\"os"});
+  return Colocar(f, NombreNuevo(f, Clase::SpinBoxS), NuevosValores(Clase::SpinBoxS, 5, 6),
+                 {"uno", "d\"os"});
 }
 
 class Ediciones : public ::testing::TestWithParam<std::tuple<Edicion, bool>> {};
@@ -509,7 +512,7 @@ TEST(Ventana, CadaColorLlegaASusDosLineas) {
 TEST(Salir, UnBotonExitTerminaLaVentana) {
   Fuente f = Abrir(kVentana);
   Historia h;
-  h.Hacer(f, Colocar(f, "Bboton4", NuevosValores(0, 5, 6)));
+  h.Hacer(f, Colocar(f, "Bboton4", NuevosValores(Clase::Boton, 5, 6)));
   const std::string antes = f.Unir();
   h.Hacer(f, PonerTexto(f, De(Widgets(f), "Bboton4"), "EXIT"));
   const Cambio c = Diferencia(antes, f.Unir());
@@ -536,7 +539,7 @@ TEST(Entradas, SonSusLineasAppend) {
   const std::string vacia = FuenteVacia();
   Fuente f = Abrir(vacia);
   Historia h;
-  h.Hacer(f, Colocar(f, "SpinBoxS1", NuevosValores(6, 10, 10)));
+  h.Hacer(f, Colocar(f, "SpinBoxS1", NuevosValores(Clase::SpinBoxS, 10, 10)));
   const std::string colocada = f.Unir();
   h.Hacer(f, PonerEntradas(f, Widgets(f)[0], {"uno", "d\"os"}));
   const Cambio c = Diferencia(colocada, f.Unir());
@@ -559,7 +562,7 @@ TEST(Entradas, SonSusLineasAppend) {
 // A copy of either list spin box reads back with the entries of the one
 // copied, which keeps its own; its entries are edited and deleted as its own.
 TEST(Entradas, UnaCopiaLasTieneTodas) {
-  for (int clase : {6, 7}) {
+  for (Clase clase : {Clase::SpinBoxS, Clase::SpinBoxD}) {
     Fuente f = Abrir(FuenteVacia());
     Historia h;
     h.Hacer(f, Colocar(f, NombreNuevo(f, clase), NuevosValores(clase, 10, 10)));
@@ -598,8 +601,8 @@ TEST(Nombres, UnNombreNuevoEstaLibre) {
   Historia h;
   std::vector<std::string> nombres;
   auto colocar = [&] {
-    nombres.push_back(NombreNuevo(f, 4));
-    h.Hacer(f, Colocar(f, nombres.back(), NuevosValores(4, 0, 0)));
+    nombres.push_back(NombreNuevo(f, Clase::TextoS));
+    h.Hacer(f, Colocar(f, nombres.back(), NuevosValores(Clase::TextoS, 0, 0)));
   };
   colocar();
   colocar();
@@ -616,7 +619,7 @@ TEST(Nombres, NoTomaUnNombreDelUsuario) {
   std::string s = kVentana;
   s += "void FunBoton4() { /* mine */ }\n";
   const Fuente f = Abrir(s);
-  EXPECT_EQ(NombreNuevo(f, 0), "Bboton5");
+  EXPECT_EQ(NombreNuevo(f, Clase::Boton), "Bboton5");
 }
 
 // A drag is one step: fifty motions, one undo back to the input.
@@ -644,7 +647,7 @@ TEST(Historia, TodoSeDeshaceYSeRehace) {
       const std::vector<Widget> ws = Widgets(f);
       const int que = static_cast<int>(azar() % 5);
       if (ws.empty() || que == 0) {
-        const int clase = static_cast<int>(azar() % NUM_CLASES);
+        const Clase clase = static_cast<Clase>(azar() % NUM_CLASES);
         h.Hacer(f, Colocar(f, NombreNuevo(f, clase), NuevosValores(clase, 3, 4)));
         continue;
       }

@@ -14,7 +14,7 @@ namespace {
 // accepted (""), or the reason it is refused.
 struct Numero {
   const char *caso;
-  int clase;
+  Clase clase;
   size_t i;  // its place among the numbers: x, y, width, height, min, max, step
   int n;
   const char *rechazo;
@@ -24,28 +24,28 @@ TEST(Panel, LoQueRechazaDeUnNumero) {
   // A push button is 100 x 24, a spin box 50 x 24 with min 0, max 100, step 1.
   const Tamano ventana = {200, 100};
   const Numero casos[] = {
-      {"touching the right edge", 0, 0, 100, ""},
-      {"touching the bottom edge", 0, 1, 76, ""},
-      {"at the corner", 0, 0, 0, ""},
-      {"one past the right edge", 0, 0, 101, "quedaría fuera de la ventana"},
-      {"one past the bottom edge", 0, 1, 77, "quedaría fuera de la ventana"},
-      {"left of the window", 0, 0, -1, "quedaría fuera de la ventana"},
-      {"above the window", 0, 1, -1, "quedaría fuera de la ventana"},
-      {"as wide as the window", 0, 2, 200, ""},
-      {"wider than the window", 0, 2, 201, "quedaría fuera de la ventana"},
-      {"as tall as the window", 0, 3, 100, ""},
-      {"width 1", 0, 2, 1, ""},
-      {"width 0", 0, 2, 0, "ancho debe ser 1 o más"},
-      {"height 0", 0, 3, 0, "alto debe ser 1 o más"},
-      {"height -5", 5, 3, -5, "alto debe ser 1 o más"},
-      {"step 1", 5, 6, 1, ""},
-      {"step 0", 5, 6, 0, "el paso debe ser 1 o más"},
-      {"min equal to max", 5, 4, 100, ""},
-      {"min above max", 5, 4, 101, "min debe ser como mucho max"},
-      {"max equal to min", 5, 5, 0, ""},
-      {"max below min", 5, 5, -1, "min debe ser como mucho max"},
-      {"a label touching the right edge", 4, 0, 176, ""},
-      {"a label one past it", 4, 0, 177, "quedaría fuera de la ventana"},
+      {"touching the right edge", Clase::Boton, 0, 100, ""},
+      {"touching the bottom edge", Clase::Boton, 1, 76, ""},
+      {"at the corner", Clase::Boton, 0, 0, ""},
+      {"one past the right edge", Clase::Boton, 0, 101, "quedaría fuera de la ventana"},
+      {"one past the bottom edge", Clase::Boton, 1, 77, "quedaría fuera de la ventana"},
+      {"left of the window", Clase::Boton, 0, -1, "quedaría fuera de la ventana"},
+      {"above the window", Clase::Boton, 1, -1, "quedaría fuera de la ventana"},
+      {"as wide as the window", Clase::Boton, 2, 200, ""},
+      {"wider than the window", Clase::Boton, 2, 201, "quedaría fuera de la ventana"},
+      {"as tall as the window", Clase::Boton, 3, 100, ""},
+      {"width 1", Clase::Boton, 2, 1, ""},
+      {"width 0", Clase::Boton, 2, 0, "ancho debe ser 1 o más"},
+      {"height 0", Clase::Boton, 3, 0, "alto debe ser 1 o más"},
+      {"height -5", Clase::SpinBox, 3, -5, "alto debe ser 1 o más"},
+      {"step 1", Clase::SpinBox, 6, 1, ""},
+      {"step 0", Clase::SpinBox, 6, 0, "el paso debe ser 1 o más"},
+      {"min equal to max", Clase::SpinBox, 4, 100, ""},
+      {"min above max", Clase::SpinBox, 4, 101, "min debe ser como mucho max"},
+      {"max equal to min", Clase::SpinBox, 5, 0, ""},
+      {"max below min", Clase::SpinBox, 5, -1, "min debe ser como mucho max"},
+      {"a label touching the right edge", Clase::TextoS, 0, 176, ""},
+      {"a label one past it", Clase::TextoS, 0, 177, "quedaría fuera de la ventana"},
   };
   for (const Numero &c : casos) {
     EXPECT_EQ(Rechazo(NuevosValores(c.clase, 0, 0), c.i, c.n, ventana), c.rechazo) << c.caso;

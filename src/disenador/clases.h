@@ -1,0 +1,56 @@
+// The toolkit's widget classes as the designer knows them: one entry a
+// class, in the palette's order, saying everything the reader, the model,
+// the commands and the panel ask of a class. A new class is an entry here
+// and an alternative of diseno.h's Control at the same place; the rooms ask
+// the entry, never the class's place. No SDL here.
+#ifndef CLASES_H
+#define CLASES_H
+
+#include <cstddef>
+
+enum class Clase { Boton, CBoton, Chequeo, TextoE, TextoS, SpinBox, SpinBoxS, SpinBoxD };
+constexpr int NUM_CLASES = 8;
+
+struct DatosClase {
+  Clase clase;
+  const char *nombre;      // as the toolkit spells it
+  const char *prefijo;     // of the names the designer gives it (Bboton1)
+  const char *prefijoFun;  // of its handler's name: the clock's EXIT is Bboton1, FunBoton1
+  // The argument lists of its constructors, N a number and T the text; a
+  // new widget is written in the first.
+  const char *formas[2];
+  // A new widget's numbers after its corner, as many as its first form has.
+  int nuevos[5];
+  bool lista;     // it holds entries, each an Append line after its statement
+  bool campo;     // a text field: it takes typing through the window's Teclado
+  bool giro;      // a spin box: its get answers which arrow, 0 for none
+  bool pulsador;  // a push button: drawn raised; labelled EXIT, it ends the window
+};
+
+inline constexpr DatosClase kClases[NUM_CLASES] = {
+    {Clase::Boton, "Boton", "Bboton", "Boton", {"NNNNT", "NNT"}, {100, 24}, false, false, false, true},
+    {Clase::CBoton, "CBoton", "Cboton", "Cboton", {"NNNNT", "NNT"}, {100, 24}, false, false, false,
+     false},
+    {Clase::Chequeo, "Chequeo", "Chequeo", "Chequeo", {"NNT", nullptr}, {}, false, false, false,
+     false},
+    {Clase::TextoE, "TextoE", "TextoE", "TextoE", {"NNT", "NNNNT"}, {}, false, true, false, false},
+    {Clase::TextoS, "TextoS", "TextoS", "TextoS", {"NNT", nullptr}, {}, false, false, false, false},
+    {Clase::SpinBox, "SpinBox", "SpinBox", "SpinBox", {"NNNNNNN", "NN"}, {50, 24, 0, 100, 1},
+     false, false, true, false},
+    {Clase::SpinBoxS, "SpinBoxS", "SpinBoxS", "SpinBoxS", {"NNNN", "NN"}, {70, 24}, true, false,
+     true, false},
+    {Clase::SpinBoxD, "SpinBoxD", "SpinBoxD", "SpinBoxD", {"NNNN", "NN"}, {70, 24}, true, false,
+     true, false},
+};
+
+constexpr const DatosClase &Datos(Clase c) { return kClases[static_cast<size_t>(c)]; }
+
+// Each entry at its class's place, so Datos(c) is c's.
+constexpr bool EnSuSitio() {
+  for (int i = 0; i < NUM_CLASES; ++i)
+    if (static_cast<int>(kClases[i].clase) != i) return false;
+  return true;
+}
+static_assert(EnSuSitio());
+
+#endif
