@@ -27,21 +27,28 @@ struct DatosClase {
   bool pulsador;  // a push button: drawn raised; labelled EXIT, it ends the window
 };
 
+// clang-format off
 inline constexpr DatosClase kClases[NUM_CLASES] = {
-    {Clase::Boton, "Boton", "Bboton", "Boton", {"NNNNT", "NNT"}, {100, 24}, false, false, false, true},
-    {Clase::CBoton, "CBoton", "Cboton", "Cboton", {"NNNNT", "NNT"}, {100, 24}, false, false, false,
-     false},
-    {Clase::Chequeo, "Chequeo", "Chequeo", "Chequeo", {"NNT", nullptr}, {}, false, false, false,
-     false},
-    {Clase::TextoE, "TextoE", "TextoE", "TextoE", {"NNT", "NNNNT"}, {}, false, true, false, false},
-    {Clase::TextoS, "TextoS", "TextoS", "TextoS", {"NNT", nullptr}, {}, false, false, false, false},
-    {Clase::SpinBox, "SpinBox", "SpinBox", "SpinBox", {"NNNNNNN", "NN"}, {50, 24, 0, 100, 1},
-     false, false, true, false},
-    {Clase::SpinBoxS, "SpinBoxS", "SpinBoxS", "SpinBoxS", {"NNNN", "NN"}, {70, 24}, true, false,
-     true, false},
-    {Clase::SpinBoxD, "SpinBoxD", "SpinBoxD", "SpinBoxD", {"NNNN", "NN"}, {70, 24}, true, false,
-     true, false},
+//   clase            nombre      prefijo     prefijoFun  formas                nuevos
+//   lista  campo  giro   pulsador
+    {Clase::Boton,    "Boton",    "Bboton",   "Boton",    {"NNNNT", "NNT"},     {100, 24},
+     false, false, false, true},
+    {Clase::CBoton,   "CBoton",   "Cboton",   "Cboton",   {"NNNNT", "NNT"},     {100, 24},
+     false, false, false, false},
+    {Clase::Chequeo,  "Chequeo",  "Chequeo",  "Chequeo",  {"NNT", nullptr},     {},
+     false, false, false, false},
+    {Clase::TextoE,   "TextoE",   "TextoE",   "TextoE",   {"NNT", "NNNNT"},     {},
+     false, true,  false, false},
+    {Clase::TextoS,   "TextoS",   "TextoS",   "TextoS",   {"NNT", nullptr},     {},
+     false, false, false, false},
+    {Clase::SpinBox,  "SpinBox",  "SpinBox",  "SpinBox",  {"NNNNNNN", "NN"},    {50, 24, 0, 100, 1},
+     false, false, true,  false},
+    {Clase::SpinBoxS, "SpinBoxS", "SpinBoxS", "SpinBoxS", {"NNNN", "NN"},       {70, 24},
+     true,  false, true,  false},
+    {Clase::SpinBoxD, "SpinBoxD", "SpinBoxD", "SpinBoxD", {"NNNN", "NN"},       {70, 24},
+     true,  false, true,  false},
 };
+// clang-format on
 
 constexpr const DatosClase &Datos(Clase c) { return kClases[static_cast<size_t>(c)]; }
 

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "lexico.h"
+#include "texto.h"
 #include "xgrafi.h"
 
 namespace {
@@ -23,8 +24,6 @@ struct Visitas : F... {
 };
 template <class... F>
 Visitas(F...) -> Visitas<F...>;
-
-bool Letra(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // Whether the name occurs in the text as a whole identifier.
 bool Aparece(const std::string &texto, const std::string &nombre) {
@@ -92,11 +91,8 @@ std::vector<Widget> Widgets(const Fuente &f) {
   // An entries piece the designer rewrote holds one line an entry.
   for (const Trozo &t : f.trozos) {
     if (t.papel != Papel::Entrada) continue;
-    for (size_t i = 0; i < t.texto.size();) {
-      size_t n = t.texto.find('\n', i);
-      n = n == std::string::npos ? t.texto.size() : n + 1;
+    for (const std::string &linea : LineasDe(t.texto)) {
       std::string nombre, texto, latin1, sinLatin1;
-      const std::string linea = t.texto.substr(i, n - i);
       if (LeerEntrada(linea, nombre, texto))
         for (Widget &w : ws)
           if (w.Nombre() == nombre) {
@@ -104,7 +100,6 @@ std::vector<Widget> Widgets(const Fuente &f) {
             const bool latin1Ya = EntradaLatin1(linea, latin1, sinLatin1) && latin1 == linea;
             w.utf8 = w.utf8 || !latin1Ya;
           }
-      i = n;
     }
   }
   return ws;
@@ -191,11 +186,10 @@ Lineas LineasNuevas(const Fuente &f, const std::string &nombre, const Valores &v
   const std::string clase = d.nombre;
   const std::string fun = ManejadorDe(nombre, v.clase);
   std::string args;
-  size_t n = 0;
   for (int i = 0; i < static_cast<int>(v.numeros.size()) + (v.conTexto ? 1 : 0); ++i) {
     if (i > 0) args += ',';
     args += i == v.argTexto ? "(char*)\"" + EscribirTexto(v.texto) + "\""
-                            : std::to_string(v.numeros[n++]);
+                            : std::to_string(v.numeros[NumeroDe(v, i)]);
   }
   Lineas l;
   l.puntero = clase + " *" + nombre + " = nullptr;" + f.fin;

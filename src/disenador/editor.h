@@ -135,6 +135,5 @@ bool TeclaPanel(const SDL_keysym &k);
 // over by the first key, an existing one's is typed on.
 void AbrirTexto(bool nuevo = false);
 void CerrarPanel();
-bool PanelAbierto();
 
 #endif

@@ -13,22 +13,13 @@
 #include "lexico.h"
 
 #include "llamada.h"
+#include "texto.h"
 
 namespace {
 
 // The routines the designer knows by name; a widget may not take one.
 const char *const kRutinas[] = {"Creacion", "Eventos", "Redibujado", "Teclado", "Repaint", "main"};
 constexpr size_t kNada = std::string::npos;
-
-bool Blanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool Letra(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-
-std::string Recortar(const std::string &s) {
-  size_t a = 0, b = s.size();
-  while (a < b && Blanco(s[a])) ++a;
-  while (b > a && Blanco(s[b - 1])) --b;
-  return s.substr(a, b - a);
-}
 
 // The file read as code: its code tokens (comments, spacing, line ends and
 // directives left out), each with its brace depth, whether a preprocessor
@@ -357,13 +348,6 @@ const Bloqueo *Fuente::Bloqueado(int id) const {
 
 std::string LineaBloqueo(const std::string &archivo, const Bloqueo &b) {
   return archivo + ":" + std::to_string(b.linea) + ": " + b.motivo;
-}
-
-std::vector<int> Fuente::Sentencias() const {
-  std::vector<int> ids;
-  for (const Trozo &t : trozos)
-    if (t.papel == Papel::Sentencia && !t.texto.empty()) ids.push_back(t.id);
-  return ids;
 }
 
 namespace {

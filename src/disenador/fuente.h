@@ -76,8 +76,6 @@ struct Fuente {
   const Trozo *Ultimo(Papel papel) const;
   // A new empty piece right before (or after) the piece `junto`; its id.
   int Vacio(int junto, bool despues, Papel papel, const std::string &pieza);
-  // The ids of the widgets' statements, in the creation routine's order.
-  std::vector<int> Sentencias() const;
   // The lock on a piece, or null when it is none.
   const Bloqueo *Bloqueado(int id) const;
 };

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "editor.h"
+#include "texto.h"
 #include "xgrafi.h"
 
 namespace {
@@ -285,7 +286,7 @@ void TeclaPrueba(const SDL_keysym &k) {
   std::string texto = t->text;
   if (k.sym == SDLK_BACKSPACE) {
     if (!texto.empty()) texto.pop_back();
-  } else if ((k.unicode >= 32 && k.unicode < 127) || (k.unicode >= 160 && k.unicode <= 255)) {
+  } else if (Imprimible(k.unicode)) {
     if (texto.size() + 1 >= TEXT_SIZE) return;
     texto += static_cast<char>(k.unicode);
   } else {

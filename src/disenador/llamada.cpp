@@ -9,11 +9,9 @@
 #include <cstring>
 
 #include "objetos.h"
+#include "texto.h"
 
 namespace {
-
-bool Blanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool Letra(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 struct Lector {
   const std::string &s;
@@ -253,6 +251,10 @@ bool LeerValores(const Llamada &l, Valores &v, std::string &error) {
   }
   error = std::string("argumentos que no son los de ") + NombreClase(v.clase);
   return false;
+}
+
+size_t NumeroDe(const Valores &v, int arg) {
+  return static_cast<size_t>(arg - (v.argTexto >= 0 && arg > v.argTexto ? 1 : 0));
 }
 
 static_assert(TEXT_SIZE_MAX == TEXT_SIZE - 1);

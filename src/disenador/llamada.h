@@ -61,6 +61,9 @@ struct Valores {
   bool utf8 = false;  // the text's literal holds UTF-8 characters
 };
 bool LeerValores(const Llamada &l, Valores &v, std::string &error);
+// An argument's place among the numbers: the text, where there is one, is
+// none of them.
+size_t NumeroDe(const Valores &v, int arg);
 
 // A C string literal's body (between the quotes) as Latin-1 text: escapes
 // read, UTF-8 taken to Latin-1 where every character has one.

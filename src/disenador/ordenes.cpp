@@ -1,9 +1,9 @@
 // The designer's commands and their history.
 #include "ordenes.h"
 
-namespace {
+#include "texto.h"
 
-bool Blanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+namespace {
 
 void Escribir(Fuente &f, const Orden &o, bool atras) {
   if (atras) {
@@ -46,16 +46,10 @@ std::string Comentado(const Widget &w, const char *que, const std::string &texto
   const std::string sangria = texto.substr(0, texto.find_first_not_of(" \t"));
   std::string s = sangria + "// " + w.Nombre() + " (" + NombreClase(w.valores.clase) +
                   ") borrado; " + que + ":" + fin;
-  size_t i = 0;
-  while (i < texto.size()) {
-    size_t n = texto.find('\n', i);
-    n = n == std::string::npos ? texto.size() : n + 1;
-    const std::string linea = texto.substr(i, n - i);
+  for (const std::string &linea : LineasDe(texto))
     s += linea.compare(0, sangria.size(), sangria) == 0
              ? sangria + "// " + linea.substr(sangria.size())
              : "// " + linea;
-    i = n;
-  }
   if (s.back() != '\n') s += fin;
   return s;
 }
@@ -268,14 +262,10 @@ Orden ALatin1(const Fuente &f, const std::vector<Widget> &ws, std::string &sinLa
       if (t.papel != Papel::Entrada || t.pieza != w.Nombre() || t.texto.empty()) continue;
       // A piece the designer rewrote holds a line an entry.
       std::string despues;
-      for (size_t i = 0; i < t.texto.size();) {
-        size_t n = t.texto.find('\n', i);
-        n = n == std::string::npos ? t.texto.size() : n + 1;
-        const std::string linea = t.texto.substr(i, n - i);
+      for (const std::string &linea : LineasDe(t.texto)) {
         std::string nueva = linea;
         if (!EntradaLatin1(linea, nueva, caracter) && !caracter.empty()) return falta(w, caracter);
         despues += nueva;
-        i = n;
       }
       if (despues != t.texto) o.pasos.push_back({t.id, t.texto, despues});
     }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "editor.h"
+#include "texto.h"
 #include "xgrafi.h"
 
 namespace {
@@ -81,18 +82,13 @@ std::string Unidas(const Widget &w) {
   return s;
 }
 
-// An argument's place among the numbers: the text, where there is one, is not one.
-size_t EnNumeros(const Widget &w, int arg) {
-  return static_cast<size_t>(arg - (w.valores.argTexto >= 0 && arg > w.valores.argTexto ? 1 : 0));
-}
-
 std::string Etiqueta(const Widget &w, int arg) {
   if (EsEntradas(w, arg)) return "lista";
   if (arg == w.valores.argTexto) return "texto";
-  return kNumeros[EnNumeros(w, arg)];
+  return kNumeros[NumeroDe(w.valores, arg)];
 }
 
-int Numero(const Widget &w, int arg) { return w.valores.numeros[EnNumeros(w, arg)]; }
+int Numero(const Widget &w, int arg) { return w.valores.numeros[NumeroDe(w.valores, arg)]; }
 
 std::string Valor(const Widget &w, int arg) {
   if (EsEntradas(w, arg)) return Unidas(w);
@@ -123,7 +119,7 @@ void Aplicar(const Widget &w) {
     Decir("no es un número: " + escrito);
     return;
   }
-  const std::string rechazo = Rechazo(w.valores, EnNumeros(w, campo), static_cast<int>(n),
+  const std::string rechazo = Rechazo(w.valores, NumeroDe(w.valores, campo), static_cast<int>(n),
                                       {ed.ventana.ancho, ed.ventana.alto});
   if (!rechazo.empty()) {
     Decir(Etiqueta(w, campo) + " " + escrito + ": " + rechazo);
@@ -250,7 +246,7 @@ bool TeclaPanel(const SDL_keysym &k) {
   } else if (k.mod & (KMOD_CTRL | KMOD_ALT)) {
     reemplazar = nuevo;
     return false;
-  } else if ((k.unicode >= 32 && k.unicode < 127) || (k.unicode >= 160 && k.unicode <= 255)) {
+  } else if (Imprimible(k.unicode)) {
     if (nuevo) escrito.clear();
     // A text holds 19 Latin-1 characters, a number a few more digits.
     const size_t largo = deVentana               ? (campo == kFilaTitulo ? kTituloMax + 1 : 12u)
@@ -280,5 +276,3 @@ void CerrarPanel() {
   escrito.clear();
   reemplazar = false;
 }
-
-bool PanelAbierto() { return campo >= 0; }
