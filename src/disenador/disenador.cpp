@@ -16,10 +16,8 @@
 
 #include "archivo.h"
 #include "bucle.h"
-#include "editor.h"
+#include "ventana.h"
 #include "xgrafi.h"
-
-Editor ed;
 
 namespace {
 
@@ -65,24 +63,6 @@ void Repaint() {
   }
   PrintTexto(kLienzoX, AvisoY(), ParaDibujar(ed.aviso).c_str(), font1);
   SDL_Flip(screen);
-}
-
-void Pedir(const char *que) { Decir(std::string("nada que ") + que); }
-
-// The widgets whose texts are written in UTF-8, and what the status line
-// says of them.
-std::vector<Widget> EnUtf8(const std::vector<Widget> &ws) {
-  std::vector<Widget> en;
-  for (const Widget &w : ws)
-    if (w.utf8) en.push_back(w);
-  return en;
-}
-
-void DecirUtf8(const std::vector<Widget> &en) {
-  std::string nombres;
-  for (const Widget &w : en) nombres += (nombres.empty() ? "" : ", ") + w.Nombre();
-  Decir("texto en UTF-8, la ventana lo dibujará así (" + nombres +
-        "); Ctrl+E lo escribe en Latin-1");
 }
 
 // Ctrl+E: the selected widget's UTF-8 texts, or every one with nothing
@@ -277,26 +257,6 @@ int Escrito() {
   return 1;
 }
 
-// The design in FILE, or an empty one when there is no FILE yet.
-bool Abrir(const std::string &archivo, std::string &error) {
-  ed.archivo = archivo;
-  std::string bytes;
-  bool existe = false;
-  if (!LeerArchivo(archivo, bytes, existe, error, &ed.leida)) return false;
-  if (!existe) bytes = FuenteVacia();
-  // A file under the size limit may still not fit in the memory left.
-  try {
-    if (!Cortar(bytes, archivo, ed.fuente, error)) return false;
-  } catch (const std::bad_alloc &) {
-    error = archivo + ": no cabe en la memoria para editarlo";
-    return false;
-  }
-  ed.guardado = bytes;
-  ed.soloLectura = SoloLectura(archivo);
-  Refrescar();
-  return true;
-}
-
 // The canvas's room follows the window's size, at least the toolkit's
 // usual 480 by 240: the designer's own window is set again, through the
 // layer that enlarges it on a dense screen. When SDL refuses the new mode
@@ -317,13 +277,13 @@ void Sala() {
   if (screen == nullptr) return;
   SCREEN_WIDTH = AnchoDisenador();
   SCREEN_HEIGHT = AltoDisenador();
-  if (::PonerVentana() != nullptr) return;
+  if (PonerVentana() != nullptr) return;
   const std::string error = SDL_GetError();
   ed.salaAncho = antes[0];
   ed.salaAlto = antes[1];
   SCREEN_WIDTH = AnchoDisenador();
   SCREEN_HEIGHT = AltoDisenador();
-  if (::PonerVentana() == nullptr) {
+  if (PonerVentana() == nullptr) {
     // No window to draw on at all: the designer ends, as the clock does.
     std::fprintf(stderr, "Error al restablecer la ventana: %s\n", SDL_GetError());
     salir = true;
@@ -341,98 +301,14 @@ void Titulo() {
   SDL_WM_SetCaption(("clock-disenador " + ed.archivo + (ed.cambios ? " *" : "")).c_str(), nullptr);
 }
 
-int PanelX() { return kLienzoX + ed.salaAncho + 10; }
-int SentenciaY() { return kLienzoY + ed.salaAlto + 7; }
-int AvisoY() { return SentenciaY() + 20; }
-int AnchoDisenador() { return PanelX() + 155; }
-int AltoDisenador() { return AvisoY() + 28; }
-
-void Decir(const std::string &texto) {
-  ed.aviso = texto;
-  std::printf("%s\n", texto.c_str());
-  std::fflush(stdout);
-}
-
-Widget *Seleccionado() {
-  return ed.seleccion < 0 ? nullptr : &ed.widgets[static_cast<size_t>(ed.seleccion)];
-}
-
-bool Bloqueado(const Widget &w) { return ed.fuente.Bloqueado(w.id) != nullptr; }
-
-void Seleccionar(int i) {
-  if (i != ed.seleccion) {
-    CerrarPanel();
-    if (i >= 0 && ed.widgets[static_cast<size_t>(i)].utf8)
-      DecirUtf8({ed.widgets[static_cast<size_t>(i)]});
-  }
-  ed.seleccion = i;
-  // A locked widget says why it is, as soon as it is taken.
-  if (const Widget *w = Seleccionado())
-    if (const Bloqueo *b = ed.fuente.Bloqueado(w->id)) Decir("bloqueado: " + b->motivo);
-}
-
-void Refrescar() {
-  ++ed.ediciones;
-  ed.widgets = Widgets(ed.fuente);
-  ed.ventana = VentanaDe(ed.fuente);
-  Sala();
-  ed.controles.clear();
-  for (const Widget &w : ed.widgets) ed.controles.push_back(Construir(w.valores, &w.entradas));
-  if (ed.seleccion >= static_cast<int>(ed.widgets.size())) Seleccionar(-1);
-  const bool antes = ed.cambios;
-  ed.cambios = ed.fuente.Unir() != ed.guardado;
-  if (antes != ed.cambios && screen != nullptr) Titulo();
-}
-
-void Aplicar(Orden o, bool fusionable) {
-  // An edit that changes nothing is no step of the history.
-  if (std::all_of(o.pasos.begin(), o.pasos.end(),
-                  [](const Paso &p) { return p.antes == p.despues; }))
-    return;
-  // A locked statement is the user's to edit: no command writes it.
-  for (const Paso &p : o.pasos) {
-    if (const Bloqueo *b = ed.fuente.Bloqueado(p.id)) {
-      Decir("no se aplica: sentencia bloqueada, " + b->motivo);
-      return;
-    }
-  }
-  // A statement the reader would refuse is never written: the file would
-  // no longer open.
-  for (const Paso &p : o.pasos) {
-    if (ed.fuente.De(p.id).papel != Papel::Sentencia || p.despues.empty()) continue;
-    const std::optional<Llamada> l = Partir(p.despues);
-    Valores v;
-    std::string error;
-    if (!l || !LeerValores(*l, v, error)) {
-      Decir("no se aplica: la sentencia no se leería: " + (l ? error : p.despues));
-      return;
-    }
-  }
-  // The selection is a widget, wherever the command leaves it in the list.
-  const int id = Seleccionado() ? Seleccionado()->id : -1;
-  OlvidarSiguientes();
-  ed.historia.Hacer(ed.fuente, std::move(o), fusionable);
-  Refrescar();
-  ed.seleccion = -1;
-  for (size_t i = 0; i < ed.widgets.size(); ++i)
-    if (ed.widgets[i].id == id) ed.seleccion = static_cast<int>(i);
-}
-
-void Deshacer() {
-  if (!ed.historia.Deshacer(ed.fuente) && !CapaAnterior()) return Pedir("deshacer");
-  Seleccionar(-1);
-  Refrescar();
-}
-
-void Rehacer() {
-  if (!ed.historia.Rehacer(ed.fuente) && !CapaSiguiente()) return Pedir("rehacer");
-  Seleccionar(-1);
-  Refrescar();
-}
-
 int main(int argc, char **argv) {
   Amparar();
   ArmarSenales();
+  vista = {Sala,
+           [] {
+             if (screen != nullptr) Titulo();
+           },
+           CerrarPanel};
   std::vector<std::string> archivos;
   bool comprobar = false, opciones = true;
   for (int i = 1; i < argc; ++i) {
@@ -473,7 +349,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   std::string error;
-  if (!Abrir(archivos[0], error)) {
+  if (!AbrirDiseno(archivos[0], error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
@@ -484,7 +360,7 @@ int main(int argc, char **argv) {
     return 0;
   }
   // The font is the library's own when none lies in the working directory.
-  if (const int fallo = ::Abrir(AnchoDisenador(), AltoDisenador(), kGris, nullptr, "setam.ttf"))
+  if (const int fallo = Abrir(AnchoDisenador(), AltoDisenador(), kGris, nullptr, "setam.ttf"))
     return fallo;
   SDL_EnableUNICODE(1);
   Titulo();

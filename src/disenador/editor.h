@@ -72,68 +72,34 @@ Widget *Seleccionado();
 bool Bloqueado(const Widget &w);
 void Seleccionar(int i);
 
-// The window's title: FILE, and a * while there are unsaved changes.
-void Titulo();
+// What the edit needs of the window, which sets it before it opens a
+// design: its room set again from the window's size once the source is
+// seen again, its title when the unsaved state changes, the panel's open
+// field let go when the selection moves. A null one is left out, as the
+// tests leave them all.
+struct Vista {
+  void (*Sala)() = nullptr;
+  void (*Titulo)() = nullptr;
+  void (*CerrarPanel)() = nullptr;
+};
+extern Vista vista;
 
-// Keeping the user's work (seguro.cpp).
-// Ctrl+S: FILE written, unless it changed on the disk since it was read or
-// written; the refused save's second Ctrl+S writes over it.
-void Guardar();
-// Ctrl+Shift+S: a name typed in the status line, Enter saves there and it
-// is FILE from then on, Escape lets it go.
-void PedirNombre();
-bool TeclaNombre(const SDL_keysym &k);  // false when no name is being typed
-// Ctrl+L reads FILE again, Ctrl+R takes the recovery file offered at open:
-// each one step, which Ctrl+Z undoes back to the source as it was.
-void Recargar();
-void Recuperar();
+// The design in FILE, or an empty one when there is no FILE yet; false,
+// with the line that says why, when it does not open.
+bool AbrirDiseno(const std::string &archivo, std::string &error);
+// Nothing to do: the status line says what there was nothing of.
+void Pedir(const char *que);
+// The widgets whose texts are written in UTF-8, and what the status line
+// says of them.
+std::vector<Widget> EnUtf8(const std::vector<Widget> &ws);
+void DecirUtf8(const std::vector<Widget> &en);
 // The layers below and above the source in hand, for Ctrl+Z and Ctrl+Y
 // past its own history; a new command forgets the ones above.
 bool CapaAnterior();
 bool CapaSiguiente();
 void OlvidarSiguientes();
-// Once the window is up: what a save cut short left, and a recovery file.
-void Ofrecer();
-// Each turn of the loop: the recovery file within a second or two of an
-// edit, FILE on the disk looked at twice a second. Whether it said something.
-bool Vigilar();
-// SIGQUIT, SIGUSR1 and SIGUSR2 end the loop as SIGTERM does, and a lost X
-// server still leaves the edits in the recovery file.
-void ArmarSenales();
-void EnBucle(bool dentro);
-int SenalRecibida();  // the signal that ended the loop, or 0
-// The designer ends: with `guardar`, unsaved edits go to the recovery file
-// and a line names it; else the run's recovery file goes.
-void Despedir(bool guardar);
-// SIGQUIT, SIGUSR1 and SIGUSR2 then end the process as they would have.
-void Rematar(int senal);
-
-// The canvas (lienzo.cpp).
-void PintarLienzo();
-void PulsarLienzo(int x, int y);  // in canvas coordinates
-void MoverLienzo(const SDL_MouseMotionEvent &m);
-void SoltarLienzo();
-// A widget kept inside the window: the corner for a size. Wide, since a
-// file's numbers may lie anywhere in an int.
-int Acotar(long long v, long long tam, int limite);
-long long Ajustar(long long v);  // to the grid, when it is on
-// Test mode: a press or a key for the live widgets.
-void PulsarPrueba(int x, int y);
-void SoltarPrueba();
-void TeclaPrueba(const SDL_keysym &k);
-void EmpezarPrueba();
-
-// The palette and the property panel (paleta.cpp).
-void CrearPaleta();
-void PintarPaleta();
-bool PulsarPaleta(int x, int y);  // whether the press was on it
-void PintarPanel();
-bool PulsarPanel(int x, int y);
-// A key for the panel's open field; false when none is open.
-bool TeclaPanel(const SDL_keysym &k);
-// Opens the selected widget's text field; a new widget's (nuevo) is typed
-// over by the first key, an existing one's is typed on.
-void AbrirTexto(bool nuevo = false);
-void CerrarPanel();
+// A whole new source as one step of the history: the one in hand, with its
+// own history, goes to the layer below; `origen` says how it came.
+void Cambiar(Fuente nueva, const std::string &origen);
 
 #endif

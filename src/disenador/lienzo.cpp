@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
-#include "editor.h"
 #include "texto.h"
+#include "ventana.h"
 #include "xgrafi.h"
 
 namespace {

@@ -162,8 +162,8 @@ Orden PonerNumero(const Widget &w, size_t i, int n) {
   return {"cambiar " + w.Nombre(), {{w.id, Juntar(w.llamada), ConNumero(w, i, n)}}};
 }
 
-Orden PonerVentana(const Fuente &f, const DatosVentana &v, int ancho, int alto,
-                   const int color[3]) {
+Orden CambiarVentana(const Fuente &f, const DatosVentana &v, int ancho, int alto,
+                     const int color[3]) {
   Orden o{"cambiar la ventana", {}};
   if (v.ventana >= 0) {
     const std::string &antes = f.De(v.ventana).texto;

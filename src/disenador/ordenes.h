@@ -52,7 +52,8 @@ Orden Mover(const Widget &w, int x, int y);
 Orden PonerNumero(const Widget &w, size_t i, int n);
 // The window's size and colour set: Abrir's first three arguments, and
 // the colour Repaint fills with.
-Orden PonerVentana(const Fuente &f, const DatosVentana &v, int ancho, int alto, const int color[3]);
+Orden CambiarVentana(const Fuente &f, const DatosVentana &v, int ancho, int alto,
+                     const int color[3]);
 // A list spin box's entries set: its Append lines rewritten in the place of
 // the first, or, when it had none, right after its statement.
 Orden PonerEntradas(Fuente &f, const Widget &w, const std::vector<std::string> &entradas);

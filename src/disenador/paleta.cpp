@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "editor.h"
 #include "texto.h"
+#include "ventana.h"
 #include "xgrafi.h"
 
 namespace {
@@ -38,7 +38,7 @@ void AplicarVentana() {
       Decir("la fuente no tiene la llamada Abrir(ANCHO, ALTO, {R, G, B, 0}, ...)");
       return;
     }
-    if (escrito != ed.ventana.textoTitulo) ::Aplicar(PonerTitulo(ed.fuente, ed.ventana, escrito));
+    if (escrito != ed.ventana.textoTitulo) Aplicar(PonerTitulo(ed.fuente, ed.ventana, escrito));
     CerrarPanel();
     return;
   }
@@ -63,7 +63,7 @@ void AplicarVentana() {
   DatosVentana v = ed.ventana;
   int *valor = campo == 0 ? &v.ancho : campo == 1 ? &v.alto : &v.color[campo - 2];
   *valor = static_cast<int>(n);
-  ::Aplicar(PonerVentana(ed.fuente, ed.ventana, v.ancho, v.alto, v.color));
+  Aplicar(CambiarVentana(ed.fuente, ed.ventana, v.ancho, v.alto, v.color));
   CerrarPanel();
 }
 
@@ -95,7 +95,7 @@ std::string Valor(const Widget &w, int arg) {
   return arg == w.valores.argTexto ? w.valores.texto : std::to_string(Numero(w, arg));
 }
 
-void Aplicar(const Widget &w) {
+void AplicarCampo(const Widget &w) {
   if (EsEntradas(w, campo)) {
     std::vector<std::string> entradas;
     std::string error;
@@ -103,12 +103,12 @@ void Aplicar(const Widget &w) {
       Decir(error);
       return;
     }
-    if (entradas != w.entradas) ::Aplicar(PonerEntradas(ed.fuente, w, entradas));
+    if (entradas != w.entradas) Aplicar(PonerEntradas(ed.fuente, w, entradas));
     CerrarPanel();
     return;
   }
   if (campo == w.valores.argTexto) {
-    ::Aplicar(PonerTexto(ed.fuente, w, escrito));
+    Aplicar(PonerTexto(ed.fuente, w, escrito));
     CerrarPanel();
     return;
   }
@@ -125,7 +125,7 @@ void Aplicar(const Widget &w) {
     Decir(Etiqueta(w, campo) + " " + escrito + ": " + rechazo);
     return;
   }
-  ::Aplicar(PonerNumero(w, static_cast<size_t>(campo), static_cast<int>(n)));
+  Aplicar(PonerNumero(w, static_cast<size_t>(campo), static_cast<int>(n)));
   CerrarPanel();
 }
 
@@ -237,7 +237,7 @@ bool TeclaPanel(const SDL_keysym &k) {
     if (deVentana)
       AplicarVentana();
     else
-      Aplicar(*w);
+      AplicarCampo(*w);
   } else if (k.sym == SDLK_ESCAPE) {
     CerrarPanel();
   } else if (k.sym == SDLK_BACKSPACE) {

@@ -13,19 +13,9 @@
 
 #include "archivo.h"
 #include "bucle.h"
-#include "editor.h"
+#include "ventana.h"
 
 namespace {
-
-// The source with its history as it was before FILE was read again or the
-// recovery file taken: Ctrl+Z past the first command goes back to it.
-struct Capa {
-  Fuente fuente;
-  Historia historia;
-  size_t marca;
-  std::string origen;
-};
-std::vector<Capa> anteriores, siguientes;
 
 // The recovery file is written this long after the first edit it does not
 // hold yet: a run of typing reaches it every second, not at each key.
@@ -49,27 +39,6 @@ bool enBucle = false;
 volatile sig_atomic_t senalPropia = 0;
 void Notar(int s) { senalPropia = s; }
 constexpr int kSenalesPropias[] = {SIGQUIT, SIGUSR1, SIGUSR2};
-
-Capa Sacar() { return {std::move(ed.fuente), std::move(ed.historia), ed.marca, ed.origen}; }
-
-void Poner(Capa c) {
-  ed.fuente = std::move(c.fuente);
-  ed.historia = std::move(c.historia);
-  ed.marca = c.marca;
-  ed.origen = std::move(c.origen);
-  CerrarPanel();
-  Seleccionar(-1);
-  Refrescar();
-}
-
-// A whole new source as one step of the history: the one in hand, with its
-// own history, goes to the layer below.
-void Cambiar(Fuente nueva, const std::string &origen) {
-  ed.historia.OlvidarDeshechas();
-  anteriores.push_back(Sacar());
-  siguientes.clear();
-  Poner({std::move(nueva), Historia(), 0, origen});
-}
 
 bool Leer(const std::string &archivo, std::string &bytes, Fuente &f, Huella *huella) {
   bool existe = false;
@@ -269,24 +238,6 @@ void Recuperar() {
   Cambiar(std::move(nueva), "tomar " + recuperacion);
   Decir(ed.archivo + ": tomados los cambios de " + recuperacion + "; Ctrl+Z vuelve a lo de antes");
 }
-
-bool CapaAnterior() {
-  if (anteriores.empty()) return false;
-  siguientes.push_back(Sacar());
-  Poner(std::move(anteriores.back()));
-  anteriores.pop_back();
-  return true;
-}
-
-bool CapaSiguiente() {
-  if (siguientes.empty()) return false;
-  anteriores.push_back(Sacar());
-  Poner(std::move(siguientes.back()));
-  siguientes.pop_back();
-  return true;
-}
-
-void OlvidarSiguientes() { siguientes.clear(); }
 
 void Ofrecer() {
   const std::string recuperacion = Recuperacion(ed.archivo);

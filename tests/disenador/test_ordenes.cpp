@@ -462,7 +462,7 @@ TEST(Ventana, TamanoYColorSonSusDosLineas) {
   EXPECT_EQ(antes.color[2], 48);
   Historia h;
   const int azul[3] = {21, 170, 200};
-  h.Hacer(f, PonerVentana(f, antes, 320, 200, azul));
+  h.Hacer(f, CambiarVentana(f, antes, 320, 200, azul));
   const Cambio c = Diferencia(Crlf(FuenteVacia()), f.Unir());
   EXPECT_EQ(
       c.quitadas,
@@ -481,7 +481,7 @@ TEST(Ventana, TamanoYColorSonSusDosLineas) {
   EXPECT_EQ(despues.alto, 200);
   EXPECT_EQ(despues.color[2], 200);
   const int mismo[3] = {21, 170, 200};
-  h.Hacer(f, PonerVentana(f, despues, 330, 200, mismo));
+  h.Hacer(f, CambiarVentana(f, despues, 330, 200, mismo));
   EXPECT_NE(f.Unir().find("Abrir(330, 200, {21, 170, 200, 0}"), std::string::npos);
 }
 
@@ -499,7 +499,7 @@ TEST(Ventana, CadaColorLlegaASusDosLineas) {
     int color[3] = {v.color[0], v.color[1], v.color[2]};
     ++color[i];
     Historia h;
-    h.Hacer(f, PonerVentana(f, v, v.ancho, v.alto, color));
+    h.Hacer(f, CambiarVentana(f, v, v.ancho, v.alto, color));
     const std::string salida = f.Unir();
     for (const char *linea : esperadas[i])
       EXPECT_NE(salida.find(linea), std::string::npos) << "colour " << i << ": " << linea;
