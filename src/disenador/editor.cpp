@@ -191,4 +191,3 @@ bool AbrirDiseno(const std::string &archivo, std::string &error) {
   Refrescar();
   return true;
 }
-
