@@ -15,6 +15,8 @@
 #include <cstring>
 #include <new>
 
+namespace disenador {
+
 namespace {
 
 // FNV-1a over 8 bytes a step, with a shift to carry the high bits down:
@@ -405,3 +407,5 @@ std::string Recuperacion(const std::string &archivo) {
   const size_t barra = archivo.rfind('/');
   return (barra == std::string::npos ? "" : archivo.substr(0, barra + 1)) + "." + base + kSufijo;
 }
+
+}  // namespace disenador

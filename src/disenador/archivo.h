@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace disenador {
+
 // The largest FILE the designer edits: it holds a file several times over
 // (the bytes read, the pieces, the saved text), which a 32-bit process must
 // still fit well inside its memory.
@@ -60,5 +62,7 @@ std::string Recuperacion(const std::string &archivo);
 // alone (permissions 0600) and as a file of its own: a link there is
 // replaced, never followed.
 bool EscribirRecuperacion(const std::string &archivo, const std::string &texto, std::string &error);
+
+}  // namespace disenador
 
 #endif

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 
+namespace disenador {
+
 enum class Clase { Boton, CBoton, Chequeo, TextoE, TextoS, SpinBox, SpinBoxS, SpinBoxD };
 constexpr int NUM_CLASES = 8;
 
@@ -59,5 +61,7 @@ constexpr bool EnSuSitio() {
   return true;
 }
 static_assert(EnSuSitio());
+
+}  // namespace disenador
 
 #endif

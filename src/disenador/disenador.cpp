@@ -19,6 +19,8 @@
 #include "ventana.h"
 #include "xgrafi.h"
 
+namespace disenador {
+
 namespace {
 
 constexpr SDL_Color kGris = {190, 190, 190, 0};
@@ -300,6 +302,10 @@ void Sala() {
 void Titulo() {
   SDL_WM_SetCaption(("clock-disenador " + ed.archivo + (ed.cambios ? " *" : "")).c_str(), nullptr);
 }
+
+}  // namespace disenador
+
+using namespace disenador;
 
 int main(int argc, char **argv) {
   Amparar();

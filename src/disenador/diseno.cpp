@@ -16,6 +16,8 @@
 #include "texto.h"
 #include "xgrafi.h"
 
+namespace disenador {
+
 namespace {
 
 template <class... F>
@@ -362,3 +364,5 @@ int Tabulado(int seleccion, int n, bool atras) {
   if (seleccion < 0) return 0;
   return (seleccion + (atras ? n - 1 : 1)) % n;
 }
+
+}  // namespace disenador

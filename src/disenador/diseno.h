@@ -15,6 +15,8 @@
 #include "llamada.h"
 #include "objetos.h"
 
+namespace disenador {
+
 // The window's size when its source does not say otherwise, and its start colour.
 constexpr int VENTANA_ANCHO = 480;
 constexpr int VENTANA_ALTO = 240;
@@ -124,5 +126,7 @@ bool EntradasEscritas(const std::string &escrito, std::vector<std::string> &entr
 // Shift+Tab (atras) before it: round from the last to the first and back;
 // from none, the first; of none, none.
 int Tabulado(int seleccion, int n, bool atras);
+
+}  // namespace disenador
 
 #endif

@@ -11,6 +11,8 @@
 #include <optional>
 #include <utility>
 
+namespace disenador {
+
 Editor ed;
 Vista vista;
 
@@ -191,3 +193,5 @@ bool AbrirDiseno(const std::string &archivo, std::string &error) {
   Refrescar();
   return true;
 }
+
+}  // namespace disenador

@@ -16,6 +16,8 @@
 #include "fuente.h"
 #include "ordenes.h"
 
+namespace disenador {
+
 // The designer's window: the palette on the left, the canvas, the property
 // panel on the right, and below the canvas the selected widget's statement
 // and the status line. The canvas is the window's size, in a room of at
@@ -101,5 +103,7 @@ void OlvidarSiguientes();
 // A whole new source as one step of the history: the one in hand, with its
 // own history, goes to the layer below; `origen` says how it came.
 void Cambiar(Fuente nueva, const std::string &origen);
+
+}  // namespace disenador
 
 #endif

@@ -15,6 +15,8 @@
 #include "llamada.h"
 #include "texto.h"
 
+namespace disenador {
+
 namespace {
 
 // The routines the designer knows by name; a widget may not take one.
@@ -770,3 +772,5 @@ std::string FuenteVacia() {
          "  return 0;\n"
          "}\n";
 }
+
+}  // namespace disenador

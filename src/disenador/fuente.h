@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace disenador {
+
 // Ventana is the call that opens the window, `Abrir(W, H, {R, G, B, A}, ...)`,
 // Fondo the colour Repaint fills it with, `SDL_MapRGB(screen->format, R, G, B)`:
 // the window's own size and start colour.
@@ -101,5 +103,7 @@ bool Cortar(const std::string &bytes, const std::string &archivo, Fuente &f, std
 
 // The source of a window without widgets, for a FILE that does not exist yet.
 std::string FuenteVacia();
+
+}  // namespace disenador
 
 #endif

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <iterator>
 
+namespace disenador {
+
 namespace {
 
 bool Digito(char c) { return c >= '0' && c <= '9'; }
@@ -259,3 +261,5 @@ std::string NombreDirectiva(const std::string &s, const Token &t) {
   while (k < t.hasta && std::isalpha(static_cast<unsigned char>(s[k]))) ++k;
   return s.substr(desde, k - desde);
 }
+
+}  // namespace disenador

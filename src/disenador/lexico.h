@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace disenador {
+
 enum class Tipo : unsigned char {
   Espacio,        // spaces and tabs
   Salto,          // one line end: LF, CRLF or a lone CR
@@ -41,5 +43,7 @@ void Recorrer(const std::string &s, const std::function<void(const Token *, size
 bool EsCodigo(const Token &t);
 // The directive's name: "if", "ifdef", "endif", ... ("" for a lone `#`).
 std::string NombreDirectiva(const std::string &s, const Token &t);
+
+}  // namespace disenador
 
 #endif

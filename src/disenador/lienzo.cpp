@@ -10,6 +10,8 @@
 #include "ventana.h"
 #include "xgrafi.h"
 
+namespace disenador {
+
 namespace {
 
 SDL_Surface *lienzo = nullptr;
@@ -294,3 +296,5 @@ void TeclaPrueba(const SDL_keysym &k) {
   }
   t->Text(texto.c_str());
 }
+
+}  // namespace disenador

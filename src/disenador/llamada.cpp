@@ -11,6 +11,8 @@
 #include "objetos.h"
 #include "texto.h"
 
+namespace disenador {
+
 namespace {
 
 struct Lector {
@@ -477,3 +479,5 @@ std::string ConTexto(const std::string &valor, const std::string &texto) {
   if (!Cuerpo(valor, desde, hasta)) return valor;
   return valor.substr(0, desde) + EscribirTexto(texto) + valor.substr(hasta);
 }
+
+}  // namespace disenador

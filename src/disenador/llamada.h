@@ -13,6 +13,8 @@
 
 #include "clases.h"
 
+namespace disenador {
+
 // The characters of a widget's text, as objetos.h's TEXT_SIZE holds them.
 constexpr size_t TEXT_SIZE_MAX = 19;
 
@@ -98,5 +100,7 @@ std::string EscribirTexto(const std::string &texto);
 std::string EscribirTitulo(const std::string &titulo);
 // A text argument with its body replaced, the cast and spacing kept.
 std::string ConTexto(const std::string &valor, const std::string &texto);
+
+}  // namespace disenador
 
 #endif

@@ -3,6 +3,8 @@
 
 #include "texto.h"
 
+namespace disenador {
+
 namespace {
 
 void Escribir(Fuente &f, const Orden &o, bool atras) {
@@ -291,3 +293,5 @@ Orden Borrar(const Fuente &f, const Widget &w) {
   }
   return o;
 }
+
+}  // namespace disenador

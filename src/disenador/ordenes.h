@@ -11,6 +11,8 @@
 #include "diseno.h"
 #include "fuente.h"
 
+namespace disenador {
+
 struct Paso {
   int id;
   std::string antes, despues;
@@ -76,5 +78,7 @@ Orden ALatin1(const Fuente &f, const std::vector<Widget> &ws, std::string &sinLa
 // a line of its own that says more than the designer writes for a new
 // widget, stay commented out under a line that names the widget.
 Orden Borrar(const Fuente &f, const Widget &w);
+
+}  // namespace disenador
 
 #endif

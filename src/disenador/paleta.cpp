@@ -10,6 +10,8 @@
 #include "ventana.h"
 #include "xgrafi.h"
 
+namespace disenador {
+
 namespace {
 
 CBoton *paleta[NUM_CLASES];
@@ -276,3 +278,5 @@ void CerrarPanel() {
   escrito.clear();
   reemplazar = false;
 }
+
+}  // namespace disenador

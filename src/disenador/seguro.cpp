@@ -15,6 +15,8 @@
 #include "bucle.h"
 #include "ventana.h"
 
+namespace disenador {
+
 namespace {
 
 // The recovery file is written this long after the first edit it does not
@@ -339,3 +341,5 @@ void Rematar(int senal) {
     std::raise(s);
   }
 }
+
+}  // namespace disenador

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace disenador {
+
 // Spacing between a statement's parts: a space, a tab or a line end.
 inline bool Blanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 // A character of a C++ name.
@@ -34,5 +36,7 @@ inline std::vector<std::string> LineasDe(const std::string &texto) {
 constexpr bool Imprimible(unsigned c) {
   return (c >= 0x20 && c < 0x7f) || (c >= 0xa0 && c <= 0xff);
 }
+
+}  // namespace disenador
 
 #endif

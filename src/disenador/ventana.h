@@ -7,6 +7,8 @@
 
 #include "editor.h"
 
+namespace disenador {
+
 // The window's title: FILE, and a * while there are unsaved changes.
 void Titulo();
 
@@ -65,5 +67,7 @@ bool TeclaPanel(const SDL_keysym &k);
 // over by the first key, an existing one's is typed on.
 void AbrirTexto(bool nuevo = false);
 void CerrarPanel();
+
+}  // namespace disenador
 
 #endif

@@ -22,6 +22,8 @@
 
 #include "archivo.h"
 
+using namespace disenador;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -9,6 +9,8 @@
 #include "diseno.h"
 #include "ordenes.h"
 
+using namespace disenador;
+
 namespace {
 
 TEST(Clases, CadaClaseConstruyeUnWidgetDeSuClase) {

@@ -9,6 +9,8 @@
 
 #include "editor.h"
 
+using namespace disenador;
+
 namespace {
 
 // A FILE that is not there: the designer opens a new window for it.

@@ -12,6 +12,8 @@
 #include "fuente.h"
 #include "llamada.h"
 
+using namespace disenador;
+
 namespace {
 
 // The toolkit's window pattern as a person edits it: comments everywhere,

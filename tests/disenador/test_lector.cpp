@@ -13,6 +13,8 @@
 #include "fuente.h"
 #include "ordenes.h"
 
+using namespace disenador;
+
 namespace {
 
 // A window of two widgets; each part a row changes is a placeholder line.

@@ -9,6 +9,8 @@
 
 #include "lexico.h"
 
+using namespace disenador;
+
 namespace {
 
 std::string Unidos(const std::string &s, const std::vector<Token> &ts) {

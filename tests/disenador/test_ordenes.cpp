@@ -13,6 +13,8 @@
 #include "fuente.h"
 #include "ordenes.h"
 
+using namespace disenador;
+
 namespace {
 
 const char kVentana[] = R"src(#include "objetos.h"

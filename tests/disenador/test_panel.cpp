@@ -8,6 +8,8 @@
 
 #include "diseno.h"
 
+using namespace disenador;
+
 namespace {
 
 // A number typed for one argument of a new widget, in a window of 200 x 100:

@@ -7,6 +7,8 @@
 
 #include "llamada.h"
 
+using namespace disenador;
+
 namespace {
 
 std::string Veces(const std::string &s, int n) {
