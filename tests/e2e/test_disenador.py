@@ -135,8 +135,8 @@ def saved_lines(s, designer, name="nueva.cpp"):
 def compiles(path):
     """Whether the compiler reads the source against the toolkit's headers."""
     flags = subprocess.run(["pkg-config", "--cflags", "sdl", "SDL_ttf"], capture_output=True, text=True)
-    got = subprocess.run(["c++", "-std=c++17", "-fsyntax-only", "-I", os.path.join(SOURCE, "objetos"),
-                          "-I", os.path.join(SOURCE, "xgrafi"), *flags.stdout.split(), "-x", "c++", path],
+    got = subprocess.run(["c++", "-std=c++17", "-fsyntax-only", "-I", os.path.join(SOURCE, "objetos", "include"),
+                          "-I", os.path.join(SOURCE, "xgrafi", "include"), *flags.stdout.split(), "-x", "c++", path],
                          capture_output=True, text=True)
     return got.returncode == 0, got.stderr
 
@@ -1050,8 +1050,9 @@ def window_runs(ctx):
         flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl", "SDL_image", "SDL_ttf"],
                                capture_output=True, text=True, check=True).stdout.split()
         program = os.path.join(s.dir, "ventana")
-        got = subprocess.run(["c++", "-std=c++17", "nueva.cpp", "-o", program, "-I", os.path.join(SOURCE, "objetos"),
-                              "-I", os.path.join(SOURCE, "xgrafi"), *flags, "-L", lib, "-Wl,-rpath," + lib,
+        got = subprocess.run(["c++", "-std=c++17", "nueva.cpp", "-o", program,
+                              "-I", os.path.join(SOURCE, "objetos", "include"),
+                              "-I", os.path.join(SOURCE, "xgrafi", "include"), *flags, "-L", lib, "-Wl,-rpath," + lib,
                               "-lobjetos"], cwd=s.dir, capture_output=True, text=True)
         check(got.returncode == 0, "the window does not build:\n%s" % got.stderr)
         s.program = program
