@@ -57,7 +57,7 @@ void Repaint() {
   PintarPanel();
   setcolor(0, 0, 0);
   if (Widget *w = Seleccionado(); w && !ed.prueba) {
-    std::string sentencia = Juntar(w->llamada);
+    std::string sentencia = ed.fuente.De(w->id).texto;
     std::replace(sentencia.begin(), sentencia.end(), '\n', ' ');
     std::replace(sentencia.begin(), sentencia.end(), '\r', ' ');
     const size_t desde = sentencia.find_first_not_of(' ');
@@ -312,9 +312,14 @@ Widget *Seleccionado() {
   return ed.seleccion < 0 ? nullptr : &ed.widgets[static_cast<size_t>(ed.seleccion)];
 }
 
+bool Bloqueado(const Widget &w) { return ed.fuente.Bloqueado(w.id) != nullptr; }
+
 void Seleccionar(int i) {
   if (i != ed.seleccion) CerrarPanel();
   ed.seleccion = i;
+  // A locked widget says why it is, as soon as it is taken.
+  if (const Widget *w = Seleccionado())
+    if (const Bloqueo *b = ed.fuente.Bloqueado(w->id)) Decir("bloqueado: " + b->motivo);
 }
 
 void Refrescar() {
@@ -334,6 +339,13 @@ void Aplicar(Orden o, bool fusionable) {
   if (std::all_of(o.pasos.begin(), o.pasos.end(),
                   [](const Paso &p) { return p.antes == p.despues; }))
     return;
+  // A locked statement is the user's to edit: no command writes it.
+  for (const Paso &p : o.pasos) {
+    if (const Bloqueo *b = ed.fuente.Bloqueado(p.id)) {
+      Decir("no se aplica: sentencia bloqueada, " + b->motivo);
+      return;
+    }
+  }
   // A statement the reader would refuse is never written: the file would
   // no longer open.
   for (const Paso &p : o.pasos) {
@@ -405,7 +417,12 @@ int main(int argc, char **argv) {
     std::printf("%s\n", error.c_str());
     return 2;
   }
-  if (comprobar) return 0;
+  if (comprobar) {
+    // What the designer shows but cannot edit, one line each: the file still opens.
+    for (const Bloqueo &b : ed.fuente.bloqueos)
+      std::fprintf(stderr, "%s\n", LineaBloqueo(archivos[0], b).c_str());
+    return 0;
+  }
   // The font is the library's own when none lies in the working directory.
   if (const int fallo = ::Abrir(AnchoDisenador(), AltoDisenador(), kGris, nullptr, "setam.ttf"))
     return fallo;

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 #include "xgrafi.h"
 
@@ -40,11 +41,34 @@ std::string Sangria(const Trozo *t) {
 
 bool EsSpin(int clase) { return clase >= 5; }
 
+// A locked statement as the canvas draws it: its `CLASS(...)` call read as
+// an editable one's is; none when its values cannot be read, as a
+// computed argument's cannot.
+std::optional<Widget> Bloqueado(const Fuente &f, const Trozo &t) {
+  const Bloqueo *b = f.Bloqueado(t.id);
+  if (b == nullptr) return std::nullopt;
+  const std::string desde = t.texto.substr(b->clase);
+  size_t n = 0;
+  while (n < desde.size() && Letra(desde[n])) ++n;
+  std::optional<Llamada> l = PartirEn(desde, desde.substr(0, n));
+  if (!l) return std::nullopt;
+  l->nombre = t.pieza;
+  l->clase = desde.substr(0, n);
+  Widget w{t.id, *l, {}, {}};
+  std::string error;
+  if (!LeerValores(w.llamada, w.valores, error)) return std::nullopt;
+  return w;
+}
+
 }  // namespace
 
 std::vector<Widget> Widgets(const Fuente &f) {
   std::vector<Widget> ws;
   for (const Trozo &t : f.trozos) {
+    if (t.papel == Papel::Bloqueada) {
+      if (std::optional<Widget> w = Bloqueado(f, t)) ws.push_back(std::move(*w));
+      continue;
+    }
     if (t.papel != Papel::Sentencia || t.texto.empty()) continue;
     Widget w{t.id, *Partir(t.texto), {}, {}};
     std::string error;

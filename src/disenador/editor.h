@@ -59,6 +59,8 @@ void Rehacer();
 void Refrescar();
 void Decir(const std::string &texto);
 Widget *Seleccionado();
+// Whether the widget's statement is locked: shown, never written.
+bool Bloqueado(const Widget &w);
 void Seleccionar(int i);
 
 // The canvas (lienzo.cpp).

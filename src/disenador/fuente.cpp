@@ -3,9 +3,13 @@
 
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
+
+#include "lexico.h"
 
 #include "llamada.h"
 
@@ -13,15 +17,10 @@ namespace {
 
 // The routines the designer knows by name; a widget may not take one.
 const char *const kRutinas[] = {"Creacion", "Eventos", "Redibujado", "Teclado", "Repaint", "main"};
+constexpr size_t kNada = std::string::npos;
 
 bool Blanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool Letra(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-
-struct Linea {
-  size_t desde, largo;  // in the bytes, its line end included
-  int hondo = 0;        // brace depth at its start
-  int hondoFin = 0;     // and after it
-};
 
 std::string Recortar(const std::string &s) {
   size_t a = 0, b = s.size();
@@ -30,151 +29,181 @@ std::string Recortar(const std::string &s) {
   return s.substr(a, b - a);
 }
 
-// The lines, each with its end, and the brace depth around each: braces in
-// comments and literals do not count.
-std::vector<Linea> Lineas(const std::string &s) {
-  std::vector<Linea> lineas;
-  int hondo = 0;
-  bool bloque = false;  // inside /* */
-  size_t i = 0;
-  while (i < s.size()) {
-    Linea l{i, 0, hondo, 0};
-    size_t fin = s.find('\n', i);
-    fin = fin == std::string::npos ? s.size() : fin + 1;
-    for (size_t j = i; j < fin; ++j) {
-      const char c = s[j];
-      if (bloque) {
-        if (c == '*' && j + 1 < fin && s[j + 1] == '/') {
-          bloque = false;
-          ++j;
-        }
-      } else if (c == '/' && j + 1 < fin && s[j + 1] == '/') {
-        break;
-      } else if (c == '/' && j + 1 < fin && s[j + 1] == '*') {
-        bloque = true;
-        ++j;
-      } else if (c == '"' || c == '\'') {
-        for (++j; j < fin && s[j] != c && s[j] != '\n'; ++j)
-          if (s[j] == '\\') ++j;
-      } else if (c == '{') {
-        ++hondo;
-      } else if (c == '}') {
-        --hondo;
-      }
-    }
-    l.largo = fin - i;
-    l.hondoFin = hondo;
-    lineas.push_back(l);
-    i = fin;
-  }
-  return lineas;
-}
+// The file read as code: its tokens, and for each code token (comments,
+// spacing and directives left out) its brace depth, whether a preprocessor
+// conditional holds it, and the bracket that pairs with it. Positions
+// below are indices of code tokens.
+struct Codigo {
+  const std::string &s;
+  std::vector<Token> tokens;
+  std::vector<size_t> en;      // each code token's index in `tokens`
+  std::vector<int> hondo;      // braces open before it; a `}` not counting itself
+  std::vector<bool> bajoIf;    // inside #if, #ifdef or #ifndef, any branch
+  std::vector<size_t> pareja;  // the matching ( ) or { }, or kNada
 
-// `void NAME() {` opening a routine without arguments, or "".
-std::string Cabecera(const std::string &linea) {
-  size_t i = 0;
-  auto blancos = [&] {
-    while (i < linea.size() && Blanco(linea[i])) ++i;
-  };
-  auto tomar = [&](const char *p) {
-    blancos();
+  size_t Cuantos() const { return en.size(); }
+  const Token &T(size_t k) const { return tokens[en[k]]; }
+  bool Es(size_t k, const char *p) const {
     const size_t n = std::strlen(p);
-    if (linea.compare(i, n, p) != 0) return false;
-    i += n;
+    return k < en.size() && T(k).hasta - T(k).desde == n && s.compare(T(k).desde, n, p) == 0;
+  }
+  bool EsNombre(size_t k) const { return k < en.size() && T(k).tipo == Tipo::Identificador; }
+  std::string Texto(size_t k) const { return s.substr(T(k).desde, T(k).hasta - T(k).desde); }
+  // Whether anything but spacing and line ends lies between code tokens a and b.
+  bool Limpio(size_t a, size_t b) const {
+    for (size_t i = en[a] + 1; i < en[b]; ++i)
+      if (tokens[i].tipo != Tipo::Espacio && tokens[i].tipo != Tipo::Salto) return false;
     return true;
-  };
-  if (!tomar("void") || i >= linea.size() || !Blanco(linea[i])) return "";
-  blancos();
-  const size_t desde = i;
-  while (i < linea.size() && Letra(linea[i])) ++i;
-  std::string nombre = linea.substr(desde, i - desde);
-  if (nombre.empty() || !tomar("(") || !tomar(")") || !tomar("{")) return "";
-  return nombre;
+  }
+};
+
+void Emparejar(Codigo &c, std::vector<size_t> &abiertos, size_t k) {
+  const char ch = c.s[c.T(k).desde];
+  if (ch == '(' || ch == '{') {
+    abiertos.push_back(k);
+  } else if (!abiertos.empty() && c.s[c.T(abiertos.back()).desde] == (ch == ')' ? '(' : '{')) {
+    c.pareja[k] = abiertos.back();
+    c.pareja[abiertos.back()] = k;
+    abiertos.pop_back();
+  }
 }
 
-// A statement's first line: NAME = new ...
-bool EmpiezaSentencia(const std::string &linea) {
-  size_t i = 0;
-  while (i < linea.size() && Blanco(linea[i])) ++i;
-  const size_t desde = i;
-  while (i < linea.size() && Letra(linea[i])) ++i;
-  if (i == desde || std::isdigit(static_cast<unsigned char>(linea[desde]))) return false;
-  while (i < linea.size() && Blanco(linea[i])) ++i;
-  if (i >= linea.size() || linea[i] != '=' || (i + 1 < linea.size() && linea[i + 1] == '='))
-    return false;
-  ++i;
-  while (i < linea.size() && Blanco(linea[i])) ++i;
-  return linea.compare(i, 3, "new") == 0 && i + 3 < linea.size() && Blanco(linea[i + 3]);
+Codigo Leer(const std::string &s) {
+  Codigo c{s, Tokens(s), {}, {}, {}, {}};
+  int condiciones = 0, hondo = 0;
+  std::vector<size_t> abiertos;
+  for (size_t i = 0; i < c.tokens.size(); ++i) {
+    const Token &t = c.tokens[i];
+    if (t.tipo == Tipo::Directiva) {
+      const std::string d = NombreDirectiva(s, t);
+      if (d == "if" || d == "ifdef" || d == "ifndef") ++condiciones;
+      if (d == "endif" && condiciones > 0) --condiciones;
+    }
+    if (!EsCodigo(t)) continue;
+    const size_t k = c.en.size();
+    c.en.push_back(i);
+    c.bajoIf.push_back(condiciones > 0);
+    c.pareja.push_back(kNada);
+    if (c.Es(k, "}") && hondo > 0) --hondo;
+    c.hondo.push_back(hondo);
+    if (c.Es(k, "{")) ++hondo;
+    if (c.Es(k, "(") || c.Es(k, ")") || c.Es(k, "{") || c.Es(k, "}")) Emparejar(c, abiertos, k);
+  }
+  return c;
 }
 
-// Whether the text holds a `;` outside parentheses, literals and comments.
-bool Terminada(const std::string &s) {
-  int hondo = 0;
-  for (size_t j = 0; j < s.size(); ++j) {
-    const char c = s[j];
-    if (c == '/' && j + 1 < s.size() && s[j + 1] == '/') {
-      j = s.find('\n', j);
-      if (j == std::string::npos) return false;
-    } else if (c == '"' || c == '\'') {
-      for (++j; j < s.size() && s[j] != c && s[j] != '\n'; ++j)
-        if (s[j] == '\\') ++j;
-    } else if (c == '(') {
-      ++hondo;
-    } else if (c == ')') {
-      --hondo;
-    } else if (c == ';' && hondo == 0) {
-      return true;
+// Code tokens from k on against a shape: "@" takes any name, which goes
+// into `nombres`; every other entry is the token itself.
+bool Forma(const Codigo &c, size_t k, std::initializer_list<const char *> forma,
+           std::vector<std::string> *nombres = nullptr) {
+  for (const char *p : forma) {
+    if (std::strcmp(p, "@") == 0) {
+      if (!c.EsNombre(k)) return false;
+      if (nombres) nombres->push_back(c.Texto(k));
+    } else if (!c.Es(k, p)) {
+      return false;
+    }
+    ++k;
+  }
+  return true;
+}
+
+// A routine defined at file scope: `void NAME(...) {` in any brace style,
+// `static` or `inline` before it; its header's first token, its braces.
+struct Rutina {
+  std::string nombre;
+  size_t cabeza, abre, cierra;
+  bool vacia;   // no parameters: `()` or `(void)`
+  bool esVoid;  // returns void
+  bool bajoIf;  // under a preprocessor conditional
+};
+
+// The routine whose body the `{` at k opens, when it opens one.
+std::optional<Rutina> RutinaEn(const Codigo &c, size_t k) {
+  if (c.hondo[k] != 0 || k < 3 || !c.Es(k - 1, ")") || c.pareja[k - 1] == kNada) return {};
+  const size_t abre = c.pareja[k - 1];
+  if (abre < 2 || !c.EsNombre(abre - 1)) return {};
+  size_t cabeza = abre - 1;
+  while (cabeza > 0 && (c.EsNombre(cabeza - 1) || c.Es(cabeza - 1, "*") || c.Es(cabeza - 1, "&")))
+    --cabeza;
+  if (cabeza == abre - 1) return {};  // a name with no type: a call, not a definition
+  const bool vacia = abre + 1 == k - 1 || (abre + 2 == k - 1 && c.Es(abre + 1, "void"));
+  return Rutina{c.Texto(abre - 1),      cabeza,     k, c.pareja[k], vacia,
+                c.Es(abre - 2, "void"), c.bajoIf[k]};
+}
+
+// A statement of a block: from its first token to its `;`, or to the token
+// before a `{` or `}` that ends it unfinished (the head of an `if`).
+struct Tramo {
+  size_t a, b;
+};
+
+// The statements between code tokens desde and hasta, at any depth; a `;`,
+// `{` or `}` inside parentheses ends none.
+std::vector<Tramo> Tramos(const Codigo &c, size_t desde, size_t hasta) {
+  std::vector<Tramo> tramos;
+  size_t a = desde;
+  int parentesis = 0;
+  for (size_t k = desde; k < hasta; ++k) {
+    if (c.Es(k, "(")) ++parentesis;
+    if (c.Es(k, ")") && parentesis > 0) --parentesis;
+    if (parentesis > 0) continue;
+    if (c.Es(k, ";")) {
+      tramos.push_back({a, k});
+      a = k + 1;
+    } else if (c.Es(k, "{") || c.Es(k, "}")) {
+      if (k > a) tramos.push_back({a, k - 1});
+      a = k + 1;
     }
   }
-  return false;
+  if (a < hasta) tramos.push_back({a, hasta - 1});
+  return tramos;
 }
 
-// At most 80 characters of a line, without its end, cut at a character's start.
-std::string Cita(const std::string &linea) {
-  std::string s = Recortar(linea);
-  if (s.size() <= 80) return s;
-  size_t n = 77;
-  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-  return s.substr(0, n) + "...";
+// The bytes of code tokens a to b as a piece: whole lines when nothing
+// else shares them (a trailing comment goes with the piece), else the
+// tokens alone, so the line's other text and its end stay the user's.
+std::pair<size_t, size_t> Bytes(const Codigo &c, size_t a, size_t b) {
+  const std::vector<Token> &t = c.tokens;
+  size_t i = c.en[a];
+  while (i > 0 && t[i - 1].tipo == Tipo::Espacio) --i;
+  const bool antes = i == 0 || t[i - 1].tipo == Tipo::Salto;
+  size_t j = c.en[b] + 1;
+  while (j < t.size() && t[j].tipo == Tipo::Espacio) ++j;
+  if (j < t.size() && t[j].tipo == Tipo::Comentario && t[j].linea == t[c.en[b]].linea &&
+      (j + 1 >= t.size() || t[j + 1].linea == t[j].linea))
+    ++j;
+  while (j < t.size() && t[j].tipo == Tipo::Espacio) ++j;
+  const bool despues = j == t.size() || t[j].tipo == Tipo::Salto;
+  if (antes && despues) return {t[i].desde, j == t.size() ? c.s.size() : t[j].hasta};
+  return {c.T(a).desde, c.T(b).hasta};
 }
 
-// `CLASS *NAME = nullptr;` for a widget of that class.
-bool EsPuntero(const std::string &linea, const std::map<std::string, int> &clases,
-               std::string &nombre) {
-  const std::string t = Recortar(linea);
-  const size_t estrella = t.find('*');
-  const size_t igual = t.find('=');
-  if (estrella == std::string::npos || igual == std::string::npos || igual < estrella) return false;
-  const std::string clase = Recortar(t.substr(0, estrella));
-  nombre = Recortar(t.substr(estrella + 1, igual - estrella - 1));
-  const std::string valor = Recortar(t.substr(igual + 1));
-  const auto w = clases.find(nombre);
-  if (w == clases.end() || ClaseDe(clase) != w->second) return false;
-  return valor == "nullptr;" || valor == "NULL;" || valor == "0;";
+// A refusal's reason on one line, whatever bytes it quotes.
+std::string UnaLinea(const std::string &texto) {
+  std::string s;
+  for (size_t i = 0; i < texto.size(); ++i) {
+    if (texto[i] == '\r' || texto[i] == '\n') {
+      s += "\\n";
+      if (texto[i] == '\r' && i + 1 < texto.size() && texto[i + 1] == '\n') ++i;
+    } else {
+      s += texto[i];
+    }
+  }
+  return s;
 }
 
-// `NAME->get(` opening an event test, or `NAME->Dibujar(` a redraw line.
-bool Empieza(const std::string &linea, const std::string &antes, std::string &nombre,
-             const char *despues, const std::map<std::string, int> &clases) {
-  const std::string t = Recortar(linea);
-  if (t.compare(0, antes.size(), antes) != 0) return false;
-  const size_t flecha = t.find("->", antes.size());
-  if (flecha == std::string::npos) return false;
-  nombre = Recortar(t.substr(antes.size(), flecha - antes.size()));
-  return clases.count(nombre) != 0 && t.compare(flecha + 2, std::strlen(despues), despues) == 0;
-}
-
-// `if (EscribirCampo(NAME, keysym)) return;` for a text field.
-bool EsTecla(const std::string &linea, const std::map<std::string, int> &clases,
-             std::string &nombre) {
-  const std::string t = Recortar(linea);
-  const std::string antes = "if (EscribirCampo(";
-  if (t.compare(0, antes.size(), antes) != 0) return false;
-  const size_t coma = t.find(',');
-  if (coma == std::string::npos) return false;
-  nombre = Recortar(t.substr(antes.size(), coma - antes.size()));
-  const auto w = clases.find(nombre);
-  return w != clases.end() && w->second == 3 && Recortar(t.substr(coma)) == ", keysym)) return;";
+// A refusal's quote: from its first token, at most 80 characters, a line
+// end shown as \n, never cut inside a UTF-8 character.
+std::string Cita(const std::string &texto) {
+  const std::string s = UnaLinea(Recortar(texto));
+  size_t caracteres = 0, corte = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
+    if (caracteres == 77) corte = i;
+    ++caracteres;
+  }
+  return caracteres <= 80 ? s : s.substr(0, corte) + "...";
 }
 
 }  // namespace
@@ -261,6 +290,16 @@ int Fuente::Vacio(int junto, bool despues, Papel papel, const std::string &pieza
   return siguiente++;
 }
 
+const Bloqueo *Fuente::Bloqueado(int id) const {
+  for (const Bloqueo &b : bloqueos)
+    if (b.id == id) return &b;
+  return nullptr;
+}
+
+std::string LineaBloqueo(const std::string &archivo, const Bloqueo &b) {
+  return archivo + ":" + std::to_string(b.linea) + ": " + b.motivo;
+}
+
 std::vector<int> Fuente::Sentencias() const {
   std::vector<int> ids;
   for (const Trozo &t : trozos)
@@ -268,163 +307,344 @@ std::vector<int> Fuente::Sentencias() const {
   return ids;
 }
 
-bool Cortar(const std::string &s, const std::string &archivo, Fuente &f, std::string &error) {
-  f = Fuente{};
-  const size_t primera = s.find('\n');
-  f.fin = primera != std::string::npos && primera > 0 && s[primera - 1] == '\r' ? "\r\n" : "\n";
-  const std::vector<Linea> lineas = Lineas(s);
-  auto texto = [&](size_t i) { return s.substr(lineas[i].desde, lineas[i].largo); };
-  auto lugar = [&](size_t i) { return archivo + ":" + std::to_string(i + 1) + ": "; };
+namespace {
 
-  // Where each routine of the file begins and ends, at the top level.
-  std::map<std::string, std::pair<size_t, size_t>> rutinas;
-  for (size_t i = 0; i < lineas.size(); ++i) {
-    if (lineas[i].hondo != 0) continue;
-    const std::string nombre = Cabecera(texto(i));
-    if (nombre.empty()) continue;
-    size_t j = i;
-    while (j < lineas.size() && lineas[j].hondoFin > 0) ++j;
-    if (rutinas.count(nombre) == 0) rutinas[nombre] = {i, j};
-    if (j == lineas.size()) {
-      error = nombre == "Creacion" ? archivo + ": la rutina de creación no termina (})"
-                                   : lugar(i) + "la rutina " + nombre + " no termina (})";
-      return false;
-    }
-    i = j;
+// A piece Cortar found: its bytes, its role, its widget or anchor; for a
+// locked statement, why it is locked and where its class's name lies in it.
+struct Hallazgo {
+  size_t desde, hasta;
+  Papel papel;
+  std::string pieza;
+  int linea = 0;
+  std::string motivo;
+  size_t clase = 0;
+};
+
+struct Corte {
+  const Codigo &c;
+  const std::string &archivo;
+  std::map<std::string, Rutina> rutinas;           // the first of each name outside conditionals
+  std::map<size_t, Hallazgo> piezas;               // by their first byte
+  std::map<std::string, int> clases;               // each editable widget's class
+  std::map<std::string, std::string> manejadores;  // handler -> widget
+  std::set<std::string> vistos;                    // widget pieces taken, by role
+  std::string error;
+
+  std::string Lugar(size_t k) const { return archivo + ":" + std::to_string(c.T(k).linea) + ": "; }
+  std::string Entre(size_t a, size_t b) const {
+    return c.s.substr(c.T(a).desde, c.T(b).hasta - c.T(a).desde);
   }
-  const auto creacion = rutinas.find("Creacion");
-  if (creacion == rutinas.end()) {
-    error = archivo + ": no tiene rutina de creación (void Creacion() {)";
+  bool Fallo(const std::string &e) {
+    error = UnaLinea(e);
     return false;
   }
-  for (const char *r : {"Eventos", "Redibujado"}) {
-    if (rutinas.count(r) == 0) {
-      error = archivo + ": no tiene rutina " + r + " (void " + r + "() {)";
-      return false;
-    }
-  }
-
-  // The widgets' statements: each a widget of the toolkit, named once.
-  std::map<size_t, size_t> sentencias;             // first line -> past its last
-  std::map<std::string, int> clases;               // widget -> class
-  std::map<std::string, std::string> manejadores;  // handler -> widget
-  const auto [ini, fin] = creacion->second;
-  for (size_t i = ini + 1; i < fin; ++i) {
-    if (lineas[i].hondo != 1 || !EmpiezaSentencia(texto(i))) continue;
-    std::string sentencia = texto(i);
-    size_t j = i + 1;
-    while (!Terminada(sentencia) && j < fin) sentencia += texto(j++);
-    const std::optional<Llamada> l = Partir(sentencia);
-    if (!l) {
-      error = lugar(i) + "no se entiende la línea: " + Cita(texto(i));
-      return false;
-    }
-    Valores v;
-    std::string motivo;
-    if (!LeerValores(*l, v, motivo)) {
-      error = lugar(i) + motivo + ": " + Cita(texto(i));
-      return false;
-    }
-    for (const char *r : kRutinas) {
-      if (l->nombre == r) {
-        error = lugar(i) + "nombre de una rutina de la ventana: " + l->nombre;
-        return false;
-      }
-    }
-    const std::string fun = ManejadorDe(l->nombre, v.clase);
-    if (clases.count(l->nombre) != 0 || manejadores.count(fun) != 0) {
-      error = lugar(i) + "nombre repetido: " + (clases.count(l->nombre) ? l->nombre : fun);
-      return false;
-    }
-    clases[l->nombre] = v.clase;
-    manejadores[fun] = l->nombre;
-    sentencias[i] = j;
-    i = j - 1;
-  }
-
-  // The pieces, in file order; the user's lines between them run together.
-  auto poner = [&](Papel papel, const std::string &pieza, const std::string &t) {
-    if (papel == Papel::Texto && !f.trozos.empty() && f.trozos.back().papel == Papel::Texto) {
-      f.trozos.back().texto += t;
-      return;
-    }
-    f.trozos.push_back(Trozo{f.siguiente++, papel, pieza, t});
-  };
-  std::set<std::string> vistos;  // widget pieces already taken, by role
-  auto primero = [&](char papel, const std::string &nombre) {
+  bool Primero(char papel, const std::string &nombre) {
     return vistos.insert(papel + nombre).second;
-  };
-  const auto eventos = rutinas["Eventos"];
-  const auto redibujado = rutinas["Redibujado"];
-  const auto repaint =
-      rutinas.count("Repaint") ? rutinas["Repaint"] : std::make_pair(size_t{0}, size_t{0});
-  for (size_t i = 0; i < lineas.size(); ++i) {
-    const std::string t = texto(i);
-    std::string nombre, entrada;
-    if (i == ini) {
-      poner(Papel::Ancla, kCreacion, t);
-    } else if (i == fin) {
-      poner(Papel::Ancla, kFinCreacion, t);
-    } else if (sentencias.count(i)) {
-      std::string sentencia;
-      for (size_t j = i; j < sentencias[i]; ++j) sentencia += texto(j);
-      poner(Papel::Sentencia, Partir(sentencia)->nombre, sentencia);
-      i = sentencias[i] - 1;
-    } else if (i > ini && i < fin && lineas[i].hondo == 1 &&
-               t.find("->Append(") != std::string::npos && LeerEntrada(t, nombre, entrada) &&
-               clases.count(nombre) && clases[nombre] >= 6) {
-      poner(Papel::Entrada, nombre, t);
-    } else if (i == eventos.first && eventos.first != eventos.second) {
-      poner(Papel::Ancla, kEventos, t);
-    } else if (i == eventos.second) {
-      // A one-line event routine is its own end: new tests cannot go in it.
-      if (eventos.first == eventos.second) {
-        error = lugar(i) + "la rutina Eventos ocupa una sola línea";
-        return false;
-      }
-      poner(Papel::Ancla, kFinEventos, t);
-    } else if (i == redibujado.second) {
-      if (redibujado.first == redibujado.second) {
-        error = lugar(i) + "la rutina Redibujado ocupa una sola línea";
-        return false;
-      }
-      poner(Papel::Ancla, kFinRedibujado, t);
-    } else if (lineas[i].hondo == 0 && manejadores.count(Cabecera(t)) &&
-               primero('M', manejadores[Cabecera(t)])) {
-      const auto &[desde, hasta] = rutinas[Cabecera(t)];
-      std::string cuerpo;
-      for (size_t j = desde; j <= hasta; ++j) cuerpo += texto(j);
-      poner(Papel::Manejador, manejadores[Cabecera(t)], cuerpo);
-      i = hasta;
-    } else if (lineas[i].hondo == 0 && EsPuntero(t, clases, nombre) && primero('P', nombre)) {
-      poner(Papel::Puntero, nombre, t);
-    } else if (i > eventos.first && i < eventos.second && lineas[i].hondo == 1 &&
-               Empieza(t, "if (", nombre, "get(", clases) && primero('E', nombre)) {
-      poner(Papel::Prueba, nombre, t);
-    } else if (i > redibujado.first && i < redibujado.second && lineas[i].hondo == 1 &&
-               Empieza(t, "", nombre, "Dibujar(", clases) && primero('D', nombre)) {
-      poner(Papel::Dibujo, nombre, t);
-    } else if (lineas[i].hondo >= 1 && !(i > eventos.first && i < eventos.second) &&
-               !(i > redibujado.first && i < redibujado.second) && !(i > ini && i < fin) &&
-               t.find("Abrir(") != std::string::npos && EsVentana(t) && primero('V', "")) {
-      poner(Papel::Ventana, "ventana", t);
-    } else if (lineas[i].hondo >= 1 && !(i > ini && i < fin) &&
-               t.find("SDL_WM_SetCaption(") != std::string::npos && LeerTitulo(t, entrada) &&
-               primero('T', "")) {
-      poner(Papel::Titulo, "ventana", t);
-    } else if (lineas[i].hondo == 0 && Recortar(t).compare(0, 13, "void Teclado(") == 0 &&
-               lineas[i].hondoFin == 1 && primero('K', "")) {
-      poner(Papel::Ancla, kTeclado, t);
-    } else if (lineas[i].hondo == 1 && t.find("EscribirCampo(") != std::string::npos &&
-               EsTecla(t, clases, nombre) && primero('K', nombre)) {
-      poner(Papel::Tecla, nombre, t);
-    } else if (i > repaint.first && i < repaint.second &&
-               t.find("SDL_MapRGB(") != std::string::npos && EsFondo(t) && primero('F', "")) {
-      poner(Papel::Fondo, "ventana", t);
-    } else {
-      poner(Papel::Texto, "", t);
+  }
+  const Rutina *De(const char *nombre) const {
+    const auto r = rutinas.find(nombre);
+    return r == rutinas.end() ? nullptr : &r->second;
+  }
+  bool Dentro(size_t k, const char *rutina) const {
+    const Rutina *r = De(rutina);
+    return r != nullptr && k > r->abre && k < r->cierra;
+  }
+  // Whether no piece found so far takes any of the bytes.
+  bool Libre(size_t desde, size_t hasta) const {
+    const auto despues = piezas.lower_bound(desde);
+    if (despues != piezas.end() && despues->first < hasta) return false;
+    return despues == piezas.begin() || std::prev(despues)->second.hasta <= desde;
+  }
+  // Tokens a to b as a piece of that role, when their bytes are free.
+  bool Poner(size_t a, size_t b, Papel papel, const std::string &pieza) {
+    const auto [desde, hasta] = Bytes(c, a, b);
+    if (!Libre(desde, hasta)) return false;
+    piezas[desde] = Hallazgo{desde, hasta, papel, pieza, 0, "", 0};
+    return true;
+  }
+  std::string TextoDe(size_t a, size_t b) const {
+    const auto [desde, hasta] = Bytes(c, a, b);
+    return c.s.substr(desde, hasta - desde);
+  }
+
+  bool Rutinas();
+  bool Creacion();
+  bool Sentencia(const Tramo &t, size_t nuevo);
+  std::string Motivo(const Tramo &t, size_t nuevo, bool llano) const;
+  void Bloquear(const Tramo &t, size_t nuevo, const std::string &motivo);
+  void Entrada(const Tramo &t);
+  void Anclas();
+  void Punteros();
+  void Manejadores();
+  void Prueba(const Tramo &t);
+  void Dibujo(const Tramo &t);
+  void Tecla(const Tramo &t);
+  void Ventana(const Tramo &t);
+  void Resto();
+  void Armar(Fuente &f) const;
+};
+
+// Where each routine of the file begins and ends; the window's three must
+// be there, outside any preprocessor conditional.
+bool Corte::Rutinas() {
+  std::optional<size_t> creacionBajoIf;
+  for (size_t k = 0; k < c.Cuantos(); ++k) {
+    if (!c.Es(k, "{") || c.hondo[k] != 0) continue;
+    const std::optional<Rutina> r = RutinaEn(c, k);
+    if (!r) continue;
+    if (r->cierra == kNada)
+      return Fallo(r->nombre == "Creacion"
+                       ? archivo + ": la rutina de creación no termina (})"
+                       : Lugar(r->cabeza) + "la rutina " + r->nombre + " no termina (})");
+    if (!r->esVoid) continue;
+    if (r->bajoIf && r->nombre == "Creacion" && r->vacia && !creacionBajoIf)
+      creacionBajoIf = r->cabeza;
+    if (!r->bajoIf) rutinas.emplace(r->nombre, *r);
+  }
+  const Rutina *creacion = De("Creacion");
+  if ((creacion == nullptr || !creacion->vacia) && creacionBajoIf)
+    return Fallo(Lugar(*creacionBajoIf) +
+                 "la rutina de creación está bajo una condición del preprocesador (#if)");
+  if (creacion == nullptr || !creacion->vacia)
+    return Fallo(archivo + ": no tiene rutina de creación (void Creacion() {)");
+  for (const char *r : {"Eventos", "Redibujado"})
+    if (De(r) == nullptr || !De(r)->vacia)
+      return Fallo(archivo + ": no tiene rutina " + r + " (void " + r + "() {)");
+  return true;
+}
+
+// The widgets' statements of the creation routine: every statement that
+// makes one of the toolkit's widgets with `new`.
+bool Corte::Creacion() {
+  const Rutina &r = *De("Creacion");
+  const std::vector<Tramo> tramos = Tramos(c, r.abre + 1, r.cierra);
+  for (const Tramo &t : tramos) {
+    for (size_t k = t.a; k <= t.b; ++k) {
+      if (!c.Es(k, "new") || !c.EsNombre(k + 1)) continue;
+      if (!Sentencia(t, k)) return false;
+      break;
     }
   }
+  for (const Tramo &t : tramos) Entrada(t);
+  return true;
+}
+
+// Why the designer cannot edit the statement, or "" when it can.
+std::string Corte::Motivo(const Tramo &t, size_t nuevo, bool llano) const {
+  if (c.bajoIf[nuevo]) return "bajo una condición del preprocesador (#if)";
+  if (c.hondo[t.a] != 1) return "dentro de un bloque de la rutina de creación";
+  if (!llano)
+    return Forma(c, t.a, {"@", "="}) ? "new dentro de una macro o de otra llamada"
+                                     : "no es NOMBRE = new CLASE(...);";
+  for (size_t i = c.en[t.a]; i < c.en[t.b]; ++i)
+    if (c.tokens[i].tipo == Tipo::Comentario || c.tokens[i].tipo == Tipo::Empalme)
+      return "comentario o línea continuada dentro de la sentencia";
+  const std::optional<Llamada> l = Partir(TextoDe(t.a, t.b));
+  for (const Argumento &a : l ? l->args : std::vector<Argumento>{}) {
+    std::vector<std::string> partes;
+    for (const Token &k : Tokens(a.valor))
+      if (EsCodigo(k)) partes.push_back(a.valor.substr(k.desde, k.hasta - k.desde));
+    const bool numero =
+        (partes.size() == 1 && std::isdigit(static_cast<unsigned char>(partes[0][0]))) ||
+        (partes.size() == 2 && partes[0] == "-");
+    const bool texto =
+        (partes.size() == 1 || (partes.size() == 5 && partes[0] == "(")) && partes.back()[0] == '"';
+    if (!numero && !texto) return "argumento calculado: " + Cita(a.valor);
+  }
+  return "";
+}
+
+void Corte::Bloquear(const Tramo &t, size_t nuevo, const std::string &motivo) {
+  const auto [desde, hasta] = Bytes(c, t.a, t.b);
+  std::vector<std::string> nombre;
+  Forma(c, t.a, {"@", "="}, &nombre);
+  piezas[desde] = Hallazgo{desde,
+                           hasta,
+                           Papel::Bloqueada,
+                           nombre.empty() ? "" : nombre[0],
+                           c.T(t.a).linea,
+                           motivo + ": " + Cita(Entre(t.a, t.b)),
+                           c.T(nuevo + 1).desde - desde};
+}
+
+// One statement making a widget: editable when it is `NAME = new CLASS(...);`
+// of numbers and texts right in the creation routine, locked otherwise.
+bool Corte::Sentencia(const Tramo &t, size_t nuevo) {
+  const bool llano = nuevo == t.a + 2 && Forma(c, t.a, {"@", "=", "new", "@", "("});
+  if (ClaseDe(c.Texto(nuevo + 1)) < 0 && !llano) return true;  // no widget of the toolkit
+  if (llano && (c.pareja[nuevo + 2] == kNada || c.pareja[nuevo + 2] + 1 != t.b || !c.Es(t.b, ";")))
+    return Fallo(Lugar(t.a) + "no se entiende la línea: " + Cita(TextoDe(t.a, t.b)));
+  if (const std::string motivo = Motivo(t, nuevo, llano); !motivo.empty()) {
+    Bloquear(t, nuevo, motivo);
+    return true;
+  }
+  const std::string texto = TextoDe(t.a, t.b);
+  const std::optional<Llamada> l = Partir(texto);
+  if (!l) return Fallo(Lugar(t.a) + "no se entiende la línea: " + Cita(TextoDe(t.a, t.b)));
+  Valores v;
+  std::string motivo;
+  if (!LeerValores(*l, v, motivo))
+    return Fallo(Lugar(t.a) + motivo + ": " + Cita(TextoDe(t.a, t.b)));
+  for (const char *r : kRutinas)
+    if (l->nombre == r) return Fallo(Lugar(t.a) + "nombre de una rutina de la ventana: " + r);
+  const std::string fun = ManejadorDe(l->nombre, v.clase);
+  if (clases.count(l->nombre) != 0 || manejadores.count(fun) != 0)
+    return Fallo(Lugar(t.a) + "nombre repetido: " + (clases.count(l->nombre) ? l->nombre : fun));
+  clases[l->nombre] = v.clase;
+  manejadores[fun] = l->nombre;
+  Poner(t.a, t.b, Papel::Sentencia, l->nombre);
+  return true;
+}
+
+// `NAME->Append("TEXT");` of a list spin box, right in the creation routine.
+void Corte::Entrada(const Tramo &t) {
+  std::vector<std::string> n;
+  if (c.hondo[t.a] != 1 || c.bajoIf[t.a] || !Forma(c, t.a, {"@", "->", "Append", "("}, &n) ||
+      !clases.count(n[0]) || clases[n[0]] < 6)
+    return;
+  std::string nombre, texto;
+  if (LeerEntrada(TextoDe(t.a, t.b), nombre, texto)) Poner(t.a, t.b, Papel::Entrada, n[0]);
+}
+
+// The lines new pieces go beside: the headers of Creacion, Eventos and
+// Teclado, the closing braces of Creacion, Eventos and Redibujado.
+void Corte::Anclas() {
+  const Rutina &creacion = *De("Creacion"), &eventos = *De("Eventos");
+  Poner(creacion.cabeza, creacion.abre, Papel::Ancla, kCreacion);
+  Poner(creacion.cierra, creacion.cierra, Papel::Ancla, kFinCreacion);
+  Poner(eventos.cabeza, eventos.abre, Papel::Ancla, kEventos);
+  Poner(eventos.cierra, eventos.cierra, Papel::Ancla, kFinEventos);
+  Poner(De("Redibujado")->cierra, De("Redibujado")->cierra, Papel::Ancla, kFinRedibujado);
+  if (const Rutina *teclado = De("Teclado"))
+    Poner(teclado->cabeza, teclado->abre, Papel::Ancla, kTeclado);
+}
+
+// `CLASS *NAME = nullptr;` (or NULL, or 0) at file scope, for a widget of that class.
+void Corte::Punteros() {
+  for (size_t k = 0; k + 5 < c.Cuantos(); ++k) {
+    std::vector<std::string> n;
+    if (c.hondo[k] != 0 || c.bajoIf[k] || (k > 0 && !c.Es(k - 1, ";") && !c.Es(k - 1, "}")) ||
+        !Forma(c, k, {"@", "*", "@", "="}, &n) || !c.Es(k + 5, ";") ||
+        !(c.Es(k + 4, "nullptr") || c.Es(k + 4, "NULL") || c.Es(k + 4, "0")))
+      continue;
+    const auto w = clases.find(n[1]);
+    if (w != clases.end() && ClaseDe(n[0]) == w->second && Primero('P', n[1]))
+      Poner(k, k + 5, Papel::Puntero, n[1]);
+  }
+}
+
+// Each widget's handler, `void FunNAME() { ... }`, from its header to its brace.
+void Corte::Manejadores() {
+  for (const auto &[nombre, r] : rutinas) {
+    const auto m = manejadores.find(nombre);
+    if (m != manejadores.end() && r.vacia) Poner(r.cabeza, r.cierra, Papel::Manejador, m->second);
+  }
+}
+
+// `if (NAME->get(...)) ...` in Eventos, the whole statement, its block too;
+// one with an `else` stays the user's.
+void Corte::Prueba(const Tramo &t) {
+  std::vector<std::string> n;
+  if (!Dentro(t.a, "Eventos") || c.hondo[t.a] != 1 || c.bajoIf[t.a] ||
+      !Forma(c, t.a, {"if", "(", "@", "->", "get", "("}, &n) || !clases.count(n[0]))
+    return;
+  const size_t cond = c.pareja[t.a + 1];
+  if (cond == kNada) return;
+  size_t fin = t.b;
+  if (c.Es(cond + 1, "{")) fin = c.pareja[cond + 1];
+  if (fin == kNada || !(c.Es(fin, ";") || c.Es(fin, "}")) || c.Es(fin + 1, "else")) return;
+  if (Primero('E', n[0])) Poner(t.a, fin, Papel::Prueba, n[0]);
+}
+
+// `NAME->Dibujar(...);` in Redibujado.
+void Corte::Dibujo(const Tramo &t) {
+  std::vector<std::string> n;
+  if (!Dentro(t.a, "Redibujado") || c.hondo[t.a] != 1 || c.bajoIf[t.a] ||
+      !Forma(c, t.a, {"@", "->", "Dibujar", "("}, &n) || !clases.count(n[0]) ||
+      c.pareja[t.a + 3] + 1 != t.b || !c.Es(t.b, ";"))
+    return;
+  if (Primero('D', n[0])) Poner(t.a, t.b, Papel::Dibujo, n[0]);
+}
+
+// `if (EscribirCampo(NAME, keysym)) return;` in Teclado, for a text field.
+void Corte::Tecla(const Tramo &t) {
+  std::vector<std::string> n;
+  if (!Dentro(t.a, "Teclado") || c.hondo[t.a] != 1 || c.bajoIf[t.a] || t.b != t.a + 10 ||
+      !Forma(c, t.a, {"if", "(", "EscribirCampo", "(", "@", ",", "keysym", ")", ")", "return", ";"},
+             &n) ||
+      !clases.count(n[0]) || clases[n[0]] != 3)
+    return;
+  if (Primero('K', n[0])) Poner(t.a, t.b, Papel::Tecla, n[0]);
+}
+
+// The window's own calls: `Abrir(W, H, {R, G, B}, ...)` and its title
+// outside the three routines, the colour Repaint fills with.
+void Corte::Ventana(const Tramo &t) {
+  for (size_t k = t.a; k < t.b; ++k) {
+    if (c.hondo[k] == 0 || c.bajoIf[k] || !c.Es(k + 1, "(") ||
+        (k > 0 && (c.Es(k - 1, ".") || c.Es(k - 1, "->") || c.Es(k - 1, "::"))))
+      continue;
+    std::string titulo;
+    const bool fuera = !Dentro(k, "Creacion");
+    const bool rutinas = fuera && !Dentro(k, "Eventos") && !Dentro(k, "Redibujado");
+    if (c.Es(k, "Abrir") && rutinas && EsVentana(TextoDe(t.a, t.b)) && Primero('V', ""))
+      Poner(t.a, t.b, Papel::Ventana, "ventana");
+    if (c.Es(k, "SDL_WM_SetCaption") && fuera && LeerTitulo(TextoDe(t.a, t.b), titulo) &&
+        Primero('T', ""))
+      Poner(t.a, t.b, Papel::Titulo, "ventana");
+    if (c.Es(k, "SDL_MapRGB") && Dentro(k, "Repaint") && EsFondo(TextoDe(t.a, t.b)) &&
+        Primero('F', ""))
+      Poner(t.a, t.b, Papel::Fondo, "ventana");
+  }
+}
+
+// Every other piece the designer owns, in file order.
+void Corte::Resto() {
+  Anclas();
+  Manejadores();
+  Punteros();
+  for (const Tramo &t : Tramos(c, 0, c.Cuantos())) {
+    Prueba(t);
+    Dibujo(t);
+    Tecla(t);
+    Ventana(t);
+  }
+}
+
+// The pieces in file order; the user's bytes between them are Texto.
+void Corte::Armar(Fuente &f) const {
+  size_t hecho = 0;
+  auto texto = [&](size_t hasta) {
+    if (hasta > hecho)
+      f.trozos.push_back(Trozo{f.siguiente++, Papel::Texto, "", c.s.substr(hecho, hasta - hecho)});
+  };
+  for (const auto &[desde, h] : piezas) {
+    texto(desde);
+    if (h.papel == Papel::Bloqueada)
+      f.bloqueos.push_back(Bloqueo{f.siguiente, h.linea, h.motivo, h.clase});
+    f.trozos.push_back(Trozo{f.siguiente++, h.papel, h.pieza, c.s.substr(desde, h.hasta - desde)});
+    hecho = h.hasta;
+  }
+  texto(c.s.size());
+}
+
+}  // namespace
+
+bool Cortar(const std::string &s, const std::string &archivo, Fuente &f, std::string &error) {
+  f = Fuente{};
+  const Codigo codigo = Leer(s);
+  for (const Token &t : codigo.tokens) {
+    if (t.tipo != Tipo::Salto) continue;
+    f.fin = s.substr(t.desde, t.hasta - t.desde);
+    break;
+  }
+  Corte corte{codigo, archivo, {}, {}, {}, {}, {}, {}};
+  if (!corte.Rutinas() || !corte.Creacion()) {
+    error = corte.error;
+    return false;
+  }
+  corte.Resto();
+  corte.Armar(f);
   if (f.Unir() != s) {
     error = archivo + ": no se pudo leer sin perder bytes";
     return false;

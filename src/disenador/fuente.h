@@ -28,7 +28,11 @@ enum class Papel {
   Fondo,
   Entrada,
   Titulo,  // `SDL_WM_SetCaption("TITLE", ...);`, the window's title
-  Tecla    // `if (EscribirCampo(NAME, keysym)) return;`: a text field's typing
+  Tecla,   // `if (EscribirCampo(NAME, keysym)) return;`: a text field's typing
+  // A statement making a widget that the designer shows but cannot edit:
+  // under a preprocessor conditional, inside a block, a macro around its
+  // `new`, a computed argument. No command writes it.
+  Bloqueada
 };
 
 struct Trozo {
@@ -49,9 +53,18 @@ inline const char *const kTeclado = "Teclado";
 // under the pointer takes typing; a file without it gets no Tecla lines.
 inline const char *const kEscribirCampo = "bool EscribirCampo(TextoE *campo";
 
+// Why a locked statement is locked, and where it is.
+struct Bloqueo {
+  int id;              // its piece
+  int linea;           // its first line in the file as read
+  std::string motivo;  // the reason and a quote, one line
+  size_t clase;        // where its class's name lies in the piece's text
+};
+
 struct Fuente {
   std::vector<Trozo> trozos;  // in file order
-  std::string fin = "\n";     // the file's first line end, for new lines only
+  std::vector<Bloqueo> bloqueos;
+  std::string fin = "\n";  // the file's first line end, for new lines only
   int siguiente = 1;
 
   std::string Unir() const;
@@ -65,7 +78,12 @@ struct Fuente {
   int Vacio(int junto, bool despues, Papel papel, const std::string &pieza);
   // The ids of the widgets' statements, in the creation routine's order.
   std::vector<int> Sentencias() const;
+  // The lock on a piece, or null when it is none.
+  const Bloqueo *Bloqueado(int id) const;
 };
+
+// The line --check prints for a locked statement: `FILE:LINE: reason: quote`.
+std::string LineaBloqueo(const std::string &archivo, const Bloqueo &b);
 
 // The call of a Ventana or Fondo piece, when the line is one.
 bool EsVentana(const std::string &linea);
@@ -76,8 +94,11 @@ bool LeerTitulo(const std::string &linea, std::string &titulo);
 // The entry's text of an Entrada line, Latin-1; false when the line is none.
 bool LeerEntrada(const std::string &linea, std::string &nombre, std::string &texto);
 
-// Cuts FILE's bytes. On failure, one line: the file, the line number where
-// there is one, the reason and at most 80 characters of the line.
+// Cuts FILE's bytes, read as C++ tokens (lexico.h): the window's routines
+// are its definitions at file scope outside preprocessor conditionals, its
+// widgets the statements of Creacion that make one with `new`. On failure,
+// one line: the file, the line number where there is one, the reason and at
+// most 80 characters of the statement, a line end shown as \n.
 bool Cortar(const std::string &bytes, const std::string &archivo, Fuente &f, std::string &error);
 
 // The source of a window without widgets, for a FILE that does not exist yet.

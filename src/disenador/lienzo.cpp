@@ -68,6 +68,24 @@ void Contorno(const Control &c) {
   }
 }
 
+// A locked widget's outline: orange dashes just outside it, unlike the
+// selection's frame and an empty spin box's grey dots.
+void Candado(const Control &c) {
+  Control copia = c;
+  const Area b = Cerca(AreaDe(copia));
+  setcolor(255, 128, 0);
+  for (int x = b.x - 1; x <= b.x2; ++x) {
+    if ((x - b.x) % 6 >= 4) continue;
+    plot(x, b.y - 1);
+    plot(x, b.y2);
+  }
+  for (int y = b.y - 1; y <= b.y2; ++y) {
+    if ((y - b.y) % 6 >= 4) continue;
+    plot(b.x - 1, y);
+    plot(b.x2, y);
+  }
+}
+
 // Where a handle lies along one axis of [desde, hasta): over the side it
 // moves, or over the middle.
 void Tramo(int lado, int desde, int hasta, int &a, int &b) {
@@ -87,7 +105,7 @@ Area Cuadro(const Area &area, Asa asa) {
 // The selected widget's area, for a class with a size.
 bool AreaConTamano(Area &a) {
   Widget *w = Seleccionado();
-  if (w == nullptr || !TieneTamano(w->valores)) return false;
+  if (w == nullptr || !TieneTamano(w->valores) || Bloqueado(*w)) return false;
   a = Entera(AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]));
   return true;
 }
@@ -134,9 +152,10 @@ void PintarLienzo() {
         Dibujar(vivos[i]);
     }
   } else {
-    for (Control &c : ed.controles) {
-      Dibujar(c);
-      Contorno(c);
+    for (size_t i = 0; i < ed.controles.size(); ++i) {
+      Dibujar(ed.controles[i]);
+      Contorno(ed.controles[i]);
+      if (Bloqueado(ed.widgets[i])) Candado(ed.controles[i]);
     }
     if (ed.rejilla) {
       setcolor(0, 90, 20);
@@ -193,6 +212,7 @@ void PulsarLienzo(int x, int y) {
     Control &c = ed.controles[static_cast<size_t>(i)];
     if (Dentro(AreaDe(c), x, y)) {
       Seleccionar(i);
+      if (Bloqueado(ed.widgets[static_cast<size_t>(i)])) return;  // it stays where it is
       gesto = Gesto::Arrastrar;
       agarreX = static_cast<long long>(x) - ed.widgets[static_cast<size_t>(i)].valores.numeros[0];
       agarreY = static_cast<long long>(y) - ed.widgets[static_cast<size_t>(i)].valores.numeros[1];

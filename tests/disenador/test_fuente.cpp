@@ -222,12 +222,10 @@ INSTANTIATE_TEST_SUITE_P(
              Cambiar(kAMano, kBoton, "  Bboton1 = new Boton(0,0,100,\"EXIT\");"),
              kLinea15 +
                  "argumentos que no son los de Boton: Bboton1 = new Boton(0,0,100,\"EXIT\");"},
+        // The statement runs on to the next `;`: the quote shows its line break.
         Mala{"SinPuntoYComa", Cambiar(kAMano, kBoton, "  Bboton1 = new Boton(0,0,100,24,\"a\")"),
-             kLinea15 + "no se entiende la línea: Bboton1 = new Boton(0,0,100,24,\"a\")"},
-        Mala{
-            "DosSentencias",
-            Cambiar(kAMano, kBoton, "  Bboton1 = new Boton(0,0,100,24,\"a\"); Contar();"),
-            kLinea15 + "no se entiende la línea: Bboton1 = new Boton(0,0,100,24,\"a\"); Contar();"},
+             kLinea15 + "no se entiende la línea: Bboton1 = new Boton(0,0,100,24,\"a\")\\n  "
+                        "SpinBox2 = new SpinBox(200, 70, 50, 24..."},
         Mala{"NumeroEnorme",
              Cambiar(kAMano, kBoton, "  Bboton1 = new Boton(99999999999,0,100,24,\"a\");"),
              kLinea15 + "argumento que no es un número ni un texto: 99999999999: Bboton1 = new "

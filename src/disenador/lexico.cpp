@@ -1,0 +1,213 @@
+// The tokens of a C++ source, as the compiler's first phases see them,
+// with every byte kept.
+#include "lexico.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+bool DeNombre(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return std::isalnum(u) || c == '_' || c == '$' || u >= 0x80;
+}
+
+// The operators of more than one character, the longest first.
+const char *const kSignos[] = {
+    "<<=", ">>=", "...", "->*", "->", "::", "==", "!=", "<=", ">=", "&&", "||", "++",
+    "--",  "+=",  "-=",  "*=",  "/=", "%=", "&=", "|=", "^=", "<<", ">>", "##", ".*"};
+
+struct Lector {
+  const std::string &s;
+  size_t i = 0;
+  int linea = 1;
+  bool inicio = true;  // nothing but spacing and comments yet on this line
+  std::vector<Token> tokens;
+
+  bool Hay(size_t k, char c) const { return k < s.size() && s[k] == c; }
+  bool Hay(size_t k, const char *p) const { return s.compare(k, std::strlen(p), p) == 0; }
+
+  // The length of the line end at k: 2 for CRLF, 1 for LF or a lone CR, else 0.
+  size_t Fin(size_t k) const {
+    if (Hay(k, '\r')) return Hay(k + 1, '\n') ? 2 : 1;
+    return Hay(k, '\n') ? 1 : 0;
+  }
+  // A backslash joining the next line to this one, at k: its length with the line end.
+  size_t Empalme(size_t k) const { return Hay(k, '\\') && Fin(k + 1) ? 1 + Fin(k + 1) : 0; }
+
+  void Poner(Tipo tipo, size_t hasta, bool abierto = false) {
+    tokens.push_back(Token{tipo, i, hasta, linea, abierto});
+    for (size_t k = i; k < hasta; ++k)
+      if (s[k] == '\n' || (s[k] == '\r' && !Hay(k + 1, '\n'))) ++linea;
+    i = hasta;
+  }
+
+  // `//` up to its line end, which a backslash carries on to the next line.
+  size_t FinDeLinea(size_t k) const {
+    while (k < s.size() && !Fin(k)) k += Empalme(k) ? Empalme(k) : 1;
+    return k;
+  }
+  // `/*` up to `*/`; npos when the source ends first.
+  size_t FinDeBloque(size_t k) const {
+    const size_t fin = s.find("*/", k + 2);
+    return fin == std::string::npos ? fin : fin + 2;
+  }
+  // A quoted literal from its quote at k: past its closing quote, or at the
+  // line end that leaves it open (abierto).
+  size_t FinCitado(size_t k, bool &abierto) const {
+    const char comilla = s[k];
+    for (++k; k < s.size();) {
+      if (Empalme(k)) {
+        k += Empalme(k);
+      } else if (s[k] == '\\') {
+        k += k + 1 < s.size() ? 2 : 1;
+      } else if (s[k] == comilla) {
+        return k + 1;
+      } else if (Fin(k)) {
+        break;
+      } else {
+        ++k;
+      }
+    }
+    abierto = true;
+    return k;
+  }
+  // A raw literal from its quote at k, `"DELIM( ... )DELIM"`; npos when its
+  // delimiter is none, the source's end when it is never closed (abierto).
+  size_t FinCrudo(size_t k, bool &abierto) const {
+    const size_t abre = s.find('(', k + 1);
+    if (abre == std::string::npos || abre - k - 1 > 16) return std::string::npos;
+    const std::string delim = s.substr(k + 1, abre - k - 1);
+    for (char c : delim)
+      if (c == ' ' || c == ')' || c == '\\' || c == '\t' || c == '\r' || c == '\n' || c == '"')
+        return std::string::npos;
+    const size_t cierra = s.find(")" + delim + "\"", abre + 1);
+    if (cierra == std::string::npos) {
+      abierto = true;
+      return s.size();
+    }
+    return cierra + delim.size() + 2;
+  }
+
+  void Directiva() {
+    size_t k = i + 1;
+    while (k < s.size() && !Fin(k)) {
+      bool abierto = false;
+      if (Empalme(k)) {
+        k += Empalme(k);
+      } else if (Hay(k, "//")) {
+        k = FinDeLinea(k);
+      } else if (Hay(k, "/*")) {
+        const size_t fin = FinDeBloque(k);
+        k = fin == std::string::npos ? s.size() : fin;
+      } else if (s[k] == '"' || s[k] == '\'') {
+        k = FinCitado(k, abierto);
+      } else {
+        ++k;
+      }
+    }
+    Poner(Tipo::Directiva, k);
+  }
+
+  // A name, or the prefix of the literal right after it.
+  void Nombre() {
+    size_t k = i;
+    while (k < s.size() && DeNombre(s[k])) ++k;
+    const std::string n = s.substr(i, k - i);
+    bool abierto = false;
+    if (Hay(k, '"') && (n == "R" || n == "u8R" || n == "uR" || n == "UR" || n == "LR")) {
+      const size_t fin = FinCrudo(k, abierto);
+      if (fin != std::string::npos) return Poner(Tipo::Literal, fin, abierto);
+    }
+    if ((Hay(k, '"') || Hay(k, '\'')) && (n == "u8" || n == "u" || n == "U" || n == "L")) {
+      const size_t fin = FinCitado(k, abierto);
+      return Poner(Tipo::Literal, fin, abierto);
+    }
+    Poner(Tipo::Identificador, k);
+  }
+
+  // A preprocessing number: digits, letters, dots, a sign after an exponent,
+  // a quote between digits.
+  void Numero() {
+    size_t k = i + 1;
+    while (k < s.size()) {
+      const char c = s[k];
+      if ((c == '+' || c == '-') && std::strchr("eEpP", s[k - 1]) != nullptr)
+        ++k;
+      else if (c == '\'' && k + 1 < s.size() && DeNombre(s[k + 1]))
+        k += 2;
+      else if (DeNombre(c) || c == '.')
+        ++k;
+      else
+        break;
+    }
+    Poner(Tipo::Numero, k);
+  }
+
+  void Signo() {
+    for (const char *p : kSignos)
+      if (Hay(i, p)) return Poner(Tipo::Signo, i + std::strlen(p));
+    Poner(Tipo::Signo, i + 1);
+  }
+
+  void Siguiente() {
+    const char c = s[i];
+    const bool alInicio = inicio;
+    inicio = false;
+    bool abierto = false;
+    if (const size_t n = Fin(i)) {
+      Poner(Tipo::Salto, i + n);
+      inicio = true;
+    } else if (const size_t e = Empalme(i)) {
+      Poner(Tipo::Empalme, i + e);
+      inicio = alInicio;
+    } else if (c == ' ' || c == '\t' || c == '\v' || c == '\f') {
+      size_t k = i;
+      while (k < s.size() && (s[k] == ' ' || s[k] == '\t' || s[k] == '\v' || s[k] == '\f')) ++k;
+      Poner(Tipo::Espacio, k);
+      inicio = alInicio;
+    } else if (Hay(i, "//")) {
+      Poner(Tipo::Comentario, FinDeLinea(i));
+    } else if (Hay(i, "/*")) {
+      const size_t fin = FinDeBloque(i);
+      Poner(Tipo::Comentario, fin == std::string::npos ? s.size() : fin, fin == std::string::npos);
+      inicio = alInicio;
+    } else if (c == '#' && alInicio) {
+      Directiva();
+    } else if (c == '"' || c == '\'') {
+      const size_t fin = FinCitado(i, abierto);
+      Poner(Tipo::Literal, fin, abierto);
+    } else if (std::isdigit(static_cast<unsigned char>(c)) ||
+               (c == '.' && i + 1 < s.size() &&
+                std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+      Numero();
+    } else if (DeNombre(c)) {
+      Nombre();
+    } else {
+      Signo();
+    }
+  }
+};
+
+}  // namespace
+
+std::vector<Token> Tokens(const std::string &s) {
+  Lector l{s, 0, 1, true, {}};
+  while (l.i < s.size()) l.Siguiente();
+  return std::move(l.tokens);
+}
+
+bool EsCodigo(const Token &t) {
+  return t.tipo != Tipo::Espacio && t.tipo != Tipo::Salto && t.tipo != Tipo::Empalme &&
+         t.tipo != Tipo::Comentario && t.tipo != Tipo::Directiva;
+}
+
+std::string NombreDirectiva(const std::string &s, const Token &t) {
+  size_t k = t.desde + 1;
+  while (k < t.hasta &&
+         (s[k] == ' ' || s[k] == '\t' || s[k] == '\\' || s[k] == '\r' || s[k] == '\n'))
+    ++k;
+  const size_t desde = k;
+  while (k < t.hasta && std::isalpha(static_cast<unsigned char>(s[k]))) ++k;
+  return s.substr(desde, k - desde);
+}

@@ -1,0 +1,41 @@
+// C++ source cut into tokens without losing a byte: comments, string and
+// character literals (raw ones too), preprocessor lines with their
+// continuation lines, backslash-newlines, identifiers, numbers,
+// punctuation, spacing and line ends each are one token, and the tokens
+// joined are the source again. What the window's reader looks at is the
+// code tokens; everything else is kept beside them. No SDL here.
+#ifndef LEXICO_H
+#define LEXICO_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+enum class Tipo {
+  Espacio,        // spaces and tabs
+  Salto,          // one line end: LF, CRLF or a lone CR
+  Empalme,        // a backslash and the line end it joins away
+  Comentario,     // `// ...` up to its line end, or `/* ... */`
+  Literal,        // a string or character literal, its prefix included
+  Directiva,      // `#...` up to its line end, continuation lines included
+  Identificador,  // a name or a keyword
+  Numero,
+  Signo  // punctuation: one operator, `->` or `==` as one
+};
+
+struct Token {
+  Tipo tipo;
+  size_t desde, hasta;  // its bytes in the source
+  int linea;            // the line it starts on, from 1
+  bool abierto;         // a comment or literal the source leaves open
+};
+
+// The source's tokens, in order; joined they are the source.
+std::vector<Token> Tokens(const std::string &s);
+
+// Whether a token is code: not spacing, a line end, a comment or a directive.
+bool EsCodigo(const Token &t);
+// The directive's name: "if", "ifdef", "endif", ... ("" for a lone `#`).
+std::string NombreDirectiva(const std::string &s, const Token &t);
+
+#endif
