@@ -79,8 +79,7 @@ std::vector<Widget> Widgets(const Fuente &f) {
   for (const Trozo &t : f.trozos) {
     if (t.papel != Papel::Entrada) continue;
     for (size_t i = 0; i < t.texto.size();) {
-      size_t n = t.texto.find('\n', i);
-      n = n == std::string::npos ? t.texto.size() : n + 1;
+      const size_t n = FinDeLinea(t.texto, i);
       std::string nombre, texto;
       if (LeerEntrada(t.texto.substr(i, n - i), nombre, texto))
         for (Widget &w : ws)
@@ -89,6 +88,12 @@ std::vector<Widget> Widgets(const Fuente &f) {
     }
   }
   return ws;
+}
+
+size_t FinDeLinea(const std::string &texto, size_t i) {
+  const size_t n = texto.find_first_of("\r\n", i);
+  if (n == std::string::npos) return texto.size();
+  return texto.compare(n, 2, "\r\n") == 0 ? n + 2 : n + 1;
 }
 
 DatosVentana VentanaDe(const Fuente &f) {

@@ -34,6 +34,10 @@ struct Widget {
 
 // The widgets of a source, in the creation routine's order.
 std::vector<Widget> Widgets(const Fuente &f);
+// Where the line of a piece's text that starts at i ends, past its line
+// end: LF, CRLF or a lone CR, as the reader takes them; new lines end as
+// the file's first line does, which may be any of them.
+size_t FinDeLinea(const std::string &texto, size_t i);
 // The statement's text with argument i set to a number, or its text set.
 std::string ConNumero(const Widget &w, size_t i, int n);
 std::string ConTextoNuevo(const Widget &w, const std::string &texto);

@@ -44,12 +44,11 @@ std::string Comentado(const std::string &texto, const std::string &fin) {
   std::string s;
   size_t i = 0;
   while (i < texto.size()) {
-    size_t n = texto.find('\n', i);
-    n = n == std::string::npos ? texto.size() : n + 1;
+    const size_t n = FinDeLinea(texto, i);
     s += "// " + texto.substr(i, n - i);
     i = n;
   }
-  if (!s.empty() && s.back() != '\n') s += fin;
+  if (!s.empty() && s.back() != '\n' && s.back() != '\r') s += fin;
   return s;
 }
 

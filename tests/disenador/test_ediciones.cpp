@@ -4,6 +4,7 @@
 // of a sample of edited windows against the toolkit's headers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "diseno.h"
 #include "ediciones.h"
+#include "fuente.h"
+#include "ordenes.h"
 
 namespace {
 
@@ -73,8 +77,8 @@ TEST(EdicionesAlAzar, LasSemillasYLasRegresiones) {
     if (!fs::exists(ruta)) continue;
     for (const fs::directory_entry &d : fs::directory_iterator(ruta)) {
       const std::string bytes = Leido(d.path());
-      const Ensayo e = Ensayar(LasVentanas(), reinterpret_cast<const uint8_t *>(bytes.data()),
-                               bytes.size());
+      const Ensayo e =
+          Ensayar(LasVentanas(), reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
       EXPECT_EQ(e.fallo, "") << d.path() << "\n--- window read:\n"
                              << e.original << "\n--- edited:\n"
                              << e.editada;
@@ -89,8 +93,8 @@ TEST(EdicionesAlAzar, LasSemillasYLasRegresiones) {
 bool Compila(const fs::path &ruta, const std::string &fuente, std::string &error) {
   Escribir(ruta, fuente);
   const fs::path mensajes = ruta.string() + ".txt";
-  const std::string orden =
-      std::string(CLOCK_COMPILAR) + " -x c++ '" + ruta.string() + "' 2> '" + mensajes.string() + "'";
+  const std::string orden = std::string(CLOCK_COMPILAR) + " -x c++ '" + ruta.string() + "' 2> '" +
+                            mensajes.string() + "'";
   const int estado = std::system(orden.c_str());
   error = Leido(mensajes);
   return estado == 0;
@@ -118,8 +122,7 @@ TEST(EdicionesAlAzar, DISABLED_LoEditadoCompilaSiLaVentanaCompilaba) {
     ++compilables;
     const fs::path editada = carpeta / (nombre + "-editada.cpp");
     EXPECT_TRUE(Compila(editada, e.editada, error))
-        << editada << " does not compile, its window did (input " << Guardada(datos, caso)
-        << "):\n"
+        << editada << " does not compile, its window did (input " << Guardada(datos, caso) << "):\n"
         << error;
   }
   EXPECT_EQ(muestra, 20);
@@ -127,3 +130,41 @@ TEST(EdicionesAlAzar, DISABLED_LoEditadoCompilaSiLaVentanaCompilaba) {
 }
 
 }  // namespace
+
+// A window with lone CR line ends, as old Mac editors write them: the
+// designer's new lines take them, and reads its own lines by them too.
+std::string Cr(std::string s) {
+  std::replace(s.begin(), s.end(), '\n', '\r');
+  return s;
+}
+
+Fuente Abierta(const std::string &s) {
+  Fuente f;
+  std::string error;
+  EXPECT_TRUE(Cortar(s, "ventana.cpp", f, error)) << error;
+  return f;
+}
+
+// A list's entries, written on lines of their own, are each an entry.
+TEST(FinesCr, CadaEntradaEsUnaLinea) {
+  Fuente f = Abierta(Cr(FuenteVacia()));
+  Historia h;
+  h.Hacer(f, Colocar(f, "SpinBoxS1", NuevosValores(6, 10, 10)));
+  h.Hacer(f, PonerEntradas(f, Widgets(f)[0], {"uno", "dos", "tres"}));
+  EXPECT_EQ(Widgets(f)[0].entradas, (std::vector<std::string>{"uno", "dos", "tres"}));
+}
+
+// A deleted widget's handler is commented out line by line, not its first only.
+TEST(FinesCr, ElManejadorBorradoQuedaComentadoEntero) {
+  Fuente f = Abierta(Cr(Leido(CLOCK_TEST_DATA "/disenador/ventana.cpp")));
+  Historia h;
+  for (const Widget &w : Widgets(f))
+    if (w.Nombre() == "SpinBox2") h.Hacer(f, Borrar(f, w));
+  EXPECT_NE(f.Unir().find(Cr("// SpinBox2 (SpinBox) borrado; su manejador era:\n"
+                             "// void FunSpinBox2() {\n"
+                             "//   if (SpinBox2->get(mouse_x, mouse_y) == 1) SpinBox2->Increm();\n"
+                             "//   if (SpinBox2->get(mouse_x, mouse_y) == 2) SpinBox2->Decrem();\n"
+                             "// }\n")),
+            std::string::npos)
+      << f.Unir();
+}

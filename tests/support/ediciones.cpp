@@ -98,21 +98,74 @@ std::vector<std::string> Entradas(Bytes &b) {
 
 // Bits of C++ that change how a reader sees what is around them, and the
 // words the designer looks for.
-const char *const kFichas[] = {
-    "/*",        "*/",          "//",         "\"",          "'",
-    "\\\n",      "\n",          "\r\n",       "\r",          "{",
-    "}",         "(",           ")",          ",",           ";",
-    "=",         "->",          "*",          " ",           "\t",
-    "new ",      "void ",       "static ",    "(void)",      "#if 0\n",
-    "#endif\n",  "#ifdef X\n",  "#else\n",    "#define N 4\n", "R\"(",
-    ")\"",       "nullptr",     "NULL",       "0",           "-1",
-    "020",       "2147483647",  "-2147483648", "4294967296", "(char*)",
-    "\"\\351\"", "\"\xc3\xa9\"", "Boton",     "CBoton",      "Chequeo",
-    "TextoE",    "TextoS",      "SpinBox",    "SpinBoxS",    "SpinBoxD",
-    "Creacion",  "Eventos",     "Redibujado", "Teclado",     "Repaint",
-    "main",      "->Append(",   "->get(mouse_x, mouse_y)",   "->Dibujar(",
-    "Abrir(",    "SDL_MapRGB(", "SDL_WM_SetCaption(",        "EscribirCampo(",
-    "if (",      "Fun",         "Bboton1",    "TextoS1",     "return;"};
+const char *const kFichas[] = {"/*",
+                               "*/",
+                               "//",
+                               "\"",
+                               "'",
+                               "\\\n",
+                               "\n",
+                               "\r\n",
+                               "\r",
+                               "{",
+                               "}",
+                               "(",
+                               ")",
+                               ",",
+                               ";",
+                               "=",
+                               "->",
+                               "*",
+                               " ",
+                               "\t",
+                               "new ",
+                               "void ",
+                               "static ",
+                               "(void)",
+                               "#if 0\n",
+                               "#endif\n",
+                               "#ifdef X\n",
+                               "#else\n",
+                               "#define N 4\n",
+                               "R\"(",
+                               ")\"",
+                               "nullptr",
+                               "NULL",
+                               "0",
+                               "-1",
+                               "020",
+                               "2147483647",
+                               "-2147483648",
+                               "4294967296",
+                               "(char*)",
+                               "\"\\351\"",
+                               "\"\xc3\xa9\"",
+                               "Boton",
+                               "CBoton",
+                               "Chequeo",
+                               "TextoE",
+                               "TextoS",
+                               "SpinBox",
+                               "SpinBoxS",
+                               "SpinBoxD",
+                               "Creacion",
+                               "Eventos",
+                               "Redibujado",
+                               "Teclado",
+                               "Repaint",
+                               "main",
+                               "->Append(",
+                               "->get(mouse_x, mouse_y)",
+                               "->Dibujar(",
+                               "Abrir(",
+                               "SDL_MapRGB(",
+                               "SDL_WM_SetCaption(",
+                               "EscribirCampo(",
+                               "if (",
+                               "Fun",
+                               "Bboton1",
+                               "TextoS1",
+                               "return;"};
 
 bool Letra(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -204,10 +257,40 @@ void MutarLinea(Bytes &b, std::string &s, const std::vector<std::string> &ventan
   s = Unidos(r);
 }
 
-// Half the inputs keep their window as it is; the others mutate it a few times.
-std::string Mutar(Bytes &b, const std::vector<std::string> &ventanas, std::string s) {
-  const size_t n = b.Hasta(2) == 0 ? 0 : 1 + b.Hasta(kMutaciones);
+// Changes of spacing, comments and line ends only, at line starts and ends:
+// the seeds hold no comment, literal or backslash over two lines, so the
+// window stays the C++ it was and shows the same.
+void MutarEspacios(Bytes &b, std::string &s) {
+  static const char *const kLineas[] = {"\n", "\r\n", "  \t\n", "// otra { ( \" ;\n",
+                                        "/* y } ) ' */\r\n"};
+  static const char *const kFines[] = {"\n", "\r\n", "\r", " \t\n"};
+  std::vector<std::string> r = Renglones(s);
+  const size_t i = b.Hasta(r.size() + 1);
+  const size_t que = b.Hasta(3);
+  if (que == 0 || i == r.size()) {
+    r.insert(r.begin() + static_cast<long>(i), kLineas[b.Hasta(std::size(kLineas))]);
+  } else if (que == 1) {
+    r[i].insert(0, b.Hasta(2) == 0 ? " " : "\t");
+  } else {
+    std::string &l = r[i];
+    while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+    l += kFines[b.Hasta(std::size(kFines))];
+  }
+  s = Unidos(r);
+}
+
+// Half the inputs keep their window as it is; a quarter change only its
+// spacing, comments and line ends; the others mutate its bytes, tokens and
+// lines, and may leave no C++ at all. Whether it is C++ still, in `cpp`.
+std::string Mutar(Bytes &b, const std::vector<std::string> &ventanas, std::string s, bool &cpp) {
+  const size_t modo = b.Hasta(4);
+  cpp = modo < 3;
+  const size_t n = modo < 2 ? 0 : 1 + b.Hasta(kMutaciones);
   for (size_t k = 0; k < n; ++k) {
+    if (cpp) {
+      MutarEspacios(b, s);
+      continue;
+    }
     switch (b.Hasta(3)) {
       case 0:
         MutarByte(b, s);
@@ -268,10 +351,35 @@ void Esperar(Modelo &m, bool visto, const std::string &que) {
   if (!visto && m.fallo.empty()) m.fallo = que;
 }
 
-std::string Hacer(Modelo &m, Orden o, bool fusionable = false) {
-  const std::string nombre = o.nombre;
+// A command as the designer applies it: one that changes nothing is no
+// step, one on a locked statement is refused, and a statement the reader
+// would refuse is never written, which for a command of the model is a
+// fault of its own.
+bool Hacer(Modelo &m, Orden o, std::string &hecho, bool fusionable = false) {
+  hecho += o.nombre;
+  if (std::all_of(o.pasos.begin(), o.pasos.end(),
+                  [](const Paso &p) { return p.antes == p.despues; })) {
+    hecho += ", nada";
+    return false;
+  }
+  for (const Paso &p : o.pasos) {
+    if (m.f.Bloqueado(p.id) != nullptr) {
+      hecho += ", bloqueada";
+      return false;
+    }
+  }
+  for (const Paso &p : o.pasos) {
+    if (m.f.De(p.id).papel != Papel::Sentencia || p.despues.empty()) continue;
+    const std::optional<Llamada> l = Partir(p.despues);
+    Valores v;
+    std::string error;
+    if (!l || !LeerValores(*l, v, error)) {
+      Esperar(m, false, "escribiría una sentencia que no se lee: " + p.despues + error);
+      return false;
+    }
+  }
   m.h.Hacer(m.f, std::move(o), fusionable);
-  return nombre;
+  return true;
 }
 
 // A new widget, or a pasted copy: the last on the canvas, as the designer
@@ -280,7 +388,8 @@ std::string Colocado(Modelo &m, const Valores &v, const std::vector<std::string>
   const std::string nombre = NombreNuevo(m.f, v.clase);
   m.tocados.insert(nombre);
   m.h.Sellar();
-  const std::string hecho = Hacer(m, Colocar(m.f, nombre, v, entradas));
+  std::string hecho;
+  Hacer(m, Colocar(m.f, nombre, v, entradas), hecho);
   m.h.Sellar();
   const std::vector<Widget> ws = Widgets(m.f);
   const bool ultimo = !ws.empty() && ws.back().Nombre() == nombre;
@@ -312,15 +421,17 @@ std::string Arrastre(Bytes &b, Modelo &m, const std::string &nombre, bool estira
     if (estirar) {
       const Area a{Numero(b), Numero(b), Numero(b), Numero(b)};
       hecho += " " + Punto(a.x, a.y) + "-" + Punto(a.x2, a.y2);
-      Hacer(m, Redimensionar(*w, a), true);
       const Tamano t = TamanoDe(a);
-      Esperar(m, Numeros(Visto(m, nombre), {a.x, a.y, t.ancho, t.alto}),
-              "estirado, no tiene el área pedida");
+      std::string orden;
+      if (Hacer(m, Redimensionar(*w, a), orden, true))
+        Esperar(m, Numeros(Visto(m, nombre), {a.x, a.y, t.ancho, t.alto}),
+                "estirado, no tiene el área pedida");
     } else {
       const int x = Numero(b), y = Numero(b);
       hecho += " " + Punto(x, y);
-      Hacer(m, Mover(*w, x, y), true);
-      Esperar(m, Numeros(Visto(m, nombre), {x, y}), "movido, no está donde se pidió");
+      std::string orden;
+      if (Hacer(m, Mover(*w, x, y), orden, true))
+        Esperar(m, Numeros(Visto(m, nombre), {x, y}), "movido, no está donde se pidió");
     }
   }
   m.h.Sellar();
@@ -341,11 +452,12 @@ std::string Ventana(Bytes &b, Modelo &m) {
                         static_cast<int>(b.Hasta(256))};
   const int ancho = kVentanaMin + static_cast<int>(b.Hasta(kVentanaMaxAncho - kVentanaMin + 1));
   const int alto = kVentanaMin + static_cast<int>(b.Hasta(kVentanaMaxAlto - kVentanaMin + 1));
-  const std::string hecho = Hacer(m, PonerVentana(m.f, v, ancho, alto, color));
+  std::string hecho;
+  const bool hecha = Hacer(m, PonerVentana(m.f, v, ancho, alto, color), hecho);
   const DatosVentana n = VentanaDe(m.f);
   Esperar(m,
-          n.ancho == ancho && n.alto == alto && n.color[0] == color[0] &&
-              n.color[1] == color[1] && n.color[2] == color[2],
+          !hecha || (n.ancho == ancho && n.alto == alto && n.color[0] == color[0] &&
+                     n.color[1] == color[1] && n.color[2] == color[2]),
           "la ventana no tiene el tamaño y el color puestos");
   return hecho + " a " + Punto(ancho, alto);
 }
@@ -355,8 +467,9 @@ std::string Titulo(Bytes &b, Modelo &m) {
   if (v.ventana < 0) return "nada: sin Abrir";
   m.tocados.insert("#ventana");
   const std::string titulo = Escrito(b, kTituloMax);
-  const std::string hecho = Hacer(m, PonerTitulo(m.f, v, titulo));
-  Esperar(m, VentanaDe(m.f).textoTitulo == titulo, "la ventana no tiene el título puesto");
+  std::string hecho;
+  if (Hacer(m, PonerTitulo(m.f, v, titulo), hecho))
+    Esperar(m, VentanaDe(m.f).textoTitulo == titulo, "la ventana no tiene el título puesto");
   return hecho + ": " + titulo;
 }
 
@@ -366,8 +479,9 @@ std::string EditarWidget(Bytes &b, Modelo &m, const Widget &w, size_t que) {
   switch (que) {
     case 1: {
       const int x = Numero(b), y = Numero(b);
-      const std::string hecho = Hacer(m, Mover(w, x, y));
-      Esperar(m, Numeros(Visto(m, nombre), {x, y}), "movido, no está donde se pidió");
+      std::string hecho;
+      if (Hacer(m, Mover(w, x, y), hecho))
+        Esperar(m, Numeros(Visto(m, nombre), {x, y}), "movido, no está donde se pidió");
       return hecho + " a " + Punto(x, y);
     }
     case 2:
@@ -376,9 +490,10 @@ std::string EditarWidget(Bytes &b, Modelo &m, const Widget &w, size_t que) {
       return TieneTamano(w.valores) ? Arrastre(b, m, nombre, true) : "nada: sin tamaño";
     case 4: {
       const size_t antes = Widgets(m.f).size();
-      const std::string hecho = Hacer(m, Borrar(m.f, w));
-      Esperar(m, !Visto(m, nombre) && Widgets(m.f).size() == antes - 1,
-              "borrado, sigue en el lienzo");
+      std::string hecho;
+      if (Hacer(m, Borrar(m.f, w), hecho))
+        Esperar(m, !Visto(m, nombre) && Widgets(m.f).size() == antes - 1,
+                "borrado, sigue en el lienzo");
       return hecho;
     }
     case 5:
@@ -387,17 +502,19 @@ std::string EditarWidget(Bytes &b, Modelo &m, const Widget &w, size_t que) {
     case 6: {
       if (!w.valores.conTexto) return "nada: sin texto";
       const std::string texto = Escrito(b, TEXT_SIZE_MAX);
-      const std::string hecho = Hacer(m, PonerTexto(m.f, w, texto));
+      std::string hecho;
+      const bool hecha = Hacer(m, PonerTexto(m.f, w, texto), hecho);
       const std::optional<Widget> v = Visto(m, nombre);
-      Esperar(m, v && v->valores.texto == texto, "escrito, no tiene el texto");
+      Esperar(m, !hecha || (v && v->valores.texto == texto), "escrito, no tiene el texto");
       return hecho + ": " + texto;
     }
     case 7: {
       if (w.valores.clase < 6) return "nada: sin lista";
       const std::vector<std::string> entradas = Entradas(b);
-      const std::string hecho = Hacer(m, PonerEntradas(m.f, w, entradas));
+      std::string hecho;
+      const bool hecha = Hacer(m, PonerEntradas(m.f, w, entradas), hecho);
       const std::optional<Widget> v = Visto(m, nombre);
-      Esperar(m, v && v->entradas == entradas, "no tiene las entradas puestas");
+      Esperar(m, !hecha || (v && v->entradas == entradas), "no tiene las entradas puestas");
       return hecho + ": " + std::to_string(entradas.size());
     }
     default: {
@@ -405,11 +522,12 @@ std::string EditarWidget(Bytes &b, Modelo &m, const Widget &w, size_t que) {
       size_t i = b.Hasta(w.llamada.args.size());
       if (static_cast<int>(i) == w.valores.argTexto) i = 0;
       const int n = Numero(b);
-      const std::string hecho = Hacer(m, PonerNumero(w, i, n));
+      std::string hecho;
+      const bool hecha = Hacer(m, PonerNumero(w, i, n), hecho);
       const size_t k =
           w.valores.argTexto >= 0 && static_cast<int>(i) > w.valores.argTexto ? i - 1 : i;
       const std::optional<Widget> v = Visto(m, nombre);
-      Esperar(m, v && k < v->valores.numeros.size() && v->valores.numeros[k] == n,
+      Esperar(m, !hecha || (v && k < v->valores.numeros.size() && v->valores.numeros[k] == n),
               "no tiene el número puesto");
       return hecho + ": argumento " + std::to_string(i) + " a " + std::to_string(n);
     }
@@ -492,24 +610,27 @@ std::string Listado(const std::map<std::string, std::string> &lineas) {
 }
 
 // What must hold after every edit; what did not, or "".
-std::string Comprobar(const Modelo &m) {
+// A window that is no C++ may read back otherwise: a statement the user
+// left open takes in the line written after it.
+std::string Comprobar(const Modelo &m, bool cpp) {
   if (!m.fallo.empty()) return m.fallo;
   const std::string escrito = m.f.Unir();
   Fuente otra;
   std::string error;
   if (!Cortar(escrito, "ventana.cpp", otra, error)) return "lo escrito no se abre: " + error;
-  const std::string vista = Vista(m.f), leida = Vista(otra);
-  if (vista != leida)
-    return "lo escrito, abierto, muestra otra cosa:\n" + vista + "--- abierto:\n" + leida;
-  if (Lineas(m.f) != Lineas(otra))
-    return "lo escrito, abierto, tiene otras líneas de sus widgets:\n" + Listado(Lineas(m.f)) +
-           "--- abierto:\n" + Listado(Lineas(otra));
   for (const Trozo &t : m.leidos) {
     const std::string dueno = Dueno(t);
     if ((dueno.empty() || m.tocados.count(dueno) == 0) && m.f.De(t.id).texto != t.texto)
       return "cambió un trozo " + (dueno.empty() ? "del usuario" : "de " + dueno) +
              " que ninguna edición tocaba:\n" + t.texto + "--- ahora:\n" + m.f.De(t.id).texto;
   }
+  if (!cpp) return "";
+  const std::string vista = Vista(m.f), leida = Vista(otra);
+  if (vista != leida)
+    return "lo escrito, abierto, muestra otra cosa:\n" + vista + "--- abierto:\n" + leida;
+  if (Lineas(m.f) != Lineas(otra))
+    return "lo escrito, abierto, tiene otras líneas de sus widgets:\n" + Listado(Lineas(m.f)) +
+           "--- abierto:\n" + Listado(Lineas(otra));
   return "";
 }
 
@@ -603,7 +724,7 @@ const std::vector<std::string> &Ventanas(const char *ventana) {
 Ensayo Ensayar(const std::vector<std::string> &ventanas, const uint8_t *datos, size_t largo) {
   Bytes b(datos, largo);
   Ensayo e;
-  e.original = Mutar(b, ventanas, ventanas[b.Hasta(ventanas.size())]);
+  e.original = Mutar(b, ventanas, ventanas[b.Hasta(ventanas.size())], e.cpp);
   Modelo m;
   std::string error;
   if (!Cortar(e.original, "ventana.cpp", m.f, error)) return e;
@@ -611,7 +732,7 @@ Ensayo Ensayar(const std::vector<std::string> &ventanas, const uint8_t *datos, s
   m.leidos = m.f.trozos;
   for (; e.ediciones < kEdiciones && b.Quedan(); ++e.ediciones) {
     const std::string hecho = Editar(b, m);
-    e.fallo = Comprobar(m);
+    e.fallo = Comprobar(m, e.cpp);
     if (!e.fallo.empty()) {
       e.fallo = "edición " + std::to_string(e.ediciones + 1) + ", " + hecho + ": " + e.fallo;
       e.editada = m.f.Unir();
@@ -627,6 +748,7 @@ Ensayo Ensayar(const std::vector<std::string> &ventanas, const uint8_t *datos, s
     return e;
   }
   for (; hechas > 0; --hechas) m.h.Rehacer(m.f);
-  if (m.f.Unir() != e.editada) e.fallo = "todo rehecho, la ventana no es la editada:\n" + m.f.Unir();
+  if (m.f.Unir() != e.editada)
+    e.fallo = "todo rehecho, la ventana no es la editada:\n" + m.f.Unir();
   return e;
 }

@@ -5,10 +5,12 @@
 // lines, then the edits of the model: place, move, resize, delete, undo,
 // redo, paste a copy, a text, a panel's number, a list's entries, the
 // window's size, colour and title. Once the reader takes the mutated window,
-// after every edit the joined source opens again and shows the same widgets
-// and window; the pieces of the user's text and of the widgets not edited
-// keep their bytes; and at the end undoing everything gives the window's
-// bytes back, redoing everything the edited ones. No SDL display is needed.
+// after every edit the joined source opens again; the edit shows what it
+// did; the pieces of the user's text and of the widgets not edited keep
+// their bytes; and, while the window is the C++ it was, the source opened
+// again shows the same widgets and window and the same lines of each. At
+// the end undoing everything gives the window's bytes back, redoing
+// everything the edited ones. No SDL display is needed.
 #ifndef EDICIONES_H
 #define EDICIONES_H
 
@@ -19,6 +21,7 @@
 
 struct Ensayo {
   std::string original;  // the window after the mutations
+  bool cpp = true;       // whether they left it the C++ it was
   bool abierta = false;  // whether the reader took it
   std::string editada;   // its bytes after the edits
   int ediciones = 0;     // the edits made on it
