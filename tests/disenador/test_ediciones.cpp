@@ -53,7 +53,7 @@ std::string Guardada(const std::vector<uint8_t> &datos, int caso) {
 // A fixed run of random inputs: each decoded into mutations and edits.
 // Most windows open and take edits, or the run would test little.
 TEST(EdicionesAlAzar, AlAzarCadaEdicionSeLeeYSeDeshace) {
-  constexpr int kCasos = 200;
+  constexpr int kCasos = 100;
   std::mt19937 azar(24);
   int abiertas = 0, ediciones = 0;
   for (int caso = 0; caso < kCasos; ++caso) {

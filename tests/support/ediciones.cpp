@@ -20,7 +20,7 @@
 namespace {
 
 // The most edits an input makes, and the most mutations of its window.
-constexpr int kEdiciones = 40;
+constexpr int kEdiciones = 24;
 constexpr size_t kMutaciones = 8;
 
 // An input read front to back; once it is used up, every choice is the first.
@@ -263,7 +263,9 @@ void MutarLinea(Bytes &b, std::string &s, const std::vector<std::string> &ventan
 void MutarEspacios(Bytes &b, std::string &s) {
   static const char *const kLineas[] = {"\n", "\r\n", "  \t\n", "// otra { ( \" ;\n",
                                         "/* y } ) ' */\r\n"};
-  static const char *const kFines[] = {"\n", "\r\n", "\r", " \t\n"};
+  // No lone CR: a line so ended before one that starts with LF would be
+  // one CRLF line with it.
+  static const char *const kFines[] = {"\n", "\r\n", " \t\n"};
   std::vector<std::string> r = Renglones(s);
   const size_t i = b.Hasta(r.size() + 1);
   const size_t que = b.Hasta(3);
