@@ -11,6 +11,10 @@
 // again shows the same widgets and window and the same lines of each. At
 // the end undoing everything gives the window's bytes back, redoing
 // everything the edited ones. No SDL display is needed.
+//
+// The inputs of fuzz/corpus/fuzz_disenador and fuzz/regressions/fuzz_disenador
+// are read this way: a change in how choices are read gives them other
+// runs, and each regression must then be made again for its fault.
 #ifndef EDICIONES_H
 #define EDICIONES_H
 
