@@ -35,24 +35,33 @@ std::string Recortar(const std::string &s) {
 // below are indices of code tokens.
 struct Codigo {
   const std::string &s;
-  std::vector<Token> tokens;
-  std::vector<size_t> en;      // each code token's index in `tokens`
+  std::vector<Token> en;       // the code tokens
   std::vector<int> hondo;      // braces open before it; a `}` not counting itself
   std::vector<bool> bajoIf;    // inside #if, #ifdef or #ifndef, any branch
   std::vector<size_t> pareja;  // the matching ( ) or { }, or kNada
 
   size_t Cuantos() const { return en.size(); }
-  const Token &T(size_t k) const { return tokens[en[k]]; }
+  const Token &T(size_t k) const { return en[k]; }
   bool Es(size_t k, const char *p) const {
-    const size_t n = std::strlen(p);
-    return k < en.size() && T(k).hasta - T(k).desde == n && s.compare(T(k).desde, n, p) == 0;
+    if (k >= en.size()) return false;
+    const Token &t = T(k);
+    size_t i = 0;
+    for (; t.desde + i < t.hasta; ++i)
+      if (p[i] != s[t.desde + i]) return false;  // also at p's end
+    return p[i] == '\0';
+  }
+  // The character of a one-character token, or '\0'.
+  char Uno(size_t k) const {
+    return k < en.size() && T(k).hasta == T(k).desde + 1 ? s[T(k).desde] : '\0';
   }
   bool EsNombre(size_t k) const { return k < en.size() && T(k).tipo == Tipo::Identificador; }
   std::string Texto(size_t k) const { return s.substr(T(k).desde, T(k).hasta - T(k).desde); }
-  // Whether anything but spacing and line ends lies between code tokens a and b.
+  // Whether only spacing and line ends lie between code tokens a and b:
+  // no comment, directive or backslash-newline.
   bool Limpio(size_t a, size_t b) const {
-    for (size_t i = en[a] + 1; i < en[b]; ++i)
-      if (tokens[i].tipo != Tipo::Espacio && tokens[i].tipo != Tipo::Salto) return false;
+    for (size_t k = a; k < b; ++k)
+      for (size_t i = en[k].hasta; i < en[k + 1].desde; ++i)
+        if (!Blanco(s[i]) && s[i] != '\v' && s[i] != '\f') return false;
     return true;
   }
 };
@@ -69,26 +78,31 @@ void Emparejar(Codigo &c, std::vector<size_t> &abiertos, size_t k) {
 }
 
 Codigo Leer(const std::string &s) {
-  Codigo c{s, Tokens(s), {}, {}, {}, {}};
+  Codigo c{s, {}, {}, {}, {}};
+  // About as many code tokens as a C++ source holds.
+  c.en.reserve(s.size() / 6);
+  c.hondo.reserve(s.size() / 6);
+  c.bajoIf.reserve(s.size() / 6);
+  c.pareja.reserve(s.size() / 6);
   int condiciones = 0, hondo = 0;
   std::vector<size_t> abiertos;
-  for (size_t i = 0; i < c.tokens.size(); ++i) {
-    const Token &t = c.tokens[i];
+  Recorrer(s, [&](const Token &t) {
     if (t.tipo == Tipo::Directiva) {
       const std::string d = NombreDirectiva(s, t);
       if (d == "if" || d == "ifdef" || d == "ifndef") ++condiciones;
       if (d == "endif" && condiciones > 0) --condiciones;
     }
-    if (!EsCodigo(t)) continue;
+    if (!EsCodigo(t)) return;
     const size_t k = c.en.size();
-    c.en.push_back(i);
+    c.en.push_back(t);
     c.bajoIf.push_back(condiciones > 0);
     c.pareja.push_back(kNada);
-    if (c.Es(k, "}") && hondo > 0) --hondo;
+    const char uno = c.Uno(k);
+    if (uno == '}' && hondo > 0) --hondo;
     c.hondo.push_back(hondo);
-    if (c.Es(k, "{")) ++hondo;
-    if (c.Es(k, "(") || c.Es(k, ")") || c.Es(k, "{") || c.Es(k, "}")) Emparejar(c, abiertos, k);
-  }
+    if (uno == '{') ++hondo;
+    if (uno == '(' || uno == ')' || uno == '{' || uno == '}') Emparejar(c, abiertos, k);
+  });
   return c;
 }
 
@@ -145,13 +159,14 @@ std::vector<Tramo> Tramos(const Codigo &c, size_t desde, size_t hasta) {
   size_t a = desde;
   int parentesis = 0;
   for (size_t k = desde; k < hasta; ++k) {
-    if (c.Es(k, "(")) ++parentesis;
-    if (c.Es(k, ")") && parentesis > 0) --parentesis;
+    const char uno = c.Uno(k);
+    if (uno == '(') ++parentesis;
+    if (uno == ')' && parentesis > 0) --parentesis;
     if (parentesis > 0) continue;
-    if (c.Es(k, ";")) {
+    if (uno == ';') {
       tramos.push_back({a, k});
       a = k + 1;
-    } else if (c.Es(k, "{") || c.Es(k, "}")) {
+    } else if (uno == '{' || uno == '}') {
       if (k > a) tramos.push_back({a, k - 1});
       a = k + 1;
     }
@@ -160,22 +175,46 @@ std::vector<Tramo> Tramos(const Codigo &c, size_t desde, size_t hasta) {
   return tramos;
 }
 
+// Whether byte i starts a line: a line end before it, not one that a
+// backslash joins away.
+bool EmpiezaLinea(const std::string &s, size_t i) {
+  if (s[i - 1] != '\n' && s[i - 1] != '\r') return false;
+  const size_t fin = s[i - 1] == '\n' && i >= 2 && s[i - 2] == '\r' ? i - 2 : i - 1;
+  return fin == 0 || s[fin - 1] != '\\';
+}
+
+// Past a comment that starts at j and ends on its own line, or j.
+size_t TrasComentario(const std::string &s, size_t j) {
+  size_t fin = j;
+  if (s.compare(j, 2, "//") == 0) {
+    fin = s.find_first_of("\r\n", j);
+    if (fin == std::string::npos) return s.size();
+    if (s[fin - 1] == '\\') return j;  // it goes on to the next line
+  } else if (s.compare(j, 2, "/*") == 0) {
+    fin = s.find("*/", j + 2);
+    if (fin == std::string::npos || s.find_first_of("\r\n", j) < fin) return j;
+    fin += 2;
+  }
+  return fin;
+}
+
 // The bytes of code tokens a to b as a piece: whole lines when nothing
 // else shares them (a trailing comment goes with the piece), else the
 // tokens alone, so the line's other text and its end stay the user's.
 std::pair<size_t, size_t> Bytes(const Codigo &c, size_t a, size_t b) {
-  const std::vector<Token> &t = c.tokens;
-  size_t i = c.en[a];
-  while (i > 0 && t[i - 1].tipo == Tipo::Espacio) --i;
-  const bool antes = i == 0 || t[i - 1].tipo == Tipo::Salto;
-  size_t j = c.en[b] + 1;
-  while (j < t.size() && t[j].tipo == Tipo::Espacio) ++j;
-  if (j < t.size() && t[j].tipo == Tipo::Comentario && t[j].linea == t[c.en[b]].linea &&
-      (j + 1 >= t.size() || t[j + 1].linea == t[j].linea))
-    ++j;
-  while (j < t.size() && t[j].tipo == Tipo::Espacio) ++j;
-  const bool despues = j == t.size() || t[j].tipo == Tipo::Salto;
-  if (antes && despues) return {t[i].desde, j == t.size() ? c.s.size() : t[j].hasta};
+  const std::string &s = c.s;
+  auto espacio = [&](size_t k) {
+    return s[k] == ' ' || s[k] == '\t' || s[k] == '\v' || s[k] == '\f';
+  };
+  size_t i = c.T(a).desde;
+  while (i > 0 && espacio(i - 1)) --i;
+  const bool antes = i == 0 || EmpiezaLinea(s, i);
+  size_t j = c.T(b).hasta;
+  while (j < s.size() && espacio(j)) ++j;
+  j = TrasComentario(s, j);
+  while (j < s.size() && espacio(j)) ++j;
+  if (antes && (j == s.size() || s[j] == '\n' || s[j] == '\r'))
+    return {i, j + (s.compare(j, 2, "\r\n") == 0 ? 2 : j < s.size() ? 1 : 0)};
   return {c.T(a).desde, c.T(b).hasta};
 }
 
@@ -338,9 +377,6 @@ struct Corte {
     error = UnaLinea(e);
     return false;
   }
-  bool Primero(char papel, const std::string &nombre) {
-    return vistos.insert(papel + nombre).second;
-  }
   const Rutina *De(const char *nombre) const {
     const auto r = rutinas.find(nombre);
     return r == rutinas.end() ? nullptr : &r->second;
@@ -362,6 +398,12 @@ struct Corte {
     piezas[desde] = Hallazgo{desde, hasta, papel, pieza, 0, "", 0};
     return true;
   }
+  // The first piece of a role for a widget: taken only when its bytes are free.
+  bool Tomar(char cual, size_t a, size_t b, Papel papel, const std::string &pieza) {
+    if (vistos.count(cual + pieza) != 0 || !Poner(a, b, papel, pieza)) return false;
+    vistos.insert(cual + pieza);
+    return true;
+  }
   std::string TextoDe(size_t a, size_t b) const {
     const auto [desde, hasta] = Bytes(c, a, b);
     return c.s.substr(desde, hasta - desde);
@@ -373,14 +415,14 @@ struct Corte {
   std::string Motivo(const Tramo &t, size_t nuevo, bool llano) const;
   void Bloquear(const Tramo &t, size_t nuevo, const std::string &motivo);
   void Entrada(const Tramo &t);
-  void Anclas();
+  bool Anclas();
   void Punteros();
   void Manejadores();
   void Prueba(const Tramo &t);
   void Dibujo(const Tramo &t);
   void Tecla(const Tramo &t);
   void Ventana(const Tramo &t);
-  void Resto();
+  bool Resto();
   void Armar(Fuente &f) const;
 };
 
@@ -389,7 +431,7 @@ struct Corte {
 bool Corte::Rutinas() {
   std::optional<size_t> creacionBajoIf;
   for (size_t k = 0; k < c.Cuantos(); ++k) {
-    if (!c.Es(k, "{") || c.hondo[k] != 0) continue;
+    if (c.Uno(k) != '{' || c.hondo[k] != 0) continue;
     const std::optional<Rutina> r = RutinaEn(c, k);
     if (!r) continue;
     if (r->cierra == kNada)
@@ -436,9 +478,7 @@ std::string Corte::Motivo(const Tramo &t, size_t nuevo, bool llano) const {
   if (!llano)
     return Forma(c, t.a, {"@", "="}) ? "new dentro de una macro o de otra llamada"
                                      : "no es NOMBRE = new CLASE(...);";
-  for (size_t i = c.en[t.a]; i < c.en[t.b]; ++i)
-    if (c.tokens[i].tipo == Tipo::Comentario || c.tokens[i].tipo == Tipo::Empalme)
-      return "comentario o línea continuada dentro de la sentencia";
+  if (!c.Limpio(t.a, t.b)) return "comentario, directiva o línea continuada dentro de la sentencia";
   const std::optional<Llamada> l = Partir(TextoDe(t.a, t.b));
   for (const Argumento &a : l ? l->args : std::vector<Argumento>{}) {
     std::vector<std::string> partes;
@@ -508,15 +548,18 @@ void Corte::Entrada(const Tramo &t) {
 
 // The lines new pieces go beside: the headers of Creacion, Eventos and
 // Teclado, the closing braces of Creacion, Eventos and Redibujado.
-void Corte::Anclas() {
+// Every command places new lines beside them: without one, nothing opens.
+bool Corte::Anclas() {
   const Rutina &creacion = *De("Creacion"), &eventos = *De("Eventos");
-  Poner(creacion.cabeza, creacion.abre, Papel::Ancla, kCreacion);
-  Poner(creacion.cierra, creacion.cierra, Papel::Ancla, kFinCreacion);
-  Poner(eventos.cabeza, eventos.abre, Papel::Ancla, kEventos);
-  Poner(eventos.cierra, eventos.cierra, Papel::Ancla, kFinEventos);
-  Poner(De("Redibujado")->cierra, De("Redibujado")->cierra, Papel::Ancla, kFinRedibujado);
+  const size_t fin = De("Redibujado")->cierra;
   if (const Rutina *teclado = De("Teclado"))
     Poner(teclado->cabeza, teclado->abre, Papel::Ancla, kTeclado);
+  return (Poner(creacion.cabeza, creacion.abre, Papel::Ancla, kCreacion) &&
+          Poner(creacion.cierra, creacion.cierra, Papel::Ancla, kFinCreacion) &&
+          Poner(eventos.cabeza, eventos.abre, Papel::Ancla, kEventos) &&
+          Poner(eventos.cierra, eventos.cierra, Papel::Ancla, kFinEventos) &&
+          Poner(fin, fin, Papel::Ancla, kFinRedibujado)) ||
+         Fallo(archivo + ": no se pudo leer sin perder bytes");
 }
 
 // `CLASS *NAME = nullptr;` (or NULL, or 0) at file scope, for a widget of that class.
@@ -528,8 +571,7 @@ void Corte::Punteros() {
         !(c.Es(k + 4, "nullptr") || c.Es(k + 4, "NULL") || c.Es(k + 4, "0")))
       continue;
     const auto w = clases.find(n[1]);
-    if (w != clases.end() && ClaseDe(n[0]) == w->second && Primero('P', n[1]))
-      Poner(k, k + 5, Papel::Puntero, n[1]);
+    if (w != clases.end() && ClaseDe(n[0]) == w->second) Tomar('P', k, k + 5, Papel::Puntero, n[1]);
   }
 }
 
@@ -537,7 +579,8 @@ void Corte::Punteros() {
 void Corte::Manejadores() {
   for (const auto &[nombre, r] : rutinas) {
     const auto m = manejadores.find(nombre);
-    if (m != manejadores.end() && r.vacia) Poner(r.cabeza, r.cierra, Papel::Manejador, m->second);
+    if (m != manejadores.end() && r.vacia)
+      Tomar('M', r.cabeza, r.cierra, Papel::Manejador, m->second);
   }
 }
 
@@ -545,62 +588,61 @@ void Corte::Manejadores() {
 // one with an `else` stays the user's.
 void Corte::Prueba(const Tramo &t) {
   std::vector<std::string> n;
-  if (!Dentro(t.a, "Eventos") || c.hondo[t.a] != 1 || c.bajoIf[t.a] ||
-      !Forma(c, t.a, {"if", "(", "@", "->", "get", "("}, &n) || !clases.count(n[0]))
+  if (c.hondo[t.a] != 1 || c.bajoIf[t.a] ||
+      !Forma(c, t.a, {"if", "(", "@", "->", "get", "("}, &n) || !Dentro(t.a, "Eventos") ||
+      !clases.count(n[0]))
     return;
   const size_t cond = c.pareja[t.a + 1];
   if (cond == kNada) return;
   size_t fin = t.b;
   if (c.Es(cond + 1, "{")) fin = c.pareja[cond + 1];
   if (fin == kNada || !(c.Es(fin, ";") || c.Es(fin, "}")) || c.Es(fin + 1, "else")) return;
-  if (Primero('E', n[0])) Poner(t.a, fin, Papel::Prueba, n[0]);
+  Tomar('E', t.a, fin, Papel::Prueba, n[0]);
 }
 
 // `NAME->Dibujar(...);` in Redibujado.
 void Corte::Dibujo(const Tramo &t) {
   std::vector<std::string> n;
-  if (!Dentro(t.a, "Redibujado") || c.hondo[t.a] != 1 || c.bajoIf[t.a] ||
-      !Forma(c, t.a, {"@", "->", "Dibujar", "("}, &n) || !clases.count(n[0]) ||
-      c.pareja[t.a + 3] + 1 != t.b || !c.Es(t.b, ";"))
+  if (c.hondo[t.a] != 1 || c.bajoIf[t.a] || !Forma(c, t.a, {"@", "->", "Dibujar", "("}, &n) ||
+      !Dentro(t.a, "Redibujado") || !clases.count(n[0]) || c.pareja[t.a + 3] + 1 != t.b ||
+      !c.Es(t.b, ";"))
     return;
-  if (Primero('D', n[0])) Poner(t.a, t.b, Papel::Dibujo, n[0]);
+  Tomar('D', t.a, t.b, Papel::Dibujo, n[0]);
 }
 
 // `if (EscribirCampo(NAME, keysym)) return;` in Teclado, for a text field.
 void Corte::Tecla(const Tramo &t) {
   std::vector<std::string> n;
-  if (!Dentro(t.a, "Teclado") || c.hondo[t.a] != 1 || c.bajoIf[t.a] || t.b != t.a + 10 ||
+  if (c.hondo[t.a] != 1 || c.bajoIf[t.a] || t.b != t.a + 10 ||
       !Forma(c, t.a, {"if", "(", "EscribirCampo", "(", "@", ",", "keysym", ")", ")", "return", ";"},
              &n) ||
-      !clases.count(n[0]) || clases[n[0]] != 3)
+      !Dentro(t.a, "Teclado") || !clases.count(n[0]) || clases[n[0]] != 3)
     return;
-  if (Primero('K', n[0])) Poner(t.a, t.b, Papel::Tecla, n[0]);
+  Tomar('K', t.a, t.b, Papel::Tecla, n[0]);
 }
 
 // The window's own calls: `Abrir(W, H, {R, G, B}, ...)` and its title
 // outside the three routines, the colour Repaint fills with.
 void Corte::Ventana(const Tramo &t) {
   for (size_t k = t.a; k < t.b; ++k) {
-    if (c.hondo[k] == 0 || c.bajoIf[k] || !c.Es(k + 1, "(") ||
+    if (c.Uno(k + 1) != '(' || c.hondo[k] == 0 || c.bajoIf[k] || !c.EsNombre(k) ||
         (k > 0 && (c.Es(k - 1, ".") || c.Es(k - 1, "->") || c.Es(k - 1, "::"))))
       continue;
     std::string titulo;
-    const bool fuera = !Dentro(k, "Creacion");
-    const bool rutinas = fuera && !Dentro(k, "Eventos") && !Dentro(k, "Redibujado");
-    if (c.Es(k, "Abrir") && rutinas && EsVentana(TextoDe(t.a, t.b)) && Primero('V', ""))
-      Poner(t.a, t.b, Papel::Ventana, "ventana");
-    if (c.Es(k, "SDL_WM_SetCaption") && fuera && LeerTitulo(TextoDe(t.a, t.b), titulo) &&
-        Primero('T', ""))
-      Poner(t.a, t.b, Papel::Titulo, "ventana");
-    if (c.Es(k, "SDL_MapRGB") && Dentro(k, "Repaint") && EsFondo(TextoDe(t.a, t.b)) &&
-        Primero('F', ""))
-      Poner(t.a, t.b, Papel::Fondo, "ventana");
+    if (c.Es(k, "Abrir") && !Dentro(k, "Creacion") && !Dentro(k, "Eventos") &&
+        !Dentro(k, "Redibujado") && EsVentana(TextoDe(t.a, t.b)))
+      Tomar('V', t.a, t.b, Papel::Ventana, "ventana");
+    if (c.Es(k, "SDL_WM_SetCaption") && !Dentro(k, "Creacion") &&
+        LeerTitulo(TextoDe(t.a, t.b), titulo))
+      Tomar('T', t.a, t.b, Papel::Titulo, "ventana");
+    if (c.Es(k, "SDL_MapRGB") && Dentro(k, "Repaint") && EsFondo(TextoDe(t.a, t.b)))
+      Tomar('F', t.a, t.b, Papel::Fondo, "ventana");
   }
 }
 
 // Every other piece the designer owns, in file order.
-void Corte::Resto() {
-  Anclas();
+bool Corte::Resto() {
+  if (!Anclas()) return false;
   Manejadores();
   Punteros();
   for (const Tramo &t : Tramos(c, 0, c.Cuantos())) {
@@ -609,6 +651,7 @@ void Corte::Resto() {
     Tecla(t);
     Ventana(t);
   }
+  return true;
 }
 
 // The pieces in file order; the user's bytes between them are Texto.
@@ -633,17 +676,13 @@ void Corte::Armar(Fuente &f) const {
 bool Cortar(const std::string &s, const std::string &archivo, Fuente &f, std::string &error) {
   f = Fuente{};
   const Codigo codigo = Leer(s);
-  for (const Token &t : codigo.tokens) {
-    if (t.tipo != Tipo::Salto) continue;
-    f.fin = s.substr(t.desde, t.hasta - t.desde);
-    break;
-  }
+  if (const size_t fin = s.find_first_of("\r\n"); fin != std::string::npos)
+    f.fin = s.compare(fin, 2, "\r\n") == 0 ? "\r\n" : s.substr(fin, 1);
   Corte corte{codigo, archivo, {}, {}, {}, {}, {}, {}};
-  if (!corte.Rutinas() || !corte.Creacion()) {
+  if (!corte.Rutinas() || !corte.Creacion() || !corte.Resto()) {
     error = corte.error;
     return false;
   }
-  corte.Resto();
   corte.Armar(f);
   if (f.Unir() != s) {
     error = archivo + ": no se pudo leer sin perder bytes";

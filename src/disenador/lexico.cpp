@@ -7,9 +7,11 @@
 
 namespace {
 
+bool Digito(char c) { return c >= '0' && c <= '9'; }
+// ASCII letters, digits, `_`, `$` and any byte of a UTF-8 character.
 bool DeNombre(char c) {
   const unsigned char u = static_cast<unsigned char>(c);
-  return std::isalnum(u) || c == '_' || c == '$' || u >= 0x80;
+  return ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || Digito(c) || c == '_' || c == '$' || u >= 0x80;
 }
 
 // The operators of more than one character, the longest first.
@@ -22,10 +24,14 @@ struct Lector {
   size_t i = 0;
   int linea = 1;
   bool inicio = true;  // nothing but spacing and comments yet on this line
-  std::vector<Token> tokens;
+  const std::function<void(const Token &)> &ver;
 
   bool Hay(size_t k, char c) const { return k < s.size() && s[k] == c; }
-  bool Hay(size_t k, const char *p) const { return s.compare(k, std::strlen(p), p) == 0; }
+  bool Hay(size_t k, const char *p) const {
+    for (; *p != '\0'; ++p, ++k)
+      if (k >= s.size() || s[k] != *p) return false;
+    return true;
+  }
 
   // The length of the line end at k: 2 for CRLF, 1 for LF or a lone CR, else 0.
   size_t Fin(size_t k) const {
@@ -35,10 +41,16 @@ struct Lector {
   // A backslash joining the next line to this one, at k: its length with the line end.
   size_t Empalme(size_t k) const { return Hay(k, '\\') && Fin(k + 1) ? 1 + Fin(k + 1) : 0; }
 
+  // Names, numbers, punctuation and spacing hold no line end; a line end is one.
   void Poner(Tipo tipo, size_t hasta, bool abierto = false) {
-    tokens.push_back(Token{tipo, i, hasta, linea, abierto});
-    for (size_t k = i; k < hasta; ++k)
-      if (s[k] == '\n' || (s[k] == '\r' && !Hay(k + 1, '\n'))) ++linea;
+    ver(Token{i, hasta, linea, tipo, abierto});
+    if (tipo == Tipo::Salto) {
+      ++linea;
+    } else if (tipo == Tipo::Comentario || tipo == Tipo::Literal || tipo == Tipo::Directiva ||
+               tipo == Tipo::Empalme) {
+      for (size_t k = i; k < hasta; ++k)
+        if (s[k] == '\n' || (s[k] == '\r' && !Hay(k + 1, '\n'))) ++linea;
+    }
     i = hasta;
   }
 
@@ -113,6 +125,7 @@ struct Lector {
   void Nombre() {
     size_t k = i;
     while (k < s.size() && DeNombre(s[k])) ++k;
+    if (!Hay(k, '"') && !Hay(k, '\'')) return Poner(Tipo::Identificador, k);
     const std::string n = s.substr(i, k - i);
     bool abierto = false;
     if (Hay(k, '"') && (n == "R" || n == "u8R" || n == "uR" || n == "UR" || n == "LR")) {
@@ -146,55 +159,79 @@ struct Lector {
 
   void Signo() {
     for (const char *p : kSignos)
-      if (Hay(i, p)) return Poner(Tipo::Signo, i + std::strlen(p));
+      if (p[0] == s[i] && Hay(i, p)) return Poner(Tipo::Signo, i + std::strlen(p));
     Poner(Tipo::Signo, i + 1);
   }
 
+  bool EsEspacio(char c) const { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+  // One token from i on, chosen by its first byte.
   void Siguiente() {
     const char c = s[i];
     const bool alInicio = inicio;
     inicio = false;
     bool abierto = false;
-    if (const size_t n = Fin(i)) {
-      Poner(Tipo::Salto, i + n);
-      inicio = true;
-    } else if (const size_t e = Empalme(i)) {
-      Poner(Tipo::Empalme, i + e);
-      inicio = alInicio;
-    } else if (c == ' ' || c == '\t' || c == '\v' || c == '\f') {
-      size_t k = i;
-      while (k < s.size() && (s[k] == ' ' || s[k] == '\t' || s[k] == '\v' || s[k] == '\f')) ++k;
-      Poner(Tipo::Espacio, k);
-      inicio = alInicio;
-    } else if (Hay(i, "//")) {
-      Poner(Tipo::Comentario, FinDeLinea(i));
-    } else if (Hay(i, "/*")) {
-      const size_t fin = FinDeBloque(i);
-      Poner(Tipo::Comentario, fin == std::string::npos ? s.size() : fin, fin == std::string::npos);
-      inicio = alInicio;
-    } else if (c == '#' && alInicio) {
-      Directiva();
-    } else if (c == '"' || c == '\'') {
-      const size_t fin = FinCitado(i, abierto);
-      Poner(Tipo::Literal, fin, abierto);
-    } else if (std::isdigit(static_cast<unsigned char>(c)) ||
-               (c == '.' && i + 1 < s.size() &&
-                std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
-      Numero();
-    } else if (DeNombre(c)) {
-      Nombre();
-    } else {
-      Signo();
+    switch (c) {
+      case '\n':
+      case '\r':
+        Poner(Tipo::Salto, i + Fin(i));
+        inicio = true;
+        return;
+      case ' ':
+      case '\t':
+      case '\v':
+      case '\f': {
+        size_t k = i + 1;
+        while (k < s.size() && EsEspacio(s[k])) ++k;
+        Poner(Tipo::Espacio, k);
+        inicio = alInicio;
+        return;
+      }
+      case '\\':
+        if (const size_t e = Empalme(i)) {
+          Poner(Tipo::Empalme, i + e);
+          inicio = alInicio;
+          return;
+        }
+        return Signo();
+      case '/':
+        if (Hay(i + 1, '/')) return Poner(Tipo::Comentario, FinDeLinea(i));
+        if (Hay(i + 1, '*')) {
+          const size_t fin = FinDeBloque(i);
+          Poner(Tipo::Comentario, fin == std::string::npos ? s.size() : fin,
+                fin == std::string::npos);
+          inicio = alInicio;
+          return;
+        }
+        return Signo();
+      case '#':
+        return alInicio ? Directiva() : Signo();
+      case '"':
+      case '\'': {
+        const size_t fin = FinCitado(i, abierto);
+        return Poner(Tipo::Literal, fin, abierto);
+      }
+      case '.':
+        return i + 1 < s.size() && Digito(s[i + 1]) ? Numero() : Signo();
+      default:
+        if (Digito(c)) return Numero();
+        return DeNombre(c) ? Nombre() : Signo();
     }
   }
 };
 
 }  // namespace
 
-std::vector<Token> Tokens(const std::string &s) {
-  Lector l{s, 0, 1, true, {}};
+void Recorrer(const std::string &s, const std::function<void(const Token &)> &ver) {
+  Lector l{s, 0, 1, true, ver};
   while (l.i < s.size()) l.Siguiente();
-  return std::move(l.tokens);
+}
+
+std::vector<Token> Tokens(const std::string &s) {
+  std::vector<Token> tokens;
+  tokens.reserve(s.size() / 3);
+  Recorrer(s, [&](const Token &t) { tokens.push_back(t); });
+  return tokens;
 }
 
 bool EsCodigo(const Token &t) {

@@ -8,10 +8,11 @@
 #define LEXICO_H
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
-enum class Tipo {
+enum class Tipo : unsigned char {
   Espacio,        // spaces and tabs
   Salto,          // one line end: LF, CRLF or a lone CR
   Empalme,        // a backslash and the line end it joins away
@@ -24,14 +25,16 @@ enum class Tipo {
 };
 
 struct Token {
-  Tipo tipo;
   size_t desde, hasta;  // its bytes in the source
   int linea;            // the line it starts on, from 1
-  bool abierto;         // a comment or literal the source leaves open
+  Tipo tipo;
+  bool abierto;  // a comment or literal the source leaves open
 };
 
 // The source's tokens, in order; joined they are the source.
 std::vector<Token> Tokens(const std::string &s);
+// The same tokens one by one, for a reader that keeps only some of them.
+void Recorrer(const std::string &s, const std::function<void(const Token &)> &ver);
 
 // Whether a token is code: not spacing, a line end, a comment or a directive.
 bool EsCodigo(const Token &t);

@@ -676,5 +676,36 @@ def read_only(ctx):
         designer.wait_exit()
 
 
+# HAND with a push button the designer shows but cannot edit: made under a
+# condition of the preprocessor, at (20, 20) on the canvas.
+LOCKED = HAND.replace(b"}\r\n\r\nvoid FunBoton1", b"#ifdef GRANDE\r\n  Bboton3 = new Boton(20, 20, 80, 30, "
+                      b"\"si\");\r\n#endif\r\n}\r\n\r\nvoid FunBoton1", 1)
+
+
+@case("a locked statement: --check names it and exits 0; drawn with an orange outline, it says why and stays")
+def locked(ctx):
+    with Session(ctx) as s:
+        path = os.path.join(s.dir, "mano.cpp")
+        write(path, LOCKED)
+        reason = ("mano.cpp:18: bajo una condición del preprocesador (#if): "
+                  "Bboton3 = new Boton(20, 20, 80, 30, \"si\");")
+        code, out, err = run(ctx, "--check", "mano.cpp", cwd=s.dir)
+        check((code, out, err) == (0, "", reason + "\n"), "--check: %d %r %r" % (code, out, err))
+        designer = start(s, "mano.cpp")
+        # The outline's dashes start at its top left corner, a pixel outside.
+        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*on_canvas(19, 19)) == (255, 128, 0), 5,
+                   "the locked button's orange outline")
+        click(designer, *on_canvas(40, 30))
+        said(designer, "bloqueado: " + reason.split(": ", 1)[1], "selecting the locked button")
+        drag(designer, on_canvas(40, 30), on_canvas(140, 130))
+        designer.key("Delete")
+        said(designer, "no se aplica: sentencia bloqueada, " + reason.split(": ", 1)[1], "Delete on it")
+        designer.key("ctrl+s")
+        said(designer, "mano.cpp: guardado", "Ctrl+S")
+        check(read(path) == LOCKED, "the locked statement was written")
+        designer.key("Escape")
+        designer.wait_exit()
+
+
 if __name__ == "__main__":
     sys.exit(main(__doc__))
