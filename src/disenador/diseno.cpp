@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "lexico.h"
 #include "xgrafi.h"
 
 namespace {
@@ -41,13 +42,24 @@ std::string Sangria(const Trozo *t) {
 
 bool EsSpin(int clase) { return clase >= 5; }
 
+// The text as the compiler reads it: every comment, directive and
+// backslash-newline a space.
+std::string SinComentarios(const std::string &s) {
+  std::string r;
+  for (const Token &t : Tokens(s))
+    r += EsCodigo(t) || t.tipo == Tipo::Espacio || t.tipo == Tipo::Salto
+             ? s.substr(t.desde, t.hasta - t.desde)
+             : " ";
+  return r;
+}
+
 // A locked statement as the canvas draws it: its `CLASS(...)` call read as
 // an editable one's is; none when its values cannot be read, as a
 // computed argument's cannot.
 std::optional<Widget> Bloqueado(const Fuente &f, const Trozo &t) {
   const Bloqueo *b = f.Bloqueado(t.id);
   if (b == nullptr) return std::nullopt;
-  const std::string desde = t.texto.substr(b->clase);
+  const std::string desde = SinComentarios(t.texto.substr(b->clase));
   size_t n = 0;
   while (n < desde.size() && Letra(desde[n])) ++n;
   std::optional<Llamada> l = PartirEn(desde, desde.substr(0, n));

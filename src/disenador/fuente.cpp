@@ -132,9 +132,9 @@ struct Rutina {
   bool bajoIf;  // under a preprocessor conditional
 };
 
-// The routine whose body the `{` at k opens, when it opens one.
+// The routine whose body the `{` at k, at file scope, opens, when it opens one.
 std::optional<Rutina> RutinaEn(const Codigo &c, size_t k) {
-  if (c.hondo[k] != 0 || k < 3 || !c.Es(k - 1, ")") || c.pareja[k - 1] == kNada) return {};
+  if (k < 3 || !c.Es(k - 1, ")") || c.pareja[k - 1] == kNada) return {};
   const size_t abre = c.pareja[k - 1];
   if (abre < 2 || !c.EsNombre(abre - 1)) return {};
   size_t cabeza = abre - 1;
@@ -613,7 +613,7 @@ void Corte::Dibujo(const Tramo &t) {
 // `if (EscribirCampo(NAME, keysym)) return;` in Teclado, for a text field.
 void Corte::Tecla(const Tramo &t) {
   std::vector<std::string> n;
-  if (c.hondo[t.a] != 1 || c.bajoIf[t.a] || t.b != t.a + 10 ||
+  if (c.hondo[t.a] != 1 || c.bajoIf[t.a] ||
       !Forma(c, t.a, {"if", "(", "EscribirCampo", "(", "@", ",", "keysym", ")", ")", "return", ";"},
              &n) ||
       !Dentro(t.a, "Teclado") || !clases.count(n[0]) || clases[n[0]] != 3)

@@ -200,6 +200,29 @@ const std::vector<Caso> kCasos = {
      kDos,
      {},
      {}},
+    // Another object's Abrir, or one in Creacion, is not the window's.
+    {"AbrirDeOtroObjeto",
+     Ventana({"", "", "", "  otra.Abrir(640, 400, {1, 2, 3}, nullptr);\n"}),
+     "",
+     kDos,
+     {},
+     {}},
+    {"AbrirEnCreacion",
+     Ventana({"  Abrir(640, 400, {1, 2, 3}, nullptr);\n", "", "", ""}),
+     "",
+     kDos,
+     {},
+     {}},
+    // A method of a class is no routine of the window.
+    {"CreacionDeUnaClase",
+     Cambiado(
+         Ventana({}), "void Creacion() {",
+         "struct Otra {\n  void Creacion() {\n    Viejo1 = new Boton(0, 0, \"x\");\n  }\n};\nvoid "
+         "Creacion() {"),
+     "",
+     kDos,
+     {},
+     {}},
     {"PunterosANullY0",
      Cambiado(Cambiado(Ventana({}), "Boton *Bboton1 = nullptr;", "Boton *Bboton1 = NULL;"),
               "TextoS *TextoS2 = nullptr;", "TextoS *TextoS2 = 0;"),
@@ -238,11 +261,35 @@ const std::vector<Caso> kCasos = {
       kAqui +
           "11: bajo una condición del preprocesador (#if): Bboton3 = new Boton(5, 50, \"no\");"},
      {"Bboton3", "Bboton3"}},
+    {"ComentarioDentro",
+     Ventana({"  Bboton3 = new Boton(5, /* y */ 100, \"si\");\n", "", "", ""}),
+     "",
+     kDos,
+     {kAqui + "8: comentario, directiva o línea continuada dentro de la sentencia: Bboton3 = new "
+              "Boton(5, /* y */ 100, \"si\");"},
+     {"Bboton3"}},
     // Refused, each with its line.
     {"TextoConUnNulo",
      Ventana({"  TextoS3 = new TextoS(5, 100, (char*)\"Una\\0ventana\");\n", "", "", ""}),
      kAqui + "8: texto con un escape que no es un carácter Latin-1: TextoS3 = new TextoS(5, 100, "
              "(char*)\"Una\\0ventana\");",
+     {},
+     {},
+     {}},
+    // Under a condition too, the compiler would refuse it.
+    {"SinPuntoYComaBajoIf",
+     Ventana({"#ifdef GRANDE\n  Bboton3 = new Boton(5, 100, \"si\") x\n#endif\n", "", "", ""}),
+     kAqui + "9: no se entiende la línea: Bboton3 = new Boton(5, 100, \"si\") x",
+     {},
+     {},
+     {}},
+    // The line number and the quote's line break, with lone CRs.
+    {"SoloCrConSaltoEnLaCita",
+     SoloCr(
+         Ventana({"  TextoS3 = new TextoS(5, 100,\n    (char*)\"" + std::string(20, 'a') + "\");\n",
+                  "", "", ""})),
+     kAqui + "8: texto de más de 19 caracteres: TextoS3 = new TextoS(5, 100,\\n    (char*)\"" +
+         std::string(20, 'a') + "\");",
      {},
      {},
      {}},
@@ -331,6 +378,62 @@ TEST(Punteros, NullY0SonDelWidget) {
     for (const Widget &w : Widgets(f))
       if (w.Nombre() == "Bboton1") h.Hacer(f, Borrar(f, w));
     EXPECT_EQ(f.Unir().find("Boton *Bboton1"), std::string::npos) << valor;
+  }
+}
+
+// The pieces the designer owns, as bytes: whole lines with their own end
+// where nothing else shares them, the tokens alone where something does,
+// and none where owning them would break the user's code.
+TEST(Piezas, SonLineasEnterasOSoloSusTokens) {
+  struct Caso {
+    const char *caso;
+    std::string fuente;
+    Papel papel;
+    std::string widget, texto;  // "" when it is not the designer's
+  };
+  const std::string lf = Ventana({});
+  const std::string crlf = Cambiado(Cambiado(lf, "\"hola\");\n", "\"hola\");\r\n"),
+                                    "\n}\n\nvoid Fun", "\n}\r\n\nvoid Fun");
+  const Caso casos[] = {
+      {"Lf", lf, Papel::Sentencia, "TextoS2", "  TextoS2 = new TextoS(10, 60, (char*)\"hola\");\n"},
+      {"Crlf", crlf, Papel::Sentencia, "TextoS2",
+       "  TextoS2 = new TextoS(10, 60, (char*)\"hola\");\r\n"},
+      {"SoloCr", SoloCr(lf), Papel::Sentencia, "TextoS2",
+       "  TextoS2 = new TextoS(10, 60, (char*)\"hola\");\r"},
+      {"ComentarioDetras", Cambiado(lf, "\"hola\");", "\"hola\");  // saludo"), Papel::Sentencia,
+       "TextoS2", "  TextoS2 = new TextoS(10, 60, (char*)\"hola\");  // saludo\n"},
+      // A backslash joins the line to the one before: no line of its own.
+      {"TrasUnEmpalme", Cambiado(lf, "  TextoS2 = new", "  Contar(); \\\n  TextoS2 = new"),
+       Papel::Sentencia, "TextoS2", "TextoS2 = new TextoS(10, 60, (char*)\"hola\");"},
+      // A comment that goes on to the next line is the user's.
+      {"ComentarioDeDosLineas", Cambiado(lf, "\"hola\");", "\"hola\"); /* uno\n dos */"),
+       Papel::Sentencia, "TextoS2", "TextoS2 = new TextoS(10, 60, (char*)\"hola\");"},
+      {"LlavesEnVariasLineas",
+       Cambiado(lf, "if (Bboton1->get(mouse_x, mouse_y)) FunBoton1();",
+                "if (Bboton1->get(mouse_x, mouse_y)) {\n    FunBoton1();\n  }"),
+       Papel::Prueba, "Bboton1",
+       "  if (Bboton1->get(mouse_x, mouse_y)) {\n    FunBoton1();\n  }\n"},
+      // Taking the test would leave its else behind.
+      {"ConElse",
+       Cambiado(lf, "FunBoton1();\n  if (TextoS2", "FunBoton1();\n  else Contar();\n  if (TextoS2"),
+       Papel::Prueba, "Bboton1", ""},
+      // Taking the pointer would leave its `static` behind.
+      {"PunteroEstatico", Cambiado(lf, "Boton *Bboton1", "static Boton *Bboton1"), Papel::Puntero,
+       "Bboton1", ""},
+      // A text field's typing line is Teclado's, nowhere else.
+      {"TeclaFueraDeTeclado",
+       Cambiado(
+           Ventana({"  TextoE3 = new TextoE(10, 100, (char*)\"campo\");\n",
+                    "void Otra() {\n  if (EscribirCampo(TextoE3, keysym)) return;\n}\n", "", ""}),
+           "void Eventos() {", "void Teclado(const SDL_keysym &keysym) {\n}\n\nvoid Eventos() {"),
+       Papel::Tecla, "TextoE3", ""},
+  };
+  for (const Caso &c : casos) {
+    Fuente f;
+    std::string error;
+    ASSERT_TRUE(Cortar(c.fuente, "ventana.cpp", f, error)) << c.caso << ": " << error;
+    const Trozo *t = f.Buscar(c.papel, c.widget);
+    EXPECT_EQ(t ? t->texto : "", c.texto) << c.caso;
   }
 }
 
