@@ -1,6 +1,7 @@
 // Cutting a window source into pieces, and joining them again.
 #include "fuente.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <initializer_list>
@@ -29,8 +30,8 @@ std::string Recortar(const std::string &s) {
   return s.substr(a, b - a);
 }
 
-// The file read as code: its tokens, and for each code token (comments,
-// spacing and directives left out) its brace depth, whether a preprocessor
+// The file read as code: its code tokens (comments, spacing, line ends and
+// directives left out), each with its brace depth, whether a preprocessor
 // conditional holds it, and the bracket that pairs with it. Positions
 // below are indices of code tokens.
 struct Codigo {
@@ -39,6 +40,9 @@ struct Codigo {
   std::vector<int> hondo;      // braces open before it; a `}` not counting itself
   std::vector<bool> bajoIf;    // inside #if, #ifdef or #ifndef, any branch
   std::vector<size_t> pareja;  // the matching ( ) or { }, or kNada
+  // A comment or literal left open to the source's end, outside conditionals:
+  // it swallows the rest of the file.
+  std::optional<Token> abierto;
 
   size_t Cuantos() const { return en.size(); }
   const Token &T(size_t k) const { return en[k]; }
@@ -47,7 +51,7 @@ struct Codigo {
     const Token &t = T(k);
     size_t i = 0;
     for (; t.desde + i < t.hasta; ++i)
-      if (p[i] != s[t.desde + i]) return false;  // also at p's end
+      if (p[i] == '\0' || p[i] != s[t.desde + i]) return false;
     return p[i] == '\0';
   }
   // The character of a one-character token, or '\0'.
@@ -77,21 +81,22 @@ void Emparejar(Codigo &c, std::vector<size_t> &abiertos, size_t k) {
   }
 }
 
-Codigo Leer(const std::string &s) {
-  Codigo c{s, {}, {}, {}, {}};
-  // About as many code tokens as a C++ source holds.
-  c.en.reserve(s.size() / 6);
-  c.hondo.reserve(s.size() / 6);
-  c.bajoIf.reserve(s.size() / 6);
-  c.pareja.reserve(s.size() / 6);
+// What reading the file's tokens in order keeps track of.
+struct Anotador {
+  Codigo &c;
   int condiciones = 0, hondo = 0;
-  std::vector<size_t> abiertos;
-  Recorrer(s, [&](const Token &t) {
+  std::vector<size_t> abiertos;  // the brackets not closed yet
+
+  // One token into the code: a directive opens or closes a conditional, a
+  // code token is kept with its depth and its bracket's pair.
+  void Anotar(const Token &t) {
+    const std::string &s = c.s;
     if (t.tipo == Tipo::Directiva) {
       const std::string d = NombreDirectiva(s, t);
       if (d == "if" || d == "ifdef" || d == "ifndef") ++condiciones;
       if (d == "endif" && condiciones > 0) --condiciones;
     }
+    if (t.abierto && t.hasta == s.size() && condiciones == 0 && !c.abierto) c.abierto = t;
     if (!EsCodigo(t)) return;
     const size_t k = c.en.size();
     c.en.push_back(t);
@@ -102,6 +107,21 @@ Codigo Leer(const std::string &s) {
     c.hondo.push_back(hondo);
     if (uno == '{') ++hondo;
     if (uno == '(' || uno == ')' || uno == '{' || uno == '}') Emparejar(c, abiertos, k);
+  }
+};
+
+Codigo Leer(const std::string &s) {
+  Codigo c{s, {}, {}, {}, {}, {}};
+  // About as many code tokens as a C++ source holds, up to a size that
+  // even a 32-bit build holds: a larger source grows them as it goes.
+  const size_t cuantos = std::min<size_t>(s.size() / 6, size_t{1} << 20);
+  c.en.reserve(cuantos);
+  c.hondo.reserve(cuantos);
+  c.bajoIf.reserve(cuantos);
+  c.pareja.reserve(cuantos);
+  Anotador anotador{c, 0, 0, {}};
+  Recorrer(s, [&](const Token *tanda, size_t n) {
+    for (const Token *t = tanda; t < tanda + n; ++t) anotador.Anotar(*t);
   });
   return c;
 }
@@ -427,8 +447,13 @@ struct Corte {
 };
 
 // Where each routine of the file begins and ends; the window's three must
-// be there, outside any preprocessor conditional.
+// be there, outside any preprocessor conditional, and no comment or text
+// may run to the file's end.
 bool Corte::Rutinas() {
+  if (const std::optional<Token> &t = c.abierto)
+    return Fallo(archivo + ":" + std::to_string(t->linea) + ": " +
+                 (t->tipo == Tipo::Comentario ? "comentario sin cerrar (/*)" : "texto sin cerrar") +
+                 " hasta el final del archivo");
   std::optional<size_t> creacionBajoIf;
   for (size_t k = 0; k < c.Cuantos(); ++k) {
     if (c.Uno(k) != '{' || c.hondo[k] != 0) continue;

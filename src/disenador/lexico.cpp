@@ -2,8 +2,10 @@
 // with every byte kept.
 #include "lexico.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -24,7 +26,14 @@ struct Lector {
   size_t i = 0;
   int linea = 1;
   bool inicio = true;  // nothing but spacing and comments yet on this line
-  const std::function<void(const Token &)> &ver;
+  const std::function<void(const Token *, size_t)> &ver;
+  Token tanda[256];  // the run not yet handed to ver
+  size_t enTanda = 0;
+
+  void Dar() {
+    ver(tanda, enTanda);
+    enTanda = 0;
+  }
 
   bool Hay(size_t k, char c) const { return k < s.size() && s[k] == c; }
   bool Hay(size_t k, const char *p) const {
@@ -43,7 +52,8 @@ struct Lector {
 
   // Names, numbers, punctuation and spacing hold no line end; a line end is one.
   void Poner(Tipo tipo, size_t hasta, bool abierto = false) {
-    ver(Token{i, hasta, linea, tipo, abierto});
+    tanda[enTanda++] = Token{i, hasta, linea, tipo, abierto};
+    if (enTanda == std::size(tanda)) Dar();
     if (tipo == Tipo::Salto) {
       ++linea;
     } else if (tipo == Tipo::Comentario || tipo == Tipo::Literal || tipo == Tipo::Directiva ||
@@ -222,15 +232,16 @@ struct Lector {
 
 }  // namespace
 
-void Recorrer(const std::string &s, const std::function<void(const Token &)> &ver) {
-  Lector l{s, 0, 1, true, ver};
+void Recorrer(const std::string &s, const std::function<void(const Token *, size_t)> &ver) {
+  Lector l{s, 0, 1, true, ver, {}, 0};
   while (l.i < s.size()) l.Siguiente();
+  if (l.enTanda > 0) l.Dar();
 }
 
 std::vector<Token> Tokens(const std::string &s) {
   std::vector<Token> tokens;
-  tokens.reserve(s.size() / 3);
-  Recorrer(s, [&](const Token &t) { tokens.push_back(t); });
+  tokens.reserve(std::min<size_t>(s.size() / 3, size_t{1} << 20));
+  Recorrer(s, [&](const Token *t, size_t n) { tokens.insert(tokens.end(), t, t + n); });
   return tokens;
 }
 

@@ -33,8 +33,9 @@ struct Token {
 
 // The source's tokens, in order; joined they are the source.
 std::vector<Token> Tokens(const std::string &s);
-// The same tokens one by one, for a reader that keeps only some of them.
-void Recorrer(const std::string &s, const std::function<void(const Token &)> &ver);
+// The same tokens in runs of a few hundred, in order, for a reader that
+// keeps only some of them: no list of them all is made.
+void Recorrer(const std::string &s, const std::function<void(const Token *, size_t)> &ver);
 
 // Whether a token is code: not spacing, a line end, a comment or a directive.
 bool EsCodigo(const Token &t);
