@@ -168,3 +168,18 @@ TEST(FinesCr, ElManejadorBorradoQuedaComentadoEntero) {
             std::string::npos)
       << f.Unir();
 }
+
+// A locked list spin box's entries are the user's, as its statement is:
+// setting them writes nothing, not even new Append lines after it.
+TEST(Bloqueadas, SusEntradasNoSeEscriben) {
+  std::string s = FuenteVacia();
+  s.insert(s.find("void Creacion() {\n") + 18,
+           "#ifdef PRUEBA\n  SpinBoxS1 = new SpinBoxS(10,10,70,24);\n#endif\n");
+  Fuente f = Abierta(s);
+  const std::vector<Widget> ws = Widgets(f);
+  ASSERT_EQ(ws.size(), 1u);
+  ASSERT_NE(f.Bloqueado(ws[0].id), nullptr);
+  Historia h;
+  h.Hacer(f, PonerEntradas(f, ws[0], {"uno"}));
+  EXPECT_EQ(f.Unir(), s);
+}
