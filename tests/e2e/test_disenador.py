@@ -977,11 +977,15 @@ def no_sound(ctx):
 
 
 def button_picture(designer):
-    """The pixels of HAND's EXIT button on the canvas, once it is drawn."""
+    """The pixels of HAND's EXIT button on the canvas, once it is drawn: a
+    window not painted yet shows one colour there, a button several."""
     corner = on_canvas(360, 196)
-    wait_until(lambda: designer.screenshot(size=SIZE).pixel(*corner) != (21, 170, 48), 5, "the button drawn")
-    shot = designer.screenshot(size=SIZE)
-    return [shot.pixel(corner[0] + x, corner[1] + y) for y in range(24) for x in range(100)]
+
+    def picture():
+        shot = designer.screenshot(size=SIZE)
+        pixels = [shot.pixel(corner[0] + x, corner[1] + y) for y in range(24) for x in range(100)]
+        return pixels if pixels[0] != (21, 170, 48) and len(set(pixels)) > 1 else None
+    return wait_until(picture, 5, "the button drawn")
 
 
 @case("texts drawn as the built window draws them: UTF-8 bytes garbled as Latin-1, Latin-1 bytes accepted; "
