@@ -23,6 +23,8 @@
 #include "fuente.h"
 #include "ordenes.h"
 
+using namespace disenador;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,8 +37,9 @@ std::string Muestra(size_t bytes) {
   std::string error;
   Cortar(s, "bench.cpp", f, error);
   Historia h;
-  for (int clase = 0; clase < NUM_CLASES; ++clase)
-    h.Hacer(f, Colocar(f, NombreNuevo(f, clase), NuevosValores(clase, 10 * clase, 20)));
+  for (const DatosClase &d : kClases)
+    h.Hacer(f, Colocar(f, NombreNuevo(f, d.clase),
+                       NuevosValores(d.clase, 10 * static_cast<int>(d.clase), 20)));
   s = f.Unir();
   for (int i = 0; s.size() < bytes; ++i)
     s += "// Rutina" + std::to_string(i) + ": a routine of the user's own.\nint Rutina" +

@@ -14,6 +14,7 @@
 #include "fuente.h"
 #include "llamada.h"
 #include "objetos.h"
+#include "texto.h"
 
 namespace disenador {
 

@@ -52,7 +52,7 @@ std::string Comentado(const Widget &w, const char *que, const std::string &texto
     s += linea.compare(0, sangria.size(), sangria) == 0
              ? sangria + "// " + linea.substr(sangria.size())
              : "// " + linea;
-  if (s.back() != '\n') s += fin;
+  if (s.back() != '\n' && s.back() != '\r') s += fin;
   return s;
 }
 
@@ -196,6 +196,9 @@ Orden CambiarVentana(const Fuente &f, const DatosVentana &v, int ancho, int alto
 
 Orden PonerEntradas(Fuente &f, const Widget &w, const std::vector<std::string> &entradas) {
   Orden o{"cambiar las entradas de " + w.Nombre(), {}};
+  // A locked statement's entries are the user's, as the statement is: its
+  // new Append lines would be no locked piece, and would be written.
+  if (f.Bloqueado(w.id) != nullptr) return o;
   std::string lineas;
   for (const std::string &e : entradas) lineas += LineaEntrada(f, w.Nombre(), e);
   for (const Trozo &t : f.trozos)

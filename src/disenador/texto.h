@@ -20,13 +20,20 @@ inline std::string Recortar(const std::string &s) {
   while (b > a && Blanco(s[b - 1])) --b;
   return s.substr(a, b - a);
 }
-// The text's lines, each with its own line end ('\n'); the last one without
-// it when the text does not end in one.
+// Where the line of a piece's text that starts at i ends, past its line
+// end: LF, CRLF or a lone CR, as the reader takes them; new lines end as
+// the file's first line does, which may be any of them.
+inline size_t FinDeLinea(const std::string &texto, size_t i) {
+  const size_t n = texto.find_first_of("\r\n", i);
+  if (n == std::string::npos) return texto.size();
+  return texto.compare(n, 2, "\r\n") == 0 ? n + 2 : n + 1;
+}
+// The text's lines, each with its own line end; the last one without it
+// when the text does not end in one.
 inline std::vector<std::string> LineasDe(const std::string &texto) {
   std::vector<std::string> lineas;
   for (size_t i = 0; i < texto.size();) {
-    size_t n = texto.find('\n', i);
-    n = n == std::string::npos ? texto.size() : n + 1;
+    const size_t n = FinDeLinea(texto, i);
     lineas.push_back(texto.substr(i, n - i));
     i = n;
   }

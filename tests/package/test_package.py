@@ -11,7 +11,8 @@
                fresh prefix, a window source the designer wrote builds with
                pkg-config and with find_package, and runs from / showing what
                the installed designer's canvas shows; pkg-config gives no
-               rpath and no '..'; every cpp block of docs/toolkit.md builds.
+               rpath and no '..'; every cpp block of docs/toolkit.md builds;
+               the clock's own sources build on the installed toolkit alone.
                Each installed program must run the prefix's own library
                (read from /proc/PID/maps), whatever else this machine holds.
   icon         draws the icon again and compares it with the committed one.
@@ -659,6 +660,8 @@ def install_cases(ctx):
              lambda: docs_blocks(ctx)),
             ("in the fresh prefix, the shipped examples build with pkg-config and with find_package, "
              "linking the same libraries", lambda: examples_both_ways(ctx)),
+            ("in the fresh prefix, the clock's own sources build on the installed toolkit alone",
+             lambda: clock_on_the_installed_toolkit(ctx)),
             ("a program's own init, line, box, bar, plot, putpixel and setcolor never replace the library's",
              lambda: own_routines(ctx)),
             ("xgrafi.h included from C stops at once and says it is C++", lambda: header_from_c(ctx))]
@@ -853,6 +856,24 @@ target_link_libraries(ejemplo PRIVATE objetos::objetos)
 """
 
 
+def clock_on_the_installed_toolkit(ctx):
+    """The clock's own sources build with the fresh prefix's pkg-config
+    module alone: of the toolkit they see only its installed headers (the
+    header-only rules the house shares, src/compartido, and the tree's
+    built-in icons besides), and the program links the installed library."""
+    a = ctx.args
+    main = os.path.join(a.source, "src/main")
+    sources = sorted(os.path.join(main, name) for name in os.listdir(main) if name.endswith(".cpp"))
+    check(sources, "no sources in src/main")
+    program = os.path.join(ctx.folder, "clock-on-the-package")
+    command = "c++ %s -I%s -I%s $(pkg-config --cflags --libs objetos) -lm -o %s" % (
+        " ".join(sources), os.path.join(a.tree, "src/generado"), os.path.join(a.source, "src/compartido"), program)
+    run_ok(["sh", "-c", command], "the clock built against the installed toolkit", env=fresh_env(ctx))
+    check_equal(elf_bits(program), a.bits, "ELF class of the clock built against the installed toolkit")
+    check("libobjetos.so.1" in needed(program),
+          "the clock built with pkg-config should link libobjetos.so.1, links %s" % needed(program))
+
+
 def needed(program):
     """The sonames the program's dynamic section names, sorted."""
     out, _ = run_ok(["readelf", "-d", "-W", program], "readelf -d " + program)
@@ -976,16 +997,16 @@ def icon_cases(ctx):
 
     def same_as_committed():
         out = os.path.join(ctx.folder, "icons")
-        run_ok([sys.executable, os.path.join(a.source, "scripts/draw_icon.py"), "--out", out], "draw_icon.py")
+        run_ok([sys.executable, os.path.join(a.source, "tools/draw/draw_icon.py"), "--out", out], "draw_icon.py")
         committed = os.path.join(a.source, "assets/icons")
         names = sorted(os.listdir(out))
         check_equal(names, sorted(["clock.svg"] + ["clock-%d.png" % s for s in ICON_SIZES]), "files drawn")
         stale = [n for n in names if not os.path.exists(os.path.join(committed, n))
                  or not same_bytes(os.path.join(out, n), os.path.join(committed, n))]
-        check(not stale, "assets/icons differs from what scripts/draw_icon.py draws: %s "
+        check(not stale, "assets/icons differs from what tools/draw/draw_icon.py draws: %s "
               "(run the script and commit its output)" % stale)
 
-    return [("the committed icon is what scripts/draw_icon.py draws", same_as_committed)]
+    return [("the committed icon is what tools/draw/draw_icon.py draws", same_as_committed)]
 
 
 def uninstall_cases(ctx):
