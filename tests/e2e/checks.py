@@ -14,6 +14,10 @@ def check(condition, message):
         raise Failure(message)
 
 
+def check_equal(seen, expected, what):
+    check(seen == expected, "%s: expected %r, saw %r" % (what, expected, seen))
+
+
 def wait_until(predicate, timeout, what, interval=0.01):
     """Polls predicate until it returns a true value, which is returned."""
     deadline = time.monotonic() + timeout

@@ -107,3 +107,11 @@ def diff_image(expected, actual):
             out += b"\xff\x00\xff"
     return Image(expected.width, expected.height, out)
 
+
+
+def png_size(path):
+    """(width, height) of a PNG file, from its header alone."""
+    with open(path, "rb") as f:
+        head = f.read(24)
+    check(head[:8] == b"\x89PNG\r\n\x1a\n" and head[12:16] == b"IHDR", "%s is not a PNG" % path)
+    return struct.unpack(">II", head[16:24])

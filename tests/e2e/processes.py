@@ -30,7 +30,9 @@ PASSED_ENV = ("LD_LIBRARY_PATH",)
 _libc = ctypes.CDLL(None, use_errno=True)
 
 
-def _die_with_parent():
+def die_with_parent():
+    """Run in a child before its program starts: the child is killed when
+    this script dies, however it dies."""
     _libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
 
 
@@ -38,7 +40,7 @@ def spawn(args, before_exec=None, **kwargs):
     """A child process that is killed when this script dies, however it dies;
     before_exec, when given, runs in the child just before its program starts."""
     def prepare():
-        _die_with_parent()
+        die_with_parent()
         if before_exec:
             before_exec()
     return subprocess.Popen(args, preexec_fn=prepare, **kwargs)
@@ -62,11 +64,16 @@ def time_pin(session):
     return pin
 
 
+def mapped_files(pid):
+    """The paths of the files the running process pid has mapped (/proc/PID/maps)."""
+    with open("/proc/%d/maps" % pid) as f:
+        return {line.split(None, 5)[5].strip() for line in f if len(line.split(None, 5)) == 6}
+
+
 def loaded_sdl(pid):
     """(kind, path) of the SDL 1.2 library that the running process pid has
     mapped: sdl12-compat when SDL2 is mapped beside it, classic otherwise."""
-    with open("/proc/%d/maps" % pid) as f:
-        mapped = {line.split(None, 5)[5].strip() for line in f if len(line.split(None, 5)) == 6}
+    mapped = mapped_files(pid)
     sdl12 = sorted(p for p in mapped if os.path.basename(p).startswith("libSDL-1.2.so"))
     check(len(sdl12) == 1, "process %d should map one libSDL-1.2, maps %s" % (pid, sdl12 or "none"))
     over_sdl2 = any(os.path.basename(p).startswith("libSDL2-2.0.so") for p in mapped)
