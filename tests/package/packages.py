@@ -120,19 +120,14 @@ def run_until_escape(xvfb, argv, cwd, what, folder, path=None, library=None):
         proc = subprocess.Popen(argv, cwd=cwd, env=program_env(xvfb.name, path), stdin=subprocess.DEVNULL,
                                 stdout=out, stderr=err, preexec_fn=_in_own_group)
     try:
-        window = None
-        deadline = time.monotonic() + 20
-        while window is None:
+        def shown_window():
             if proc.poll() is not None:
                 raise Failure("%s: `%s` in %s ended with %d before its window appeared\nstdout:\n%s\nstderr:\n%s"
                               % (what, " ".join(argv), cwd, proc.returncode, open(out_path).read(),
                                  open(err_path).read()))
-            check(time.monotonic() < deadline, "%s: no window of process %d in 20 s" % (what, proc.pid))
             status, found, _ = xdotool(xvfb.name, "search", "--onlyvisible", "--pid", str(proc.pid))
-            if status == 0 and found.split():
-                window = found.split()[0]
-            else:
-                time.sleep(0.05)
+            return found.split()[0] if status == 0 and found.split() else None
+        window = wait_until(shown_window, 20, "%s: a window of process %d" % (what, proc.pid), interval=0.05)
         check_sdl(proc.pid, what)
         if library:
             check_objetos(proc.pid, library, what)
