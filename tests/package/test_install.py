@@ -284,6 +284,35 @@ def fresh_env(ctx):
     return env
 
 
+def fresh_run_env(ctx):
+    """The environment a program built against the fresh prefix runs in, as a
+    prefix of one's own is used: the prefix's library folder first on
+    LD_LIBRARY_PATH, after it any the run was given (sdl12-compat's). A
+    sanitizer build's library needs its runtime loaded first."""
+    libdir = os.path.join(fresh_prefix(ctx), "lib", ctx.args.multiarch)
+    env = {"LD_LIBRARY_PATH": os.pathsep.join([libdir] + [p for p in [passed_env().get("LD_LIBRARY_PATH")] if p])}
+    asan = sanitizer_runtime(os.path.join(libdir, library(ctx.args)))
+    if asan:
+        env["LD_PRELOAD"] = asan
+    return env
+
+
+def find_package_build(ctx, project, cmakelists, what):
+    """The project folder, with cmakelists as its CMakeLists.txt, configured
+    with find_package(objetos) against the fresh prefix and built: its build
+    folder."""
+    a = ctx.args
+    with open(os.path.join(project, "CMakeLists.txt"), "w") as f:
+        f.write(cmakelists)
+    built = os.path.join(project, "build")
+    # A 32-bit project says so as a toolchain file would: its flags and its library folder.
+    bits = [] if a.bits == 64 else ["-DCMAKE_CXX_FLAGS=-m32", "-DCMAKE_LIBRARY_ARCHITECTURE=" + a.multiarch]
+    run_ok(["cmake", "-S", project, "-B", built, "-DCMAKE_PREFIX_PATH=" + fresh_prefix(ctx)] + bits,
+           "cmake of %s with find_package(objetos)" % what)
+    run_ok(["cmake", "--build", built], "building %s with find_package" % what)
+    return built
+
+
 def window_of_the_designer(ctx):
     """The tree installed into a fresh prefix. The designer's saved window
     source, opened and saved by the installed designer, keeps every byte;
@@ -312,14 +341,8 @@ def window_of_the_designer(ctx):
            "c++ ventana.cpp $(pkg-config --cflags --libs objetos)", cwd=work, env=fresh_env(ctx))
     program = os.path.join(work, "ventana")
     check_equal(elf_bits(program), a.bits, "ELF class of the window built with pkg-config")
-    # A sanitizer build's library needs its runtime loaded first.
-    asan = sanitizer_runtime(os.path.join(libdir, library(a)))
-    # The prefix's folder first; after it any the run was given (sdl12-compat's).
-    env = {"LD_LIBRARY_PATH": os.pathsep.join([libdir] + [p for p in [passed_env().get("LD_LIBRARY_PATH")] if p])}
-    if asan:
-        env["LD_PRELOAD"] = asan
     window, _ = shown(xvfb, [program], "/", CANVAS[2:], "the window built with pkg-config, run from /", ctx.folder,
-                      env=env, library=os.path.join(libdir, "libobjetos.so.1"))
+                      env=fresh_run_env(ctx), library=os.path.join(libdir, "libobjetos.so.1"))
     x, y, w, h = CANVAS
     canvas = b"".join(designer.rgb[((y + row) * designer.width + x) * 3:((y + row) * designer.width + x + w) * 3]
                       for row in range(h))
@@ -330,14 +353,7 @@ def window_of_the_designer(ctx):
     project = os.path.join(ctx.folder, "project")
     os.makedirs(project)
     shutil.copy(source, project)
-    with open(os.path.join(project, "CMakeLists.txt"), "w") as f:
-        f.write(FIND_PACKAGE_PROJECT)
-    built = os.path.join(project, "build")
-    # A 32-bit project says so as a toolchain file would: its flags and its library folder.
-    bits = [] if a.bits == 64 else ["-DCMAKE_CXX_FLAGS=-m32", "-DCMAKE_LIBRARY_ARCHITECTURE=" + a.multiarch]
-    run_ok(["cmake", "-S", project, "-B", built, "-DCMAKE_PREFIX_PATH=" + fresh] + bits,
-           "cmake with find_package(objetos)")
-    run_ok(["cmake", "--build", built], "building the find_package project")
+    built = find_package_build(ctx, project, FIND_PACKAGE_PROJECT, "the project")
     check_equal(elf_bits(os.path.join(built, "ventana")), a.bits, "ELF class of the find_package project's window")
 
 
@@ -417,7 +433,6 @@ def examples_both_ways(ctx):
     builds with the documented command and as a find_package project, and
     the two programs link the same libraries: objetos.pc and the CMake
     target agree."""
-    a = ctx.args
     fresh = fresh_prefix(ctx)
     examples = os.path.join(fresh, "share/doc/clock-disenador/examples")
     check_equal(sorted(os.listdir(examples)), sorted(EXAMPLES), "the examples installed")
@@ -428,13 +443,7 @@ def examples_both_ways(ctx):
                cwd=work, env=fresh_env(ctx))
         project = os.path.join(ctx.folder, "example-project-" + name)
         shutil.copytree(os.path.join(examples, name), project)
-        with open(os.path.join(project, "CMakeLists.txt"), "w") as f:
-            f.write(EXAMPLE_PROJECT)
-        built = os.path.join(project, "build")
-        bits = [] if a.bits == 64 else ["-DCMAKE_CXX_FLAGS=-m32", "-DCMAKE_LIBRARY_ARCHITECTURE=" + a.multiarch]
-        run_ok(["cmake", "-S", project, "-B", built, "-DCMAKE_PREFIX_PATH=" + fresh] + bits,
-               "cmake of the example %s with find_package(objetos)" % name)
-        run_ok(["cmake", "--build", built], "building the example %s with find_package" % name)
+        built = find_package_build(ctx, project, EXAMPLE_PROJECT, "the example " + name)
         with_pc, with_cmake = needed(os.path.join(work, name)), needed(os.path.join(built, "ejemplo"))
         print("%s links %s" % (name, " ".join(with_pc)))
         check_equal(with_cmake, with_pc, "the libraries of %s built with find_package, against pkg-config" % name)
@@ -488,20 +497,13 @@ def own_routines(ctx):
     """A program built against the fresh prefix that defines the library's
     lower-case routines itself opens its window and draws widgets with the
     library's own: none of its routines runs."""
-    a = ctx.args
-    fresh = fresh_prefix(ctx)
-    libdir = os.path.join(fresh, "lib", a.multiarch)
     work = os.path.join(ctx.folder, "own")
     os.makedirs(work)
     with open(os.path.join(work, "propias.cpp"), "w") as f:
         f.write(OWN_ROUTINES)
     run_ok(["sh", "-c", "c++ propias.cpp $(pkg-config --cflags --libs objetos) -o propias"],
            "building a program with its own init, line and box", cwd=work, env=fresh_env(ctx))
-    env = dict(program_env(ctx.display().name), LD_LIBRARY_PATH=os.pathsep.join(
-        [libdir] + [p for p in [passed_env().get("LD_LIBRARY_PATH")] if p]))
-    asan = sanitizer_runtime(os.path.join(libdir, library(a)))
-    if asan:
-        env["LD_PRELOAD"] = asan
+    env = dict(program_env(ctx.display().name), **fresh_run_env(ctx))
     status, out, err = run([os.path.join(work, "propias")], cwd="/", env=env, timeout=60)
     lines = out.splitlines()
     check(status == 0 and "Abrir returned 0" in lines and "drawn" in lines and "own" not in out,
