@@ -29,7 +29,6 @@ set(CLOCK_INSTALL_LIBEXEC ${CMAKE_INSTALL_LIBEXECDIR}/clock)
 set(CLOCK_INSTALL_ASSETS ${CMAKE_INSTALL_DATADIR}/clock)
 set(CLOCK_INSTALL_APPS ${CMAKE_INSTALL_DATADIR}/applications)
 set(CLOCK_INSTALL_ICONS ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-set(CLOCK_ICON_SIZES 16 24 32 48 64 128 256)
 # The launcher finds the other folders from its own: that needs them relative.
 foreach(dir CMAKE_INSTALL_BINDIR CLOCK_INSTALL_LIBEXEC CLOCK_INSTALL_ASSETS CLOCK_INSTALL_APPS)
   if(IS_ABSOLUTE "${${dir}}")
@@ -133,7 +132,7 @@ set(CLOCK_ASSETDIR [[${CLOCK_INSTALL_ASSETS}]])
 set(CLOCK_APPSDIR [[${CLOCK_INSTALL_APPS}]])
 set(CLOCK_MANDIR [[${CMAKE_INSTALL_MANDIR}]])
 set(CLOCK_LAUNCHER clock)
-include([[${CLOCK_PACKAGING}/install_time.cmake]])
+include([[${CLOCK_ROOT}/cmake/steps/install_time.cmake]])
 ")
 
 # --- The Debian package: `cpack` in the build tree, or scripts/package.sh
@@ -195,7 +194,7 @@ set(OBJETOS_DEB_MOVED "libobjetos-dev (<< 1.1.0)")
 # The library's package says which package provides it (shlibs), for any
 # 1.x from this version on, and has ldconfig run through the trigger that
 # Debian's own library packages use. CPack would also write maintainer
-# scripts that call ldconfig; packaging/deb_post_build.cmake takes them out.
+# scripts that call ldconfig; cmake/steps/deb_post_build.cmake takes them out.
 set(CPACK_DEBIAN_LIB_PACKAGE_NAME libobjetos1)
 set(CPACK_DEBIAN_LIB_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
@@ -207,8 +206,8 @@ set(CPACK_DEBIAN_LIB_PACKAGE_REPLACES ${OBJETOS_DEB_MOVED})
 # The library falls back to the font it was built with.
 set(CPACK_DEBIAN_LIB_PACKAGE_DEPENDS ${CLOCK_FONT_PACKAGE})
 set(CPACK_OBJETOS_LDCONFIG_BY_TRIGGER libobjetos1)
-set(CPACK_POST_BUILD_SCRIPTS ${CLOCK_PACKAGING}/deb_post_build.cmake)
-# Its symbols file, as Debian's C++ libraries write theirs (packaging/
+set(CPACK_POST_BUILD_SCRIPTS ${CLOCK_ROOT}/cmake/steps/deb_post_build.cmake)
+# Its symbols file, as Debian's C++ libraries write theirs (cmake/steps/
 # deb_post_build.cmake makes it from the template and the library).
 set(CPACK_OBJETOS_SYMBOLS libobjetos1=${CLOCK_PACKAGING}/libobjetos1.symbols)
 # The amd64 and i386 library and development packages install side by side:

@@ -12,7 +12,7 @@
 #     lib/<multiarch>/cmake/objetos/                  `find_package(objetos)`,
 #                                                     target objetos::objetos
 #     share/man/man3/<page>.3.gz                      the reference, made from
-#                                                     the headers (scripts/man3.py)
+#                                                     the headers (cmake/steps/man3.py)
 #     share/doc/libobjetos-dev/{copyright,changelog.gz}
 #   disenador (clock-disenador): the window designer and its example
 #     bin/clock-disenador, share/man/man1/clock-disenador.1.gz
@@ -25,9 +25,8 @@ include(GNUInstallDirs)
 
 get_filename_component(OBJETOS_ROOT ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
 
-if(CLOCK_M32)
-  set(OBJETOS_MULTIARCH i386-linux-gnu)
-elseif(CMAKE_LIBRARY_ARCHITECTURE)
+# The 32-bit build's is the toolchain's (cmake/i386.cmake).
+if(CMAKE_LIBRARY_ARCHITECTURE)
   set(OBJETOS_MULTIARCH ${CMAKE_LIBRARY_ARCHITECTURE})
 else()
   set(OBJETOS_MULTIARCH x86_64-linux-gnu)
@@ -42,7 +41,7 @@ set(OBJETOS_INSTALL_EXAMPLES ${OBJETOS_INSTALL_DOC_disenador}/examples)
 # Compressed and installed with the clock's pages (cmake/install.cmake).
 set(OBJETOS_MAN_PAGES clock-disenador.1)
 # The reference pages, one per class of objetos.h, one for the loop, one for
-# the graphics layer; scripts/man3.py refuses another set.
+# the graphics layer; cmake/steps/man3.py refuses another set.
 set(OBJETOS_MAN3_PAGES Objetos Xboton Boton CBoton Chequeo TextoE TextoS SpinBox SpinBoxS SpinBoxD
     Bucle xgrafi)
 set(OBJETOS_MAN3_DATE 2026-12-25)
@@ -62,8 +61,8 @@ set_target_properties(galeria PROPERTIES INSTALL_RPATH "$ORIGIN/${libexec_to_lib
 install(TARGETS objetos_compartida EXPORT objetosTargets
         LIBRARY DESTINATION ${OBJETOS_LIBDIR} COMPONENT lib NAMELINK_COMPONENT dev
                 PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-set(OBJETOS_HEADERS ${OBJETOS_ROOT}/src/xgrafi/xgrafi.h ${OBJETOS_ROOT}/src/objetos/bucle.h
-    ${OBJETOS_ROOT}/src/objetos/objetos.h)
+set(OBJETOS_HEADERS ${OBJETOS_ROOT}/src/xgrafi/include/xgrafi.h ${OBJETOS_ROOT}/src/objetos/include/bucle.h
+    ${OBJETOS_ROOT}/src/objetos/include/objetos.h)
 install(FILES ${OBJETOS_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/objetos COMPONENT dev)
 
 # The reference pages, written from the headers' comments and compressed as
@@ -77,10 +76,10 @@ list(TRANSFORM man3_plain PREPEND ${man3}/)
 add_custom_command(
   OUTPUT ${man3_pages}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${man3}
-  COMMAND Python3::Interpreter ${OBJETOS_ROOT}/scripts/man3.py --out ${man3} --version ${PROJECT_VERSION}
+  COMMAND Python3::Interpreter ${OBJETOS_ROOT}/cmake/steps/man3.py --out ${man3} --version ${PROJECT_VERSION}
           --date ${OBJETOS_MAN3_DATE} ${OBJETOS_HEADERS} --pages ${OBJETOS_MAN3_PAGES}
   COMMAND gzip -9nf ${man3_plain}
-  DEPENDS ${OBJETOS_ROOT}/scripts/man3.py ${OBJETOS_HEADERS}
+  DEPENDS ${OBJETOS_ROOT}/cmake/steps/man3.py ${OBJETOS_HEADERS}
   COMMENT "Writing the toolkit's manual pages from its headers"
   VERBATIM)
 add_custom_target(objetos-man3 ALL DEPENDS ${man3_pages})
@@ -88,16 +87,8 @@ install(FILES ${man3_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT d
 install(EXPORT objetosTargets NAMESPACE objetos:: DESTINATION ${OBJETOS_LIBDIR}/cmake/objetos COMPONENT dev)
 configure_file(${OBJETOS_ROOT}/packaging/objetosConfig.cmake.in ${OBJETOS_OUT}/objetosConfig.cmake @ONLY)
 include(CMakePackageConfigHelpers)
-# The version file turns away a program of the other pointer size. The
-# 32-bit tree adds -m32 after CMake has looked at the compiler, which it
-# therefore takes for a 64-bit one: the file is told the library's size.
-function(objetos_version_file)
-  if(CLOCK_M32)
-    set(CMAKE_SIZEOF_VOID_P 4)
-  endif()
-  write_basic_package_version_file(${OBJETOS_OUT}/objetosConfigVersion.cmake COMPATIBILITY SameMajorVersion)
-endfunction()
-objetos_version_file()
+# The version file turns away a program of the other pointer size.
+write_basic_package_version_file(${OBJETOS_OUT}/objetosConfigVersion.cmake COMPATIBILITY SameMajorVersion)
 install(FILES ${OBJETOS_OUT}/objetosConfig.cmake ${OBJETOS_OUT}/objetosConfigVersion.cmake
         DESTINATION ${OBJETOS_LIBDIR}/cmake/objetos COMPONENT dev)
 
@@ -132,7 +123,7 @@ configure_file(${OBJETOS_ROOT}/packaging/objetos.pc.in ${OBJETOS_OUT}/objetos.pc
 install(CODE "
 set(OBJETOS_PC_TEMPLATE [[${OBJETOS_OUT}/objetos.pc.in]])
 set(OBJETOS_PC_FOLDER [[${OBJETOS_LIBDIR}/pkgconfig]])
-include([[${OBJETOS_ROOT}/packaging/objetos_pc.cmake]])
+include([[${OBJETOS_ROOT}/cmake/steps/objetos_pc.cmake]])
 " COMPONENT dev)
 
 install(TARGETS disenador RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT disenador)

@@ -1,21 +1,28 @@
 # SDL 1.2, SDL_image and SDL_ttf as one interface target, `sdl`.
 # The headers are the same for both builds; the 32-bit build links the i386
-# runtime libraries directly, since their development links cannot be
-# installed beside the 64-bit ones.
+# runtime libraries directly, found in the toolchain's multiarch folder
+# (cmake/i386.cmake), since their development links cannot be installed
+# beside the 64-bit ones.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDLPKG REQUIRED sdl SDL_image SDL_ttf)
+
+# The 32-bit build's runtime library of the given soname, as the cache
+# variable var.
+function(clock_runtime_library var soname)
+  find_library(${var} NAMES ${soname})
+  if(NOT ${var})
+    message(FATAL_ERROR "${soname} of ${CMAKE_LIBRARY_ARCHITECTURE} is missing: run scripts/setup.sh")
+  endif()
+endfunction()
 
 add_library(sdl INTERFACE)
 target_include_directories(sdl INTERFACE ${SDLPKG_INCLUDE_DIRS})
 target_compile_options(sdl INTERFACE ${SDLPKG_CFLAGS_OTHER})
 if(CLOCK_M32)
-  set(SDL32_DIR /usr/lib/i386-linux-gnu)
-  foreach(lib libSDL-1.2.so.0 libSDL_image-1.2.so.0 libSDL_ttf-2.0.so.0)
-    if(NOT EXISTS ${SDL32_DIR}/${lib})
-      message(FATAL_ERROR "${SDL32_DIR}/${lib} is missing: run scripts/setup.sh")
-    endif()
-    target_link_libraries(sdl INTERFACE ${SDL32_DIR}/${lib})
-  endforeach()
+  clock_runtime_library(SDL32_SDL libSDL-1.2.so.0)
+  clock_runtime_library(SDL32_IMAGE libSDL_image-1.2.so.0)
+  clock_runtime_library(SDL32_TTF libSDL_ttf-2.0.so.0)
+  target_link_libraries(sdl INTERFACE ${SDL32_SDL} ${SDL32_IMAGE} ${SDL32_TTF})
 else()
   target_link_libraries(sdl INTERFACE ${SDLPKG_LDFLAGS})
 endif()
@@ -27,7 +34,7 @@ endif()
 # CMake target both name these and no other.
 set(OBJETOS_PUBLIC_MODULES sdl SDL_ttf)
 if(CLOCK_M32)
-  set(OBJETOS_PUBLIC_LIBS ${SDL32_DIR}/libSDL-1.2.so.0 ${SDL32_DIR}/libSDL_ttf-2.0.so.0)
+  set(OBJETOS_PUBLIC_LIBS ${SDL32_SDL} ${SDL32_TTF})
 else()
   pkg_check_modules(SDLPUBLIC REQUIRED ${OBJETOS_PUBLIC_MODULES})
   set(OBJETOS_PUBLIC_LIBS ${SDLPUBLIC_LDFLAGS})
@@ -37,10 +44,7 @@ endif()
 # window's icons with (classic SDL links it too): by its path for the
 # 32-bit build, as SDL above.
 if(CLOCK_M32)
-  set(CLOCK_X11 /usr/lib/i386-linux-gnu/libX11.so.6)
-  if(NOT EXISTS ${CLOCK_X11})
-    message(FATAL_ERROR "${CLOCK_X11} is missing: run scripts/setup.sh")
-  endif()
+  clock_runtime_library(CLOCK_X11 libX11.so.6)
 else()
   pkg_check_modules(X11PKG REQUIRED x11)
   set(CLOCK_X11 ${X11PKG_LDFLAGS})

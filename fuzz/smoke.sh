@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SMOKE_SECONDS:-10}
-targets=(fuzz_raster fuzz_widgets)
+targets=(fuzz_raster fuzz_widgets fuzz_disenador)
 tree=build/fuzz
 
 mkdir -p "$tree"

@@ -30,7 +30,7 @@ baseline=packaging/abi/$multiarch.abi
 
 # The library's ABI on standard output.
 describe() {
-  abidw --headers-dir src/xgrafi --headers-dir src/objetos --drop-private-types --no-show-locs \
+  abidw --headers-dir src/xgrafi/include --headers-dir src/objetos/include --drop-private-types --no-show-locs \
         --no-corpus-path "$library" |
     sed -e "s|='$tree/|='TREE/|g" -e "s|='$PWD/|='|g"
 }

@@ -9,8 +9,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tree=${1:?usage: $0 PRESET}
+# The tree's word size is its clock's ELF class (1: 32-bit, 2: 64-bit).
+clock=build/$tree/src/clock
+[ -f "$clock" ] || { echo "$clock is missing: scripts/build.sh $tree" >&2; exit 1; }
 triplet=x86_64-linux-gnu
-if grep -q '^CLOCK_M32:BOOL=ON$' "build/$tree/CMakeCache.txt"; then triplet=i386-linux-gnu; fi
+if [ "$(od -An -tx1 -j4 -N1 "$clock" | tr -d ' ')" = 01 ]; then triplet=i386-linux-gnu; fi
 compat=/usr/lib/$triplet/sdl12-compat
 [ -e "$compat/libSDL-1.2.so.0" ] || { echo "$compat/libSDL-1.2.so.0 is missing: run scripts/setup.sh" >&2; exit 1; }
 log=build/$tree/Testing/Temporary/LastTest.log

@@ -92,8 +92,7 @@ std::vector<Widget> Widgets(const Fuente &f) {
   for (const Trozo &t : f.trozos) {
     if (t.papel != Papel::Entrada) continue;
     for (size_t i = 0; i < t.texto.size();) {
-      size_t n = t.texto.find('\n', i);
-      n = n == std::string::npos ? t.texto.size() : n + 1;
+      const size_t n = FinDeLinea(t.texto, i);
       std::string nombre, texto, latin1, sinLatin1;
       const std::string linea = t.texto.substr(i, n - i);
       if (LeerEntrada(linea, nombre, texto))
@@ -115,6 +114,12 @@ bool EntradaLatin1(const std::string &linea, std::string &nueva, std::string &si
   if (!TextoLatin1(l->args[0].valor, l->args[0].valor, sinLatin1)) return false;
   nueva = Juntar(*l);
   return true;
+}
+
+size_t FinDeLinea(const std::string &texto, size_t i) {
+  const size_t n = texto.find_first_of("\r\n", i);
+  if (n == std::string::npos) return texto.size();
+  return texto.compare(n, 2, "\r\n") == 0 ? n + 2 : n + 1;
 }
 
 DatosVentana VentanaDe(const Fuente &f) {

@@ -40,6 +40,10 @@ std::vector<Widget> Widgets(const Fuente &f);
 // An entry's line, `NAME->Append("TEXT");`, with its text written in
 // Latin-1 (CuerpoLatin1); the line as it was when it holds no such text.
 bool EntradaLatin1(const std::string &linea, std::string &nueva, std::string &sinLatin1);
+// Where the line of a piece's text that starts at i ends, past its line
+// end: LF, CRLF or a lone CR, as the reader takes them; new lines end as
+// the file's first line does, which may be any of them.
+size_t FinDeLinea(const std::string &texto, size_t i);
 // The statement's text with argument i set to a number, or its text set.
 std::string ConNumero(const Widget &w, size_t i, int n);
 std::string ConTextoNuevo(const Widget &w, const std::string &texto);

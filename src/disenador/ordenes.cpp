@@ -48,15 +48,14 @@ std::string Comentado(const Widget &w, const char *que, const std::string &texto
                   ") borrado; " + que + ":" + fin;
   size_t i = 0;
   while (i < texto.size()) {
-    size_t n = texto.find('\n', i);
-    n = n == std::string::npos ? texto.size() : n + 1;
+    const size_t n = FinDeLinea(texto, i);
     const std::string linea = texto.substr(i, n - i);
     s += linea.compare(0, sangria.size(), sangria) == 0
              ? sangria + "// " + linea.substr(sangria.size())
              : "// " + linea;
     i = n;
   }
-  if (s.back() != '\n') s += fin;
+  if (s.back() != '\n' && s.back() != '\r') s += fin;
   return s;
 }
 
@@ -200,6 +199,9 @@ Orden PonerVentana(const Fuente &f, const DatosVentana &v, int ancho, int alto,
 
 Orden PonerEntradas(Fuente &f, const Widget &w, const std::vector<std::string> &entradas) {
   Orden o{"cambiar las entradas de " + w.Nombre(), {}};
+  // A locked statement's entries are the user's, as the statement is: its
+  // new Append lines would be no locked piece, and would be written.
+  if (f.Bloqueado(w.id) != nullptr) return o;
   std::string lineas;
   for (const std::string &e : entradas) lineas += LineaEntrada(f, w.Nombre(), e);
   for (const Trozo &t : f.trozos)
@@ -268,8 +270,7 @@ Orden ALatin1(const Fuente &f, const std::vector<Widget> &ws, std::string &sinLa
       // A piece the designer rewrote holds a line an entry.
       std::string despues;
       for (size_t i = 0; i < t.texto.size();) {
-        size_t n = t.texto.find('\n', i);
-        n = n == std::string::npos ? t.texto.size() : n + 1;
+        const size_t n = FinDeLinea(t.texto, i);
         const std::string linea = t.texto.substr(i, n - i);
         std::string nueva = linea;
         if (!EntradaLatin1(linea, nueva, caracter) && !caracter.empty()) return falta(w, caracter);

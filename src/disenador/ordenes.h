@@ -54,7 +54,8 @@ Orden PonerNumero(const Widget &w, size_t i, int n);
 // the colour Repaint fills with.
 Orden PonerVentana(const Fuente &f, const DatosVentana &v, int ancho, int alto, const int color[3]);
 // A list spin box's entries set: its Append lines rewritten in the place of
-// the first, or, when it had none, right after its statement.
+// the first, or, when it had none, right after its statement; nothing for
+// a locked statement.
 Orden PonerEntradas(Fuente &f, const Widget &w, const std::vector<std::string> &entradas);
 // The window's title set: the text of its SDL_WM_SetCaption line, or a new
 // such line after its Abrir; in UTF-8, as SDL hands it on.

@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "comun.h"
+#include "envoltura.h"
 #include "reloj.h"
 #include "xgrafi.h"
 

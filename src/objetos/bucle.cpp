@@ -7,7 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "escala.h"
+#include "pixel.h"
 #include "xgrafi.h"
 
 int Fquit = 0;

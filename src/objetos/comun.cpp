@@ -10,10 +10,6 @@ char cadena[100];
 
 namespace objetos {
 
-int Envolver(Amplio v) { return static_cast<int>(static_cast<std::uint32_t>(v)); }
-int suma(int a, int b) { return Envolver(Amplio{a} + b); }
-int resta(int a, int b) { return Envolver(Amplio{a} - b); }
-
 int Acotar(Amplio v, int lo, int hi) {
   if (v > hi) return hi;
   if (v < lo) return lo;

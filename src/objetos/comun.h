@@ -7,26 +7,15 @@
 
 #include <SDL.h>
 
-#include <cstdint>
 #include <type_traits>
 
+#include "envoltura.h"
 #include "objetos.h"
 
 namespace objetos {
 
-// The one overflow rule: ints are added and subtracted as Amplio, where no
-// sum or difference of two ints overflows. What is only compared stays
-// exact there (a hit area past INT_MAX still ends past it); what is kept as
-// an int, a rectangle's edge or a point to draw at, wraps modulo 2^32
-// (Envolver), so that a rectangle keeps its width and height wherever it is
-// moved; a stepped number is clamped there before it is kept (Acotar).
-using Amplio = std::int64_t;
-// The int that v is modulo 2^32.
-int Envolver(Amplio v);
-// a + b and a - b, wrapped.
-int suma(int a, int b);
-int resta(int a, int b);
-// v held between lo and hi.
+// The one overflow rule is envoltura.h's; a stepped number is clamped
+// there before it is kept: v held between lo and hi.
 int Acotar(Amplio v, int lo, int hi);
 
 // A widget's rectangle as it is drawn: x2 and y2 are its right and bottom edges.

@@ -8,6 +8,8 @@
 
 #include <initializer_list>
 
+#include "pixel.h"
+
 // No window is enlarged more than this, whatever the desktop says.
 constexpr int kEscalaMayor = 8;
 
@@ -29,8 +31,6 @@ void PrepararEscala(int escala);
 // Copies the picture onto the window with each pixel as a scale x scale
 // square; both of one pixel format, the window at least scale times as big.
 void Ampliar(const SDL_Surface *picture, SDL_Surface *window, int scale);
-// A mouse event's position and motion brought back to the picture's pixels.
-SDL_Event AlPixel(const SDL_Event &e);
 // Releases the 1x surface that stood in for an enlarged window.
 void SoltarLienzo();
 // Over SDL2, which gives its X window no icon name, names it; nothing on

@@ -138,8 +138,8 @@ def saved_lines(s, designer, name="nueva.cpp"):
 def compiles(path):
     """Whether the compiler reads the source against the toolkit's headers."""
     flags = subprocess.run(["pkg-config", "--cflags", "sdl", "SDL_ttf"], capture_output=True, text=True)
-    got = subprocess.run(["c++", "-std=c++17", "-fsyntax-only", "-I", os.path.join(SOURCE, "objetos"),
-                          "-I", os.path.join(SOURCE, "xgrafi"), *flags.stdout.split(), "-x", "c++", path],
+    got = subprocess.run(["c++", "-std=c++17", "-fsyntax-only", "-I", os.path.join(SOURCE, "objetos", "include"),
+                          "-I", os.path.join(SOURCE, "xgrafi", "include"), *flags.stdout.split(), "-x", "c++", path],
                          capture_output=True, text=True)
     return got.returncode == 0, got.stderr
 
@@ -980,11 +980,15 @@ def no_sound(ctx):
 
 
 def button_picture(designer):
-    """The pixels of HAND's EXIT button on the canvas, once it is drawn."""
+    """The pixels of HAND's EXIT button on the canvas, once it is drawn: a
+    window not painted yet shows one colour there, a button several."""
     corner = on_canvas(360, 196)
-    wait_until(lambda: designer.screenshot(size=SIZE).pixel(*corner) != (21, 170, 48), 5, "the button drawn")
-    shot = designer.screenshot(size=SIZE)
-    return [shot.pixel(corner[0] + x, corner[1] + y) for y in range(24) for x in range(100)]
+
+    def picture():
+        shot = designer.screenshot(size=SIZE)
+        pixels = [shot.pixel(corner[0] + x, corner[1] + y) for y in range(24) for x in range(100)]
+        return pixels if pixels[0] != (21, 170, 48) and len(set(pixels)) > 1 else None
+    return wait_until(picture, 5, "the button drawn")
 
 
 @case("texts drawn as the built window draws them: UTF-8 bytes garbled as Latin-1, Latin-1 bytes accepted; "
@@ -1053,8 +1057,9 @@ def window_runs(ctx):
         flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl", "SDL_image", "SDL_ttf"],
                                capture_output=True, text=True, check=True).stdout.split()
         program = os.path.join(s.dir, "ventana")
-        got = subprocess.run(["c++", "-std=c++17", "nueva.cpp", "-o", program, "-I", os.path.join(SOURCE, "objetos"),
-                              "-I", os.path.join(SOURCE, "xgrafi"), *flags, "-L", lib, "-Wl,-rpath," + lib,
+        got = subprocess.run(["c++", "-std=c++17", "nueva.cpp", "-o", program,
+                              "-I", os.path.join(SOURCE, "objetos", "include"),
+                              "-I", os.path.join(SOURCE, "xgrafi", "include"), *flags, "-L", lib, "-Wl,-rpath," + lib,
                               "-lobjetos"], cwd=s.dir, capture_output=True, text=True)
         check(got.returncode == 0, "the window does not build:\n%s" % got.stderr)
         s.program = program

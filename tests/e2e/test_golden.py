@@ -22,7 +22,7 @@ from checks import check, info
 from images import Image, diff_image
 from session import Session
 
-SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "screenshot.py")
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "draw", "screenshot.py")
 
 FROZEN = "2026-12-22 10:09:30"
 # The dates of the 32-bit build's time_t: a date two years past its end, and a far one.
@@ -70,7 +70,7 @@ def compare(ctx, frame, golden, tag):
           "and %s.diff.png" % (len(differ), path, x, y, frame.pixel(x, y), expected.pixel(x, y), stem, stem))
 
 
-@case("scripts/screenshot.py at 10:09:30 writes the golden frame")
+@case("tools/draw/screenshot.py at 10:09:30 writes the golden frame")
 def screenshot_script(ctx):
     if ctx.update:
         info("skipped: --update writes the golden only")

@@ -16,16 +16,16 @@ def icon_cases(ctx):
 
     def same_as_committed():
         out = os.path.join(ctx.folder, "icons")
-        run_ok([sys.executable, os.path.join(a.source, "scripts/draw_icon.py"), "--out", out], "draw_icon.py")
+        run_ok([sys.executable, os.path.join(a.source, "tools/draw/draw_icon.py"), "--out", out], "draw_icon.py")
         committed = os.path.join(a.source, "assets/icons")
         names = sorted(os.listdir(out))
         check_equal(names, sorted(["clock.svg"] + ["clock-%d.png" % s for s in ICON_SIZES]), "files drawn")
         stale = [n for n in names if not os.path.exists(os.path.join(committed, n))
                  or not same_bytes(os.path.join(out, n), os.path.join(committed, n))]
-        check(not stale, "assets/icons differs from what scripts/draw_icon.py draws: %s "
+        check(not stale, "assets/icons differs from what tools/draw/draw_icon.py draws: %s "
               "(run the script and commit its output)" % stale)
 
-    return [("the committed icon is what scripts/draw_icon.py draws", same_as_committed)]
+    return [("the committed icon is what tools/draw/draw_icon.py draws", same_as_committed)]
 
 
 # The tools the cases run.

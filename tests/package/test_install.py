@@ -5,12 +5,12 @@ checks the layout, the desktop entry, the manual pages (the reference pages
 declare every name of the headers) and the icons, and starts the installed
 program the ways a user does: from the desktop entry's Path with its Exec,
 and through the launcher from unrelated folders, each ended with Escape.
-Into a fresh prefix, a window source the designer wrote builds with pkg-
-config and with find_package, and runs from / showing what the installed
-designer's canvas shows; pkg-config gives no rpath and no '..'; every cpp
-block of docs/toolkit.md builds. Each installed program must run the
-prefix's own library (read from /proc/PID/maps), whatever else this machine
-holds.
+Into a fresh prefix, a window source the designer wrote builds with
+pkg-config and with find_package, and runs from / showing what the
+installed designer's canvas shows; pkg-config gives no rpath and no '..';
+every cpp block of docs/toolkit.md builds; the clock's own sources build on
+the installed toolkit alone. Each installed program must run the prefix's
+own library (read from /proc/PID/maps), whatever else this machine holds.
 """
 
 import gzip
@@ -212,6 +212,8 @@ def install_cases(ctx):
              lambda: docs_blocks(ctx)),
             ("in the fresh prefix, the shipped examples build with pkg-config and with find_package, "
              "linking the same libraries", lambda: examples_both_ways(ctx)),
+            ("in the fresh prefix, the clock's own sources build on the installed toolkit alone",
+             lambda: clock_on_the_installed_toolkit(ctx)),
             ("a program's own init, line, box, bar, plot, putpixel and setcolor never replace the library's",
              lambda: own_routines(ctx)),
             ("xgrafi.h included from C stops at once and says it is C++", lambda: header_from_c(ctx))]
@@ -420,6 +422,24 @@ file(GLOB fuentes ${CMAKE_SOURCE_DIR}/*.cpp)
 add_executable(ejemplo ${fuentes})
 target_link_libraries(ejemplo PRIVATE objetos::objetos)
 """
+
+
+def clock_on_the_installed_toolkit(ctx):
+    """The clock's own sources build with the fresh prefix's pkg-config
+    module alone: of the toolkit they see only its installed headers (the
+    header-only rules the house shares, src/compartido, and the tree's
+    built-in icons besides), and the program links the installed library."""
+    a = ctx.args
+    folder = os.path.join(a.source, "src/main")
+    sources = sorted(os.path.join(folder, name) for name in os.listdir(folder) if name.endswith(".cpp"))
+    check(sources, "no sources in src/main")
+    program = os.path.join(ctx.folder, "clock-on-the-package")
+    command = "c++ %s -I%s -I%s $(pkg-config --cflags --libs objetos) -lm -o %s" % (
+        " ".join(sources), os.path.join(a.tree, "src/generado"), os.path.join(a.source, "src/compartido"), program)
+    run_ok(["sh", "-c", command], "the clock built against the installed toolkit", env=fresh_env(ctx))
+    check_equal(elf_bits(program), a.bits, "ELF class of the clock built against the installed toolkit")
+    check("libobjetos.so.1" in needed(program),
+          "the clock built with pkg-config should link libobjetos.so.1, links %s" % needed(program))
 
 
 def needed(program):

@@ -2,7 +2,7 @@
 // on. The clock's own start-up (init: SDL started, its video alone kept) and window size,
 // and its tick loop (Bucle: SDL_Delay(19) and SDL_PollEvent), with nothing
 // drawn, no timer routine, no assets.
-// scripts/idle_cost.py runs it beside the clock; whatever the clock spends
+// tools/measure/idle_cost.py runs it beside the clock; whatever the clock spends
 // above this is its own doing.
 //
 // Ends on the window's close, Escape, SIGTERM or SIGINT (SDL turns both

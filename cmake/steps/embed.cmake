@@ -1,7 +1,7 @@
 # Writes files' bytes as C++ arrays into one header, so that the program
 # carries the files and needs no copy of them at run time.
 # cmake "-DINPUT=file;..." -DOUTPUT=header.h "-DNAME=identifier;..." -P embed.cmake
-set(text "// Made by cmake/embed.cmake; not to be edited.\n#pragma once\n")
+set(text "// Made by cmake/steps/embed.cmake; not to be edited.\n#pragma once\n")
 foreach(input name IN ZIP_LISTS INPUT NAME)
   file(READ "${input}" bytes HEX)
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${bytes}")

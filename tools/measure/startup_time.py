@@ -16,7 +16,7 @@ Prints every start, then for each program the median, the least and the
 most, and the clock's medians over xclock's. Which libSDL each clock mapped
 is read from /proc/PID/maps and shown; a run that loaded another stops.
 
-Usage: python3 scripts/startup_time.py [--runs 11] [--tree x86_64]
+Usage: python3 tools/measure/startup_time.py [--runs 11] [--tree x86_64]
            [--dpi 96] [--sdl classic] [--sdl sdl12-compat]
 
 --env NAME=VALUE adds to the clock's environment only (an experiment in
@@ -35,7 +35,7 @@ import sys
 import tempfile
 import time
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 from checks import Failure  # noqa: E402
 from processes import loaded_sdl, sdl_libraries  # noqa: E402

@@ -7,7 +7,7 @@ edge coverage so that no SVG renderer is needed. The output is deterministic:
 running the script again writes the same bytes, and the files it writes are
 committed under assets/icons/.
 
-Usage: scripts/draw_icon.py [--out FOLDER]   (default: assets/icons)
+Usage: tools/draw/draw_icon.py [--out FOLDER]   (default: assets/icons)
 """
 
 import argparse
@@ -146,7 +146,7 @@ def png(rows, size):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(here, "..", "assets", "icons"))
+    parser.add_argument("--out", default=os.path.join(here, "..", "..", "assets", "icons"))
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     items = shapes()

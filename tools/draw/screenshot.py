@@ -9,9 +9,9 @@ button selected, 760x300 pixels.
 
 From the repository root:
 
-    python3 scripts/screenshot.py build/x86_64            # writes docs/screenshot.png
-    python3 scripts/screenshot.py build/i386 --time "2026-12-22 10:09:30" -o /tmp/shot.png
-    python3 scripts/screenshot.py --designer              # writes docs/disenador.png
+    python3 tools/draw/screenshot.py build/x86_64            # writes docs/screenshot.png
+    python3 tools/draw/screenshot.py build/i386 --time "2026-12-22 10:09:30" -o /tmp/shot.png
+    python3 tools/draw/screenshot.py --designer              # writes docs/disenador.png
 """
 
 import argparse
@@ -20,7 +20,7 @@ import shutil
 import sys
 import types
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
 from checks import Failure, wait_until  # noqa: E402

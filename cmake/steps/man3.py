@@ -11,7 +11,7 @@ line is shown with it. A comment followed by a blank line is a paragraph of
 its own. A declaration with no comment stops the script with its file and
 line, so that no call reaches the pages undescribed.
 
-Usage: scripts/man3.py --out DIR --version V --date YYYY-MM-DD HEADER... --pages NAME...
+Usage: cmake/steps/man3.py --out DIR --version V --date YYYY-MM-DD HEADER... --pages NAME...
 (--pages: the names of the pages the build installs; any other set is an error)
 """
 
@@ -170,7 +170,7 @@ def page(name, scope, header, version, date, others, module=None, is_class=True)
     names = [name] + ([] if is_class else [n for n in names_declared(scope) if n != name])
     out = [
         '.TH %s 3 %s "objetos %s" "Objetos Library Manual"' % (name, date, version),
-        ".\\\" Written by scripts/man3.py from %s; edit the header, not this page." % header,
+        ".\\\" Written by cmake/steps/man3.py from %s; edit the header, not this page." % header,
         ".ad l",
         ".nh",
         ".SH NAME",

@@ -29,7 +29,7 @@ clock and the floor are shown at N / 96 times their size, and a fourth
 program runs beside them: "clock 1x", the same clock kept at 1x with
 OBJETOS_ESCALA=1, whose cost the scaled clock's is set against.
 
-Usage: python3 scripts/idle_cost.py [--seconds 60] [--warmup 5] [--runs 1]
+Usage: python3 tools/measure/idle_cost.py [--seconds 60] [--warmup 5] [--runs 1]
            [--tree tools] [--tree tools-i386] [--sdl classic] [--sdl sdl12-compat]
            [--dpi 192]
 
@@ -53,7 +53,7 @@ import sys
 import tempfile
 import time
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 CLK_TCK = os.sysconf("SC_CLK_TCK")
 TREES = ("tools", "tools-i386")
 

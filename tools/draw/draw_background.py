@@ -19,7 +19,7 @@ Everything is written as an ImageMagick MVG drawing over a gradient and
 rendered with `convert`.  No colour comes near cyan (0, 255, 255), which the
 program treats as transparent.  Run from the repository root:
 
-    python3 scripts/draw_background.py
+    python3 tools/draw/draw_background.py
 """
 
 import math
@@ -118,7 +118,7 @@ def mvg():
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     out = os.path.join(root, OUTPUT)
     os.makedirs(os.path.dirname(out), exist_ok=True)
     # The drawing goes on the command line: Debian's ImageMagick policy

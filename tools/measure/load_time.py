@@ -10,12 +10,12 @@ sdl12-compat opens as SDL starts. Each is started in turn, and the
 time from just before exec to its main is taken, beside a bare program
 linked with nothing but the C library. What a program does after that
 (connecting to the X server, opening its window, drawing) is not part of
-it: scripts/startup_time.py times the whole start.
+it: tools/measure/startup_time.py times the whole start.
 
 Prints the median and the least of each, and how many shared objects each
 maps.
 
-Usage: python3 scripts/load_time.py [--runs 41] [--tree x86_64]
+Usage: python3 tools/measure/load_time.py [--runs 41] [--tree x86_64]
 """
 
 import argparse
@@ -27,7 +27,7 @@ import sys
 import tempfile
 import time
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 from processes import sdl_libraries  # noqa: E402
 
