@@ -10,7 +10,12 @@ import signal
 import struct
 import sys
 
-from harness import Failure, Session, case, check, check_clock, info, main, png, sanitizer_runtime
+from cases import case, main
+from checks import Failure, check, info
+from clockface import check_clock
+from images import png
+from processes import sanitizer_runtime
+from session import Session
 
 DEPTH_LINE = "Profundidad bit=32  byte=4\n"
 PICTURE_ERROR = DEPTH_LINE + "Error al cargar reloj.jpg\n"

@@ -17,7 +17,10 @@ import subprocess
 import sys
 import time
 
-from harness import Session, case, check, info, main, sanitizer_runtime, sdl_libraries, wait_until
+from cases import case, main
+from checks import check, info, wait_until
+from processes import sanitizer_runtime, sdl_libraries
+from session import Session
 
 SIZE = (760, 300)
 DEPTH_LINE = "Profundidad bit=32  byte=4"

@@ -7,8 +7,11 @@ import statistics
 import sys
 import time
 
-from harness import (SECOND, Image, Session, case, check, check_button, check_clock, hand_end,
-                     hand_ends, info, main, shows_hands)
+from cases import case, main
+from checks import check, info
+from clockface import SECOND, check_button, check_clock, hand_end, hand_ends, shows_hands
+from images import Image
+from session import Session
 
 TIME_REGION = (50, 1, 260, 46)    # the time readout's text starts at (50, 1)
 DATE_REGION = (30, 46, 260, 100)  # the date readout's at (30, 45)

@@ -15,7 +15,9 @@ not: every handler writes it. The watch is what catches a stray write of it.)"""
 import sys
 import time
 
-from harness import Failure, Session, case, check, main, wait_until
+from cases import case, main
+from checks import Failure, check, wait_until
+from session import Session
 
 SIZE = (480, 240)
 DEPTH_LINE = "Profundidad bit=32  byte=4\n"

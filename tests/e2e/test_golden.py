@@ -17,7 +17,10 @@ import os
 import subprocess
 import sys
 
-from harness import Image, Session, case, check, diff_image, info, main
+from cases import case, main
+from checks import check, info
+from images import Image, diff_image
+from session import Session
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "draw", "screenshot.py")
 

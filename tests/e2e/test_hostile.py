@@ -15,7 +15,10 @@ import signal
 import sys
 import time
 
-from harness import Session, case, check, main, sdl_libraries
+from cases import case, main
+from checks import check
+from processes import sdl_libraries
+from session import Session
 
 SCREEN = "1280x1024x24"
 # SIGTERM after the window shows: a program still starting has had time to end.

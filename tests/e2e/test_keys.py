@@ -7,8 +7,11 @@ import signal
 import sys
 import time
 
-from harness import (HEIGHT, SDL_EXPECTED, WIDTH, Session, case, check, check_clock, info, main, sanitizer_runtime,
-                     time_pin)
+from cases import case, main
+from checks import check, info
+from clockface import HEIGHT, WIDTH, check_clock
+from processes import SDL_EXPECTED, sanitizer_runtime, time_pin
+from session import Session
 
 # Frozen time: every frame of the clock is the same, whenever it is drawn.
 FROZEN = "2026-12-22 10:09:30"

@@ -6,7 +6,10 @@ outside do nothing."""
 import sys
 import time
 
-from harness import Session, case, check, check_clock, main
+from cases import case, main
+from checks import check
+from clockface import check_clock
+from session import Session
 
 FROZEN = "2026-12-22 10:09:30"
 HMS = (10, 9, 30)

@@ -10,7 +10,12 @@ import os
 import sys
 import time
 
-from harness import HEIGHT, SDL_EXPECTED, WIDTH, Image, Session, case, check, diff_image, main, wait_until
+from cases import case, main
+from checks import check, wait_until
+from clockface import HEIGHT, WIDTH
+from images import Image, diff_image
+from processes import SDL_EXPECTED
+from session import Session
 
 FROZEN = "2026-12-22 10:09:30"
 # A screen that holds the window at 3x whole, so that all of it can be read back.

@@ -14,8 +14,13 @@ import termios
 import threading
 import time
 
-from harness import (HEIGHT, LSAN_SUPPRESSIONS, START_COLOUR, WIDTH, Display, Failure, Image, Session, case,
-                     check, check_sdl, info, main, passed_env, png, sdl_libraries, spawn, wait_until)
+from cases import case, main
+from checks import Failure, check, info, wait_until
+from clockface import HEIGHT, START_COLOUR, WIDTH
+from images import Image, png
+from processes import check_sdl, passed_env, sdl_libraries, spawn
+from session import LSAN_SUPPRESSIONS, Session
+from xlib import Display
 
 DEPTH_LINE = "Profundidad bit=32  byte=4\n"
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")

@@ -6,7 +6,8 @@ __localtime64) and through none of the 32-bit ones, which fail from
 import subprocess
 import sys
 
-from harness import case, check, main
+from cases import case, main
+from checks import check
 
 NEEDED = ("__time64", "__localtime64")
 # 32-bit time_t calls that have 64-bit ones beside them in the C library.

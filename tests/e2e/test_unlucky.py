@@ -15,7 +15,11 @@ import sys
 import threading
 import time
 
-from harness import HEIGHT, WIDTH, Failure, Session, case, check, check_button, info, main, sdl_libraries
+from cases import case, main
+from checks import Failure, check, info
+from clockface import HEIGHT, WIDTH, check_button
+from processes import sdl_libraries
+from session import Session
 
 # From the signal to the process's end: the rest of the start-up, a tick and the half-second pause.
 WITHIN = 1.0

@@ -10,7 +10,9 @@ import signal
 import sys
 import time
 
-from harness import Failure, Session, case, check, info, main
+from cases import case, main
+from checks import Failure, check, info
+from session import Session
 
 DEPTH_LINE = "Profundidad bit=32  byte=4\n"
 ENDS_WITHIN = 5.0

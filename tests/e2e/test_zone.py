@@ -13,7 +13,11 @@ import calendar
 import sys
 import time
 
-from harness import Session, case, check, diff_image, info, main, shows_hands
+from cases import case, main
+from checks import check, info
+from clockface import shows_hands
+from images import diff_image
+from session import Session
 
 ZONE = "Europe/Madrid"
 ZONE_FILE = ":/usr/share/zoneinfo/" + ZONE

@@ -8,7 +8,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import case, check, main  # noqa: E402
+from cases import case, main  # noqa: E402
+from checks import check  # noqa: E402
 
 
 @case("fails")

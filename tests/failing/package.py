@@ -9,7 +9,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import check, finish, run_case, skip  # noqa: E402
+from cases import finish, run_case, skip  # noqa: E402
+from checks import check  # noqa: E402
 
 
 def fails():

@@ -223,7 +223,7 @@ TEST_F(Extremos, RectangulosEnLosExtremos) {
 
 // A picture test that fails leaves the expected picture, the screen as it
 // was and a diff, in which exactly the differing pixels are magenta.
-TEST_F(Widgets, FailedPictureLeavesExpectedActualAndDiff) {
+TEST_F(Widgets, UnaImagenFallidaDejaLaEsperadaLaObtenidaYLaDiferencia) {
   Imagen want;
   Rellenar(want, 10, 20, 12, 21, kNegro);  // the screen keeps kFondo there
   const std::string what = Diferencias(want);

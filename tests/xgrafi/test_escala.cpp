@@ -192,7 +192,7 @@ TEST(Ampliada, InitAtTwoShowsTheOneTimesSurfaceEnlarged) {
 
 // Enlarged by 2, a mouse event's position and motion come back to the 1x
 // picture's pixels, halves dropped toward zero; a key's event stays as it is.
-TEST(Ampliada, ElRatonVuelveAlPixel) {
+TEST(Ampliada, MouseEventsComeBackToTheOneTimesPixels) {
   Apagar();
   {
     Variable pedida("OBJETOS_ESCALA", "2");

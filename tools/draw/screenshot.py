@@ -23,7 +23,8 @@ import types
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
-from harness import Failure, Session, wait_until  # noqa: E402
+from checks import Failure, wait_until  # noqa: E402
+from session import Session  # noqa: E402
 
 DESIGNER_SIZE = (760, 300)
 # A point on the example's EXIT button, (360, 196) on the canvas at (115, 5).

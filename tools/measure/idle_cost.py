@@ -60,7 +60,9 @@ TREES = ("tools", "tools-i386")
 # The library path that selects each SDL, and which one a process mapped,
 # are the end-to-end harness's.
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-from harness import SDL12_COMPAT, Display, Failure, elf_bits, loaded_sdl, sdl_libraries  # noqa: E402
+from checks import Failure  # noqa: E402
+from processes import SDL12_COMPAT, elf_bits, loaded_sdl, sdl_libraries  # noqa: E402
+from xlib import Display  # noqa: E402
 
 # The clock needs no sound; the dummy driver keeps SDL from probing for one.
 CLOCK_ENV = {"SDL_AUDIODRIVER": "dummy"}

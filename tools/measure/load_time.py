@@ -29,7 +29,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-from harness import sdl_libraries  # noqa: E402
+from processes import sdl_libraries  # noqa: E402
 
 BARE = r"""
 #include <stdio.h>

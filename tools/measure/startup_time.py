@@ -37,7 +37,10 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-from harness import Display, Failure, Xvfb, loaded_sdl, sdl_libraries  # noqa: E402
+from checks import Failure  # noqa: E402
+from processes import loaded_sdl, sdl_libraries  # noqa: E402
+from session import Xvfb  # noqa: E402
+from xlib import Display  # noqa: E402
 
 FACE = (230, 230, 230)
 

@@ -18,7 +18,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
-import harness  # noqa: E402
+from cases import Context  # noqa: E402
+from session import Session  # noqa: E402
 
 
 def vm(pid, field):
@@ -60,9 +61,9 @@ def main():
     p.add_argument("--warm-up", type=float, default=20, help="seconds before the reference sample")
     p.add_argument("--every", type=float, default=10, help="seconds between samples")
     a = p.parse_args()
-    ctx = harness.Context(argparse.Namespace(clock=a.clock, assets=a.assets, data=".", out=".", update=False))
+    ctx = Context(argparse.Namespace(clock=a.clock, assets=a.assets, data=".", out=".", update=False))
     print("real soak: %s for %.0f s, FAKETIME=%r" % (ctx.clock, a.seconds, a.faketime), flush=True)
-    with harness.Session(ctx) as s:
+    with Session(ctx) as s:
         clock = s.launch(faketime=a.faketime or None)
         clock.wait_frame()
         pid = clock.proc.pid
