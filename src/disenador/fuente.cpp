@@ -508,12 +508,13 @@ std::string Corte::Motivo(const Tramo &t, size_t nuevo, bool llano) const {
 
 void Corte::Bloquear(const Tramo &t, size_t nuevo, const std::string &motivo) {
   const auto [desde, hasta] = Bytes(c, t.a, t.b);
+  // Only `NAME = ...` names a widget: `Bboton1->hijo = new ...` is none of Bboton1's.
   std::vector<std::string> nombre;
-  Forma(c, t.a, {"@", "="}, &nombre);
+  const bool nombrado = Forma(c, t.a, {"@", "="}, &nombre);
   piezas[desde] = Hallazgo{desde,
                            hasta,
                            Papel::Bloqueada,
-                           nombre.empty() ? "" : nombre[0],
+                           nombrado ? nombre[0] : "",
                            c.T(t.a).linea,
                            motivo + ": " + Cita(Entre(t.a, t.b)),
                            c.T(nuevo + 1).desde - desde};

@@ -247,6 +247,13 @@ const std::vector<Caso> kCasos = {
      {kAqui +
       "8: new dentro de una macro o de otra llamada: Bboton3 = CREAR(new Boton(5, 100, \"si\"));"},
      {"Bboton3"}},
+    {"MiembroDeOtroWidget",
+     Ventana({"  Bboton1->hijo = new Boton(3, 4, (char*)\"y\");\n", "", "", ""}),
+     "",
+     kDos,
+     {kAqui + "8: no es NOMBRE = new CLASE(...);: Bboton1->hijo = new Boton(3, 4, (char*)\"y\");"},
+     // Drawn, as the program makes it, but by no name: Bboton1 is the other one.
+     {""}},
     {"ArgumentoCalculado",
      Ventana({"  Bboton3 = new Boton(5 + x, 100, \"si\");\n", "", "", ""}),
      "",
