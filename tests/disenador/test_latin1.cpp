@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "diseno.h"
+#include "fuente.h"
 #include "llamada.h"
+#include "ordenes.h"
 
 namespace {
 
@@ -61,6 +64,49 @@ TEST(Latin1, ElTituloSeLeeComoUtf8) {
     else
       EXPECT_EQ(error, c.error) << c.cuerpo;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+E on a list spin box whose entries hold, beside a UTF-8 one, a line
+// that is no text entry of its own (a name the program fills in): the text
+// is rewritten and that line kept as it was.
+TEST(Latin1, UnaEntradaQueNoEsTextoSeQueda) {
+  const char fuente[] = R"src(#include "objetos.h"
+
+const char *dia = "Lunes";
+SpinBoxS *SpinBoxS1 = nullptr;
+
+void Creacion() {
+  SpinBoxS1 = new SpinBoxS(10, 40, 70, 24);
+  SpinBoxS1->Append("Sábado");
+  SpinBoxS1->Append(dia);
+}
+
+void FunSpinBoxS1() {}
+
+void Eventos() {
+  if (SpinBoxS1->get(mouse_x, mouse_y) != 0) FunSpinBoxS1();
+}
+
+void Redibujado() { SpinBoxS1->Dibujar(); }
+)src";
+  Fuente f;
+  std::string error;
+  ASSERT_TRUE(Cortar(fuente, "ventana.cpp", f, error)) << error;
+  const std::vector<Widget> ws = Widgets(f);
+  ASSERT_EQ(ws.size(), 1u);
+  ASSERT_TRUE(ws[0].utf8);
+  std::string sinLatin1;
+  Historia h;
+  h.Hacer(f, ALatin1(f, ws, sinLatin1));
+  EXPECT_EQ(sinLatin1, "");
+  const std::string unido = f.Unir();
+  EXPECT_NE(unido.find("SpinBoxS1->Append(\"S\\341bado\");\n  SpinBoxS1->Append(dia);\n"),
+            std::string::npos)
+      << unido;
 }
 
 }  // namespace
