@@ -580,6 +580,28 @@ def save_as(ctx):
         check(designer.wait_exit() == 0, "Escape after the save")
 
 
+@case("Save As under FILE's own name is Ctrl+S, the on-disk check included")
+def save_as_own_name(ctx):
+    with Session(ctx) as s:
+        path = os.path.join(s.dir, "mano.cpp")
+        write(path, HAND)
+        designer = start(s, "mano.cpp")
+        click(designer, *palette("Boton"))
+        click(designer, *on_canvas(20, 20))
+        designer.key("Return")
+        edited = HAND.replace(b"// mine", b"//mine")
+        write(path, edited)
+        said(designer, CHANGED, "a change on the disk")
+        designer.key("ctrl+shift+s")
+        designer.xdotool("type", "--delay", "20", "mano.cpp")
+        designer.key("Return")
+        said(designer, REFUSED, "Save As under its own name after the change")
+        check(read(path) == edited, "Save As under FILE's own name wrote over the other program's change")
+        designer.key("Escape")
+        designer.key("Escape")
+        designer.wait_exit()
+
+
 @case("the keys: Tab, arrows, Enter, Delete, Ctrl+D, Ctrl+C/V, G, undo and redo, each seen in the saved file")
 def keys(ctx):
     with Session(ctx) as s:
