@@ -363,6 +363,22 @@ def unsaved_again(ctx):
         check(not os.path.exists(os.path.join(s.dir, "nueva.cpp")), "nueva.cpp was written")
 
 
+@case("unsaved changes after a save: the warning names only the changes made since the save")
+def unsaved_after_save(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        place_check_box(designer)
+        designer.key("Return")
+        save(designer, "nueva.cpp")
+        designer.key("Right")
+        warning = ("nueva.cpp: cambios sin guardar (mover Chequeo1); Ctrl+S guarda, "
+                   "Escape otra vez sale sin guardar")
+        designer.key("Escape")
+        said(designer, warning, "Escape after the save and a move")
+        designer.key("Escape")
+        check(designer.wait_exit() == 0, "the second Escape")
+
+
 @case("a signal with unsaved changes puts them in the recovery file at once and names it: SIGTERM, SIGINT, "
       "SIGHUP end with 0, SIGQUIT, SIGUSR1, SIGUSR2 as themselves; one that came ignored stays ignored; "
       "without changes nothing is written")
