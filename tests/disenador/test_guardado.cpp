@@ -91,7 +91,8 @@ TEST_F(Guardado, UnaCadenaDeEnlacesLlegaAlArchivo) {
   EXPECT_TRUE(fs::is_symlink(carpeta / "medio.cpp"));
   EXPECT_TRUE(fs::is_symlink(carpeta / "sub" / "real.cpp"));
   EXPECT_EQ(Contenido(carpeta / "real.cpp"), "nuevo\n");
-  EXPECT_EQ(Nombres(carpeta), (std::set<std::string>{"enlace.cpp", "medio.cpp", "real.cpp", "sub"}));
+  EXPECT_EQ(Nombres(carpeta),
+            (std::set<std::string>{"enlace.cpp", "medio.cpp", "real.cpp", "sub"}));
 }
 
 // A file of several hard links is written in place: a shorter text leaves
@@ -123,7 +124,8 @@ TEST_F(Guardado, EnSuSitioUnaEscrituraRehusadaDejaLoQueHabia) {
     const std::string viejo(c.viejo, 'v');
     Poner(carpeta / "ventana.cpp", viejo);
     fs::create_hard_link(carpeta / "ventana.cpp", carpeta / "otra.cpp");
-    EXPECT_FALSE(GuardarConLimite(carpeta / "ventana.cpp", std::string(c.nuevo, 'n'), 200, temporal))
+    EXPECT_FALSE(
+        GuardarConLimite(carpeta / "ventana.cpp", std::string(c.nuevo, 'n'), 200, temporal))
         << c.que;
     EXPECT_EQ(Contenido(carpeta / "ventana.cpp"), viejo) << c.que;
     EXPECT_EQ(Nombres(carpeta), (std::set<std::string>{"otra.cpp", "ventana.cpp"})) << c.que;
@@ -212,7 +214,8 @@ TEST_F(Guardado, LaRecuperacionCabeJuntoACualquierNombre) {
 TEST_F(Guardado, UnArchivoDelTamanoMaximoSeLee) {
   const fs::path archivo = carpeta / "grande.cpp";
   Poner(archivo, "");
-  ASSERT_EQ(truncate(archivo.c_str(), static_cast<off_t>(kTamanoMaximo)), 0) << std::strerror(errno);
+  ASSERT_EQ(truncate(archivo.c_str(), static_cast<off_t>(kTamanoMaximo)), 0)
+      << std::strerror(errno);
   std::string bytes, error;
   bool existe = false;
   EXPECT_TRUE(LeerArchivo(archivo, bytes, existe, error)) << error;
