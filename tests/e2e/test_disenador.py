@@ -645,6 +645,21 @@ def save_as_read_only(ctx):
         designer.wait_exit()
 
 
+@case("a new widget's text: Backspace before typing clears the default, as typing does")
+def new_text_backspace(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        click(designer, *palette("Boton"))
+        click(designer, *on_canvas(20, 20))
+        designer.key("BackSpace")
+        designer.xdotool("type", "--delay", "20", "EXIT")
+        designer.key("Return")
+        lines = saved_lines(s, designer)
+        check(any('(char*)"EXIT")' in l for l in lines), "the button's text: %r" % lines)
+        designer.key("Escape")
+        check(designer.wait_exit() == 0, "Escape after the save")
+
+
 @case("the keys: Tab, arrows, Enter, Delete, Ctrl+D, Ctrl+C/V, G, undo and redo, each seen in the saved file")
 def keys(ctx):
     with Session(ctx) as s:
