@@ -223,3 +223,41 @@ TEST_F(Guardado, UnArchivoDelTamanoMaximoSeLee) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new file in a folder the user cannot write is refused with that reason,
+// not with one from an in-place write of a file that is not there. The
+// folder takes no writes; root's child gives up root, which would write it.
+TEST(GuardadoSinPermiso, UnArchivoNuevoEnUnaCarpetaAjenaDiceElMotivo) {
+  const fs::path carpeta = CarpetaNueva();
+  ASSERT_FALSE(carpeta.empty());
+  const fs::path archivo = carpeta / "nueva.cpp";
+  ASSERT_EQ(chmod(carpeta.c_str(), 0500), 0);
+  int tubo[2];
+  ASSERT_EQ(pipe(tubo), 0);
+  const pid_t hijo = fork();
+  if (hijo == 0) {
+    close(tubo[0]);
+    if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+    std::string error;
+    const bool escrito = EscribirArchivo(archivo.string(), "nuevo\n", error);
+    (void)!write(tubo[1], error.data(), error.size());
+    _exit(escrito ? 1 : 0);
+  }
+  close(tubo[1]);
+  std::string error;
+  char bloque[512];
+  for (ssize_t n; (n = read(tubo[0], bloque, sizeof bloque)) > 0;)
+    error.append(bloque, static_cast<size_t>(n));
+  close(tubo[0]);
+  int estado = 0;
+  ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
+  chmod(carpeta.c_str(), 0700);
+  fs::remove_all(carpeta);
+  ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0)
+      << "status " << estado << ": " << error;
+  EXPECT_EQ(error, archivo.string() + ": no se pudo guardar: " + std::strerror(EACCES));
+}
+
+}  // namespace
