@@ -366,6 +366,22 @@ def unsaved_again(ctx):
         check(not os.path.exists(os.path.join(s.dir, "nueva.cpp")), "nueva.cpp was written")
 
 
+@case("unsaved changes after a save: the warning names only the changes made since the save")
+def unsaved_after_save(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        place_check_box(designer)
+        designer.key("Return")
+        save(designer, "nueva.cpp")
+        designer.key("Right")
+        warning = ("nueva.cpp: cambios sin guardar (mover Chequeo1); Ctrl+S guarda, "
+                   "Escape otra vez sale sin guardar")
+        designer.key("Escape")
+        said(designer, warning, "Escape after the save and a move")
+        designer.key("Escape")
+        check(designer.wait_exit() == 0, "the second Escape")
+
+
 @case("a signal with unsaved changes puts them in the recovery file at once and names it: SIGTERM, SIGINT, "
       "SIGHUP end with 0, SIGQUIT, SIGUSR1, SIGUSR2 as themselves; one that came ignored stays ignored; "
       "without changes nothing is written")
@@ -579,6 +595,70 @@ def save_as(ctx):
               "otra.cpp holds the source")
         written = sorted(n for n in os.listdir(s.dir) if n.endswith((".cpp", ".recupera")))
         check(written == ["copia.cpp", "mano.cpp", "otra.cpp"], "nothing else written: %r" % written)
+        designer.key("Escape")
+        check(designer.wait_exit() == 0, "Escape after the save")
+
+
+@case("Save As under FILE's own name is Ctrl+S, the on-disk check included")
+def save_as_own_name(ctx):
+    with Session(ctx) as s:
+        path = os.path.join(s.dir, "mano.cpp")
+        write(path, HAND)
+        designer = start(s, "mano.cpp")
+        click(designer, *palette("Boton"))
+        click(designer, *on_canvas(20, 20))
+        designer.key("Return")
+        edited = HAND.replace(b"// mine", b"//mine")
+        write(path, edited)
+        said(designer, CHANGED, "a change on the disk")
+        # The watcher looks twice a second; the change is said once.
+        time.sleep(1.5)
+        check(designer.stdout().splitlines().count(CHANGED) == 1, "one change said more than once")
+        designer.key("ctrl+shift+s")
+        designer.xdotool("type", "--delay", "20", "mano.cpp")
+        designer.key("Return")
+        said(designer, REFUSED, "Save As under its own name after the change")
+        check(read(path) == edited, "Save As under FILE's own name wrote over the other program's change")
+        designer.key("Escape")
+        designer.key("Escape")
+        designer.wait_exit()
+
+
+@case("Save As onto a read-only file refuses and leaves it as it was")
+def save_as_read_only(ctx):
+    with Session(ctx) as s:
+        write(os.path.join(s.dir, "mano.cpp"), HAND)
+        other = os.path.join(s.dir, "otra.cpp")
+        write(other, b"vieja")
+        os.chmod(other, 0o444)
+        designer = start(s, "mano.cpp")
+        click(designer, *palette("Boton"))
+        click(designer, *on_canvas(20, 20))
+        designer.key("Return")
+        designer.key("ctrl+shift+s")
+        designer.xdotool("type", "--delay", "20", "otra.cpp")
+        designer.key("Return")
+        said(designer, "otra.cpp: solo lectura; no se guarda", "Save As onto a read-only file")
+        designer.key("Return")
+        said(designer, "otra.cpp: solo lectura; no se guarda", "a second Enter", times=2)
+        check(read(other) == b"vieja", "the read-only otra.cpp was written")
+        designer.key("Escape")
+        designer.key("Escape")
+        designer.key("Escape")
+        designer.wait_exit()
+
+
+@case("a new widget's text: Backspace before typing clears the default, as typing does")
+def new_text_backspace(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        click(designer, *palette("Boton"))
+        click(designer, *on_canvas(20, 20))
+        designer.key("BackSpace")
+        designer.xdotool("type", "--delay", "20", "EXIT")
+        designer.key("Return")
+        lines = saved_lines(s, designer)
+        check(any('(char*)"EXIT")' in l for l in lines), "the button's text: %r" % lines)
         designer.key("Escape")
         check(designer.wait_exit() == 0, "Escape after the save")
 
