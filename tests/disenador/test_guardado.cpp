@@ -21,6 +21,8 @@
 
 #include "archivo.h"
 
+using namespace disenador;
+
 namespace {
 
 namespace fs = std::filesystem;

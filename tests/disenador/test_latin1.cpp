@@ -9,6 +9,8 @@
 #include "llamada.h"
 #include "ordenes.h"
 
+using namespace disenador;
+
 namespace {
 
 // ÿ (U+00FF) is the last character Latin-1 has: drawn, rewritten and read
