@@ -392,6 +392,11 @@ bool LeerBytes(const std::string &c, std::string &bytes, bool &utf8, std::string
     if (c[i] == '\\') {
       if (i + 1 >= c.size()) break;
       if (!Escape(c, i, bytes, error)) return false;
+    } else if (c[i] == '\0') {
+      // A NUL byte ends the text in the built window as \0 does, and the
+      // designer would write it back as that refused escape.
+      error = "texto con un byte nulo";
+      return false;
     } else if (const size_t n = Utf8En(c, i, punto); n > 0) {
       bytes.append(c, i, n);
       utf8 = true;

@@ -45,6 +45,8 @@ TEST(Bytes, SonLosDeLaVentanaConstruida) {
       {Veces("\xe9", 20), "", false, "texto de más de 19 caracteres"},
       {"a\\n", "", false, "texto con un escape que el dibujo no muestra: \\n"},
       {"\\400", "", false, "texto con un escape que no es un carácter Latin-1"},
+      // A NUL byte as it stands ends the text, as \0 does: refused alike.
+      {std::string("caf\0e", 5), "", false, "texto con un byte nulo"},
   };
   for (const Caso &c : casos) {
     std::string bytes, error;
