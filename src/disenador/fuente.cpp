@@ -59,7 +59,7 @@ struct Codigo {
   bool Limpio(size_t a, size_t b) const {
     for (size_t k = a; k < b; ++k)
       for (size_t i = en[k].hasta; i < en[k + 1].desde; ++i)
-        if (!Blanco(s[i]) && s[i] != '\v' && s[i] != '\f') return false;
+        if (!Blanco(s[i])) return false;
     return true;
   }
 };

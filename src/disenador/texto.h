@@ -9,8 +9,11 @@
 
 namespace disenador {
 
-// Spacing between a statement's parts: a space, a tab or a line end.
-inline bool Blanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// Spacing between a statement's parts, as the compiler takes it: a space,
+// a tab, a line end, a vertical tab or a form feed.
+inline bool Blanco(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 // A character of a C++ name.
 inline bool Letra(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 // The text without its spacing at either end.

@@ -254,6 +254,12 @@ const std::vector<Caso> kCasos = {
      {kAqui + "8: no es NOMBRE = new CLASE(...);: Bboton1->hijo = new Boton(3, 4, (char*)\"y\");"},
      // Drawn, as the program makes it, but by no name: Bboton1 is the other one.
      {""}},
+    {"SaltoDePaginaAntesDeLaSentencia",
+     Ventana({"  \f  Bboton3 = new Boton(5, 100, \"si\");\n", "", "", ""}),
+     "",
+     {"Bboton1", "TextoS2", "Bboton3"},
+     {},
+     {}},
     {"ArgumentoCalculado",
      Ventana({"  Bboton3 = new Boton(5 + x, 100, \"si\");\n", "", "", ""}),
      "",
