@@ -415,6 +415,23 @@ def offered(name=RECOVERY, older=False):
         name, ", más viejos que el archivo" if older else "")
 
 
+@case("edits without a pause still reach the recovery file within 2 s of the first: moving a widget every "
+      "tenth of a second does not put the recovery off")
+def recovery_while_editing(ctx):
+    with Session(ctx) as s:
+        recovery = os.path.join(s.dir, RECOVERY)
+        designer = start(s, "nueva.cpp")
+        place_check_box(designer)
+        first = time.monotonic()
+        while not os.path.exists(recovery) and time.monotonic() - first < 4:
+            designer.key("Right")
+            time.sleep(0.1)
+        waited = time.monotonic() - first
+        check(os.path.exists(recovery) and waited < 2.5,
+              "the recovery file %.1f s after the first edit, with an edit every 0.1 s" % waited)
+        designer.kill()
+
+
 @case("kill -9 loses at most 2 s: the recovery file follows the edits, the next open offers it, Ctrl+R takes "
       "it as one step, a save removes it; a clean quit removes it too")
 def recovery(ctx):
