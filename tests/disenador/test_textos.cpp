@@ -6,6 +6,7 @@
 #include <string>
 
 #include "llamada.h"
+#include "texto.h"
 
 using namespace disenador;
 
@@ -103,6 +104,17 @@ TEST(Latin1, UnArgumentoGuardaSuMolde) {
   ASSERT_TRUE(TextoLatin1("(char *) \"S\xc3\xad\"", nuevo, sinLatin1));
   EXPECT_EQ(nuevo, "(char *) \"S\\355\"");
   EXPECT_FALSE(TextoLatin1("42", nuevo, sinLatin1));
+}
+
+// What typing puts in a text: printable ASCII and printable Latin-1, "ÿ"
+// (0xFF) the last of them; control characters and DEL never.
+TEST(Tecleo, EntraLoQueLatin1Imprime) {
+  const struct {
+    unsigned c;
+    bool entra;
+  } casos[] = {{0x1f, false}, {0x20, true}, {0x7e, true}, {0x7f, false},
+               {0x9f, false}, {0xa0, true}, {0xff, true}, {0x100, false}};
+  for (const auto &c : casos) EXPECT_EQ(Imprimible(c.c), c.entra) << std::hex << c.c;
 }
 
 }  // namespace
