@@ -21,21 +21,13 @@
 #include <vector>
 
 #include "archivo.h"
+#include "archivos.h"
 
 using namespace disenador;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contenido(const fs::path &p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Poner(const fs::path &p, const std::string &texto) {
-  std::ofstream(p, std::ios::binary) << texto;
-}
 
 mode_t Modo(const fs::path &p) {
   struct stat s {};

@@ -20,21 +20,13 @@
 #include <vector>
 
 #include "archivo.h"
+#include "archivos.h"
 
 using namespace disenador;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contenido(const fs::path &p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Poner(const fs::path &p, const std::string &texto) {
-  std::ofstream(p, std::ios::binary) << texto;
-}
 
 fs::path CarpetaNueva() {
   std::string plantilla = (fs::temp_directory_path() / "guardado.XXXXXX").string();
