@@ -262,18 +262,7 @@ TEST_F(EnCarpeta, UnGuardadoMuertoAMitadSeLimpiaOSeNombra) {
   for (const bool enlazado : {false, true}) {
     Poner(carpeta / "ventana.cpp", viejo);
     if (enlazado) fs::create_hard_link(carpeta / "ventana.cpp", carpeta / "otra.cpp");
-    const pid_t hijo = fork();
-    ASSERT_GE(hijo, 0);
-    if (hijo == 0) {
-      const struct rlimit corto = {200, 200};
-      setrlimit(RLIMIT_FSIZE, &corto);
-      std::string error;
-      EscribirArchivo(carpeta / "ventana.cpp", std::string(1000, 'x'), error);
-      _exit(0);
-    }
-    int estado = 0;
-    ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
-    ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGXFSZ) << enlazado;
+    ASSERT_TRUE(GuardarCortado(carpeta / "ventana.cpp")) << enlazado;
     const std::vector<std::string> dichos = Restos((carpeta / "ventana.cpp").string());
     ASSERT_EQ(dichos.size(), 1u) << enlazado;
     if (enlazado) {

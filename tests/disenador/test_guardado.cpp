@@ -152,18 +152,7 @@ TEST_F(Guardado, LoQueDejaUnGuardadoCortadoSeNombraDesdeCualquierRuta) {
   const fs::path archivo = carpeta / "ventana.cpp";
   Poner(archivo, "viejo\n");
   fs::create_hard_link(archivo, carpeta / "otra.cpp");
-  const pid_t hijo = fork();
-  ASSERT_GE(hijo, 0);
-  if (hijo == 0) {
-    const struct rlimit corto = {200, 200};
-    setrlimit(RLIMIT_FSIZE, &corto);
-    std::string error;
-    EscribirArchivo(archivo, std::string(1000, 'x'), error);
-    _exit(0);
-  }
-  int estado = 0;
-  ASSERT_EQ(waitpid(hijo, &estado, 0), hijo);
-  ASSERT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGXFSZ);
+  ASSERT_TRUE(GuardarCortado(archivo));
   const std::vector<std::string> dichos = Restos(archivo.string());
   ASSERT_EQ(dichos.size(), 1u);
   const fs::path copia = dichos[0].substr(dichos[0].rfind(' ') + 1);

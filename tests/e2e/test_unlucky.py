@@ -151,6 +151,18 @@ def early_sigterm(ctx):
         check(not bad, "%s: %d of %d runs failed: %s" % (sdl, len(bad), RUNS, "; ".join(bad)))
 
 
+def released_then_fresh_escape(clock, what):
+    """Once the held Escape is up, the clock still runs, and a fresh Escape ends it with 0."""
+    time.sleep(0.3)
+    clock.check_alive("%s: Escape released" % what)
+    clock.key("Escape")
+    try:
+        code = clock.wait_exit()
+    except Failure as e:
+        raise Failure("%s: a fresh Escape: %s" % (what, e))
+    check(code == 0, "%s: a fresh Escape gave exit code %s, expected 0" % (what, code))
+
+
 def hold_escape(ctx, sdl, sdl_env, pointer_inside):
     """Escape goes down before the clock starts. Held on the window through the
     X server's key repeat it does nothing; released away from the window, where
@@ -172,14 +184,7 @@ def hold_escape(ctx, sdl, sdl_env, pointer_inside):
         else:
             xdotool("keyup", "Escape")
             clock.point(240, 90)
-        time.sleep(0.3)
-        clock.check_alive("%s: Escape released" % what)
-        clock.key("Escape")
-        try:
-            code = clock.wait_exit()
-        except Failure as e:
-            raise Failure("%s: a fresh Escape: %s" % (what, e))
-        check(code == 0, "%s: a fresh Escape gave exit code %s, expected 0" % (what, code))
+        released_then_fresh_escape(clock, what)
 
 
 @case("Escape down while the window opens: it acts only once released and pressed again")
@@ -216,14 +221,7 @@ def ghost_release(ctx, sdl, sdl_env):
             time.sleep(0.2)
         clock.check_alive("%s: a release and a press while it was still down" % what)
         xdotool("keyup", "Escape")
-        time.sleep(0.3)
-        clock.check_alive("%s: Escape released" % what)
-        clock.key("Escape")
-        try:
-            code = clock.wait_exit()
-        except Failure as e:
-            raise Failure("%s: a fresh Escape: %s" % (what, e))
-        check(code == 0, "%s: a fresh Escape gave exit code %s, expected 0" % (what, code))
+        released_then_fresh_escape(clock, what)
 
 
 @case("Escape held on the window: a release and a press SDL passes on while it is still down do nothing")

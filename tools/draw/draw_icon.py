@@ -14,6 +14,7 @@ import argparse
 import math
 import os
 import struct
+import sys
 import zlib
 
 GRID = 256
@@ -158,4 +159,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
