@@ -16,6 +16,7 @@
 
 #include "archivo.h"
 #include "bucle.h"
+#include "teclas.h"
 #include "ventana.h"
 #include "xgrafi.h"
 
@@ -121,80 +122,102 @@ void Escape() {
   salir = true;
 }
 
+// What a key of the table does once the name being typed, test mode and
+// the panel's open field have had their keys.
+void Hacer(Accion a, const SDL_keysym &k) {
+  const bool shift = (k.mod & KMOD_SHIFT) != 0;
+  switch (a) {
+    case Accion::Siguiente:
+      Seleccionar(Tabulado(ed.seleccion, static_cast<int>(ed.widgets.size()), shift));
+      break;
+    case Accion::Mover: {
+      const int paso = shift ? 10 : 1;
+      Flecha(k.sym == SDLK_LEFT    ? -paso
+             : k.sym == SDLK_RIGHT ? paso
+                                   : 0,
+             k.sym == SDLK_UP     ? -paso
+             : k.sym == SDLK_DOWN ? paso
+                                  : 0);
+      break;
+    }
+    case Accion::Borrar:
+      if (Widget *w = Seleccionado()) {
+        Aplicar(Borrar(ed.fuente, *w));
+        Seleccionar(-1);
+      }
+      break;
+    case Accion::Duplicar:
+      if (Widget *w = Seleccionado())
+        Pegar(*w, kRejilla, kRejilla);
+      else
+        Pedir("duplicar");
+      break;
+    case Accion::Copiar:
+      if (Widget *w = Seleccionado()) {
+        copia = *w;
+        Decir("copiado " + w->Nombre());
+      }
+      break;
+    case Accion::Pegar:
+      if (copia)
+        Pegar(*copia, kRejilla, kRejilla);
+      else
+        Pedir("pegar");
+      break;
+    case Accion::Rejilla:
+      ed.rejilla = !ed.rejilla;
+      Decir(ed.rejilla ? "rejilla de 8" : "sin rejilla");
+      break;
+    case Accion::AbrirTexto:
+      AbrirTexto();
+      break;
+    case Accion::Escape:
+      Escape();
+      break;
+    case Accion::Deshacer:
+      Deshacer();
+      break;
+    case Accion::Rehacer:
+      Rehacer();
+      break;
+    case Accion::Guardar:
+      Guardar();
+      break;
+    case Accion::GuardarComo:
+      PedirNombre();
+      break;
+    case Accion::Recargar:
+      Recargar();
+      break;
+    case Accion::Recuperar:
+      Recuperar();
+      break;
+    case Accion::ALatin1:
+      PasarALatin1();
+      break;
+    case Accion::Prueba:
+      ed.prueba = true;
+      EmpezarPrueba();
+      Decir("prueba: la ventana como correrá; F5 vuelve");
+      break;
+  }
+}
+
 void Teclado(const SDL_keysym &k) {
-  const bool ctrl = (k.mod & KMOD_CTRL) != 0, shift = (k.mod & KMOD_SHIFT) != 0;
   if (k.sym != SDLK_ESCAPE) avisado = false;
+  const Tecla *t = TeclaDe(k);
   if (TeclaNombre(k)) {
   } else if (ed.prueba) {
-    if (k.sym == SDLK_F5) {
+    if (t && t->accion == Accion::Prueba) {
       ed.prueba = false;
       Decir("edición");
     } else {
       TeclaPrueba(k);
     }
-  } else if (ctrl && shift && k.sym == SDLK_s) {
-    CerrarPanel();
-    PedirNombre();
-  } else if (ctrl && k.sym == SDLK_s) {
-    Guardar();
-  } else if (ctrl && k.sym == SDLK_l) {
-    CerrarPanel();
-    Recargar();
-  } else if (ctrl && k.sym == SDLK_r) {
-    CerrarPanel();
-    Recuperar();
-  } else if (ctrl && k.sym == SDLK_e) {
-    CerrarPanel();
-    PasarALatin1();
-  } else if (ctrl && (k.sym == SDLK_y || (k.sym == SDLK_z && shift))) {
-    CerrarPanel();
-    Rehacer();
-  } else if (ctrl && k.sym == SDLK_z) {
-    CerrarPanel();
-    Deshacer();
   } else if (TeclaPanel(k)) {
-  } else if (k.sym == SDLK_ESCAPE) {
-    Escape();
-  } else if (k.sym == SDLK_TAB) {
-    Seleccionar(Tabulado(ed.seleccion, static_cast<int>(ed.widgets.size()), shift));
-  } else if (k.sym == SDLK_LEFT || k.sym == SDLK_RIGHT || k.sym == SDLK_UP || k.sym == SDLK_DOWN) {
-    const int paso = shift ? 10 : 1;
-    Flecha(k.sym == SDLK_LEFT    ? -paso
-           : k.sym == SDLK_RIGHT ? paso
-                                 : 0,
-           k.sym == SDLK_UP     ? -paso
-           : k.sym == SDLK_DOWN ? paso
-                                : 0);
-  } else if (k.sym == SDLK_DELETE) {
-    if (Widget *w = Seleccionado()) {
-      Aplicar(Borrar(ed.fuente, *w));
-      Seleccionar(-1);
-    }
-  } else if (ctrl && k.sym == SDLK_d) {
-    if (Widget *w = Seleccionado())
-      Pegar(*w, kRejilla, kRejilla);
-    else
-      Pedir("duplicar");
-  } else if (ctrl && k.sym == SDLK_c) {
-    if (Widget *w = Seleccionado()) {
-      copia = *w;
-      Decir("copiado " + w->Nombre());
-    }
-  } else if (ctrl && k.sym == SDLK_v) {
-    if (copia)
-      Pegar(*copia, kRejilla, kRejilla);
-    else
-      Pedir("pegar");
-  } else if (k.sym == SDLK_g && !ctrl) {
-    ed.rejilla = !ed.rejilla;
-    Decir(ed.rejilla ? "rejilla de 8" : "sin rejilla");
-  } else if (k.sym == SDLK_RETURN) {
-    AbrirTexto();
-  } else if (k.sym == SDLK_F5) {
-    CerrarPanel();
-    ed.prueba = true;
-    EmpezarPrueba();
-    Decir("prueba: la ventana como correrá; F5 vuelve");
+  } else if (t) {
+    if (t->cierraCampo) CerrarPanel();
+    Hacer(t->accion, k);
   }
   Repaint();
 }
@@ -330,7 +353,8 @@ int main(int argc, char **argv) {
           "  --check FICHERO  lee FICHERO como lo abriría, sin ventana: 0, o 2 y la línea\n"
           "  --version        la versión\n"
           "  --               lo que sigue es FICHERO, aunque empiece por -\n"
-          "Las teclas y los mensajes están en clock-disenador(1).\n");
+          "Las teclas (en clock-disenador(1) con los mensajes):\n%s",
+          ListaDeTeclas().c_str());
       return Escrito();
     } else if (a == "--version") {
       std::printf("clock-disenador %s\n", CLOCK_VERSION);

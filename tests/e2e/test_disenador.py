@@ -135,6 +135,14 @@ def saved_lines(s, designer, name="nueva.cpp"):
     return creation_lines(read(os.path.join(s.dir, name)).decode("latin-1"))
 
 
+def readme_keys():
+    """The rows of the README's key table of the designer: (keys, what they do)."""
+    with open(os.path.join(SOURCE, "..", "README.md"), encoding="utf-8") as f:
+        text = f.read()
+    table = text[text.index("| Key | What it does |"):].split("\n\n")[0].split("\n")[2:]
+    return [tuple(cell.strip() for cell in row.strip("|").split(" | ")) for row in table]
+
+
 def compiles(path):
     """Whether the compiler reads the source against the toolkit's headers."""
     flags = subprocess.run(["pkg-config", "--cflags", "sdl", "SDL_ttf"], capture_output=True, text=True)
@@ -202,6 +210,10 @@ def options(ctx):
         code, out, err = run(ctx, "--help")
         check(code == 0 and out.startswith("Uso: clock-disenador") and err == "",
               "--help: %d %r %r" % (code, out, err))
+        # It lists the keys the README's table lists, each with its phrase.
+        help_words = " ".join(out.split())
+        for keys, what in readme_keys():
+            check(" ".join(("%s %s" % (keys, what)).split()) in help_words, "--help lacks %r: %r" % (keys, out))
         code, out, err = run(ctx, "--version")
         check(code == 0 and out.startswith("clock-disenador ") and err == "", "--version: %d %r" % (code, out))
         # What cannot be written is said on standard error, with exit code 1.
