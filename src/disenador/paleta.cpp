@@ -70,12 +70,16 @@ void AplicarVentana() {
 }
 
 bool ConEntradas(const Widget &w) { return Datos(w.valores.clase).lista; }
+// A row an argument, then a list spin box's entries, then the name.
 int Filas(const Widget &w) {
-  return static_cast<int>(w.llamada.args.size()) + (ConEntradas(w) ? 1 : 0);
+  return static_cast<int>(w.llamada.args.size()) + (ConEntradas(w) ? 1 : 0) + 1;
 }
 bool EsEntradas(const Widget &w, int fila) {
   return ConEntradas(w) && fila == static_cast<int>(w.llamada.args.size());
 }
+bool EsNombre(const Widget &w, int fila) { return fila == Filas(w) - 1; }
+// A name's field holds a little more than any name a window needs.
+constexpr size_t kNombreMax = 64;
 
 // The entries as typed: separated by |.
 std::string Unidas(const Widget &w) {
@@ -85,6 +89,7 @@ std::string Unidas(const Widget &w) {
 }
 
 std::string Etiqueta(const Widget &w, int arg) {
+  if (EsNombre(w, arg)) return "nombre";
   if (EsEntradas(w, arg)) return "lista";
   if (arg == w.valores.argTexto) return "texto";
   return kNumeros[NumeroDe(w.valores, arg)];
@@ -93,11 +98,22 @@ std::string Etiqueta(const Widget &w, int arg) {
 int Numero(const Widget &w, int arg) { return w.valores.numeros[NumeroDe(w.valores, arg)]; }
 
 std::string Valor(const Widget &w, int arg) {
+  if (EsNombre(w, arg)) return w.Nombre();
   if (EsEntradas(w, arg)) return Unidas(w);
   return arg == w.valores.argTexto ? w.valores.texto : std::to_string(Numero(w, arg));
 }
 
 void AplicarCampo(const Widget &w) {
+  if (EsNombre(w, campo)) {
+    // A refused name leaves the field open with what was typed, to be mended.
+    if (const std::string rechazo = RechazoNombre(ed.fuente, w, escrito); !rechazo.empty()) {
+      Decir(rechazo);
+      return;
+    }
+    if (escrito != w.Nombre()) Aplicar(Renombrar(ed.fuente, w, escrito));
+    CerrarPanel();
+    return;
+  }
   if (EsEntradas(w, campo)) {
     std::vector<std::string> entradas;
     std::string error;
@@ -161,6 +177,7 @@ void PintarPanel() {
     PrintTexto(PanelX(), kLienzoY, "prueba (F5 vuelve)", font1);
     return;
   }
+  if (ListaVisible()) return PintarLista();
   if (w == nullptr) {
     PrintTexto(PanelX(), kLienzoY, "ventana", font1);
     for (int i = 0; i < kFilasVentana; ++i) {
@@ -207,6 +224,7 @@ bool PulsarPanel(int x, int y) {
   reemplazar = false;
   Widget *w = Seleccionado();
   if (ed.prueba) return true;
+  if (ListaVisible()) return PulsarLista(y);
   const int fila = (y - kLienzoY) / kPanelPaso - 1;
   if (w == nullptr) {
     if (fila >= 0 && fila < kFilasVentana) {
@@ -252,6 +270,7 @@ bool TeclaPanel(const SDL_keysym &k) {
     if (nuevo) escrito.clear();
     // A text holds 19 Latin-1 characters, a number a few more digits.
     const size_t largo = deVentana               ? (campo == kFilaTitulo ? kTituloMax + 1 : 12u)
+                         : EsNombre(*w, campo)   ? kNombreMax
                          : EsEntradas(*w, campo) ? LIST_SIZE * TEXT_SIZE
                          : campo == w->valores.argTexto ? TEXT_SIZE
                                                         : 12u;
@@ -270,6 +289,15 @@ void AbrirTexto(bool nuevo) {
   deVentana = false;
   escrito = w->valores.texto;
   reemplazar = nuevo;
+}
+
+void AbrirNombre() {
+  Widget *w = Seleccionado();
+  if (w == nullptr) return Pedir("renombrar");
+  campo = Filas(*w) - 1;
+  deVentana = false;
+  escrito = w->Nombre();
+  reemplazar = false;
 }
 
 void CerrarPanel() {

@@ -88,9 +88,9 @@ TEST(Renombrar, QueNombreToma) {
   } casos[] = {
       {"Salir", ""},
       {"_b2", ""},
-      {"sale", ""},            // only in a comment
-      {"Hola", ""},            // only in a text
-      {"Bboton1", ""},         // its own name: nothing to do
+      {"sale", ""},     // only in a comment
+      {"Hola", ""},     // only in a text
+      {"Bboton1", ""},  // its own name: nothing to do
       {"", "nombre:  no es un identificador"},
       {"2boton", "nombre: 2boton no es un identificador"},
       {"mi boton", "nombre: mi boton no es un identificador"},
