@@ -47,10 +47,10 @@ void PintarLista() {
   Desplazar();
   const int n = static_cast<int>(ed.widgets.size());
   setcolor(0, 0, 0);
-  PrintTexto(PanelX(), kLienzoY,
-             ("widgets: " + std::to_string(n) + (n > FilasVisibles() ? " (Tab recorre)" : ""))
-                 .c_str(),
-             font1);
+  PrintTexto(
+      PanelX(), kLienzoY,
+      ("widgets: " + std::to_string(n) + (n > FilasVisibles() ? " (Tab recorre)" : "")).c_str(),
+      font1);
   for (int i = primera; i < std::min(n, primera + FilasVisibles()); ++i) {
     const int y = kLienzoY + (i - primera + 1) * kFila;
     const Widget &w = ed.widgets[static_cast<size_t>(i)];
