@@ -108,6 +108,8 @@ TEST(Renombrar, QueNombreToma) {
       {"Bboton2", ""},                               // FunBoton2 is free
       {"Bboton3", ""},                               // FunBoton3 too
       {"SpinBoxS2", "nombre: SpinBoxS2 ya se usa"},  // another widget's
+      // A routine's name of the window's, though this one has none.
+      {"Repaint", "nombre: no se leería: archivo:10: nombre de una rutina de la ventana"},
   };
   const Fuente f = Abrir(kVentana);
   const std::vector<Widget> ws = Widgets(f);
