@@ -1401,17 +1401,18 @@ def names_and_order(ctx):
             got = [next(n for n in order if n in line) for line in routine_lines(raised, routine)]
             check(got == order, "%s after raising: %r" % (routine, got))
         check(sorted(raised.split("\n")) == sorted(renamed.split("\n")), "raising moves lines, changes none")
-        # Lowered once: between the other two again.
+        # Lowered twice, still selected after each: the first again.
         designer.key("Next")
-        # F3: the list; a press on its first row selects the label, which the arrow moves.
+        designer.key("Next")
+        # F3: the list; a press on its second row selects the label, which the arrow moves.
         designer.key("F3")
         said(designer, "lista de los widgets (F3 vuelve a las propiedades)", "F3")
-        click(designer, *list_row(0))
+        click(designer, *list_row(1))
         designer.key("Right")
         designer.key("F3")
         lines = saved_lines(s, designer)
-        check(lines == ['Titulo = new TextoS(11,100,(char*)"Hola");',
-                        'Bboton1 = new Boton(10,10,100,24,(char*)"Ok");',
+        check(lines == ['Bboton1 = new Boton(10,10,100,24,(char*)"Ok");',
+                        'Titulo = new TextoS(11,100,(char*)"Hola");',
                         'Opcion = new CBoton(200,10,100,24,(char*)"Cboton3");'],
               "after lowering and the list: %r" % lines)
         ok, err = compiles(path)
