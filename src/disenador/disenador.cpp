@@ -116,7 +116,8 @@ void Ordenar(bool despues) {
   if (w == nullptr) return Pedir(despues ? "subir" : "bajar");
   const std::string nombre = w->Nombre();
   std::string porque;
-  Orden o = Reordenar(ed.fuente, ed.widgets, static_cast<size_t>(ed.seleccion), despues, porque);
+  const auto i = static_cast<size_t>(w - ed.widgets.data());
+  Orden o = Reordenar(ed.fuente, ed.widgets, i, despues, porque);
   if (o.pasos.empty()) return Decir(porque);
   Aplicar(std::move(o));
   for (size_t i = 0; i < ed.widgets.size(); ++i)

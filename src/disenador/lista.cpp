@@ -18,13 +18,19 @@ constexpr SDL_Color kNaranja = {200, 90, 0, 0};
 
 int FilasVisibles() { return std::max(1, (ed.salaAlto - kFila) / kFila); }
 
+// The selected widget's row, or -1.
+int Elegida() {
+  const Widget *w = Seleccionado();
+  return w == nullptr ? -1 : static_cast<int>(w - ed.widgets.data());
+}
+
 // The first row keeps the selected widget in sight, and no row is left
 // empty while there are widgets above.
 void Desplazar() {
   const int n = static_cast<int>(ed.widgets.size()), filas = FilasVisibles();
-  if (ed.seleccion >= 0) {
-    if (ed.seleccion < primera) primera = ed.seleccion;
-    if (ed.seleccion >= primera + filas) primera = ed.seleccion - filas + 1;
+  if (const int elegida = Elegida(); elegida >= 0) {
+    if (elegida < primera) primera = elegida;
+    if (elegida >= primera + filas) primera = elegida - filas + 1;
   }
   primera = std::clamp(primera, 0, std::max(0, n - filas));
 }
@@ -54,7 +60,7 @@ void PintarLista() {
   for (int i = primera; i < std::min(n, primera + FilasVisibles()); ++i) {
     const int y = kLienzoY + (i - primera + 1) * kFila;
     const Widget &w = ed.widgets[static_cast<size_t>(i)];
-    if (i == ed.seleccion) {
+    if (i == Elegida()) {
       setcolor(255, 255, 255);
       bar(PanelX() - 2, y - 1, AnchoDisenador() - 4, y + kFila - 2);
     }
