@@ -8,11 +8,12 @@ The same presses go to test mode's canvas first, then to the built window;
 after each the window must show what the canvas showed."""
 
 import os
+import re
 
 from built import build, launch
 from cases import case, main
 from checks import Failure, check, info, wait_until
-from designer import CANVAS, SIZE, click, drag, on_canvas, palette, panel_row, read, said, save, start
+from designer import CANVAS, SIZE, click, creation_lines, drag, on_canvas, palette, panel_row, read, said, save, start
 from images import diff_image
 from session import Session
 
@@ -142,6 +143,70 @@ def same_picture(ctx, window, expected, what):
         raise
 
 
+STATEMENT = re.compile(r'(\w+) = new (\w+)\((.*)\);$')
+ENTRY = re.compile(r'(\w+)->Append\(')
+
+
+def presses_of(source):
+    """The presses that show what each widget of a saved source does, read
+    from its creation routine wherever the widgets lie and whatever their
+    names: a toggle button flipped, a check box marked, a spin box up twice
+    and down once, a list spin box of two entries or more up and down, a
+    text field pressed and typed in; and the corner of its EXIT button."""
+    lines = creation_lines(read(source).decode("latin-1"))
+    entries = {}
+    for line in lines:
+        if ENTRY.match(line):
+            name = ENTRY.match(line).group(1)
+            entries[name] = entries.get(name, 0) + 1
+    presses, exit_button = [], None
+    for line in lines:
+        found = STATEMENT.match(line)
+        if not found:
+            continue
+        name, cls, args = found.groups()
+        numbers = [int(a) for a in args.split(",") if re.fullmatch(r"-?\d+", a.strip())]
+        x, y = numbers[:2]
+        w, h = numbers[2:4] if len(numbers) >= 4 else (16, 16)
+        area = (x, y, x + w, y + h)
+        up, down = (x + 10, y + h // 4), (x + 10, y + h * 3 // 4)
+        if cls == "CBoton":
+            presses.append(("%s flipped" % name, (x + w // 2, y + h // 2), area, None))
+        elif cls == "Chequeo":
+            presses.append(("%s marked" % name, (x + 8, y + 8), area, None))
+        elif cls == "SpinBox":
+            presses += [("%s up" % name, up, area, None), ("%s up again" % name, up, area, None),
+                        ("%s down" % name, down, area, None)]
+        elif cls in ("SpinBoxS", "SpinBoxD") and entries.get(name, 0) >= 2:
+            presses += [("%s to its second entry" % name, up, area, None),
+                        ("%s back to its first" % name, down, area, None)]
+        elif cls == "TextoE":
+            presses.append(("%s typed in" % name, (x + 50, y + 12), (x, y, x + 100, y + 24), "x"))
+        elif cls == "Boton" and '"EXIT"' in args:
+            exit_button = (x + w // 2, y + h // 2)
+    check(exit_button is not None, "%s has no EXIT button: %r" % (source, lines))
+    return presses, exit_button
+
+
+def behaves_as_in_test_mode(ctx, s, designer, source, presses, exit_button):
+    """Test mode's pictures of the presses; the designer left; the source
+    built and run, showing at first and after each press what test mode
+    showed; EXIT ends it with 0."""
+    click(designer, 300, 290)  # nothing selected: test mode shows no frame
+    pictures = test_mode_pictures(designer, presses)
+    designer.key("Escape")
+    check(designer.wait_exit() == 0, "Escape after the save")
+    window = launch(s, build(source, os.path.join(s.dir, "ventana")))
+    window.find_windows()
+    same_picture(ctx, window, pictures[0], "at first")
+    for (what, point, _, typed), expected in zip(presses, pictures[1:]):
+        press(window, point, typed)
+        same_picture(ctx, window, expected, "after %s" % what)
+    click(window, *exit_button)
+    code = window.wait_exit()
+    check(code == 0, "EXIT ended the built window with %s; stdout %r" % (code, window.stdout()))
+
+
 @case("a window of one widget of every class and a copy, made from scratch: built, each widget behaves as in F5, "
       "EXIT ends it with 0")
 def every_class(ctx):
@@ -153,21 +218,73 @@ def every_class(ctx):
         designer.key("ctrl+v")
         drag(designer, on_canvas(*COPY_FROM), on_canvas(*COPY_TO))
         save(designer, "nueva.cpp")
-        click(designer, 300, 290)  # nothing selected: test mode shows no frame
-        pictures = test_mode_pictures(designer, PRESSES)
-        designer.key("Escape")
-        check(designer.wait_exit() == 0, "Escape after the save")
         source = os.path.join(s.dir, "nueva.cpp")
         check(b"SpinBoxS9 = new SpinBoxS(160,170,70,24);" in read(source), "the copy at (160, 170)")
-        window = launch(s, build(source, os.path.join(s.dir, "ventana")))
-        window.find_windows()
-        same_picture(ctx, window, pictures[0], "at first")
-        for (what, point, _, typed), expected in zip(PRESSES, pictures[1:]):
-            press(window, point, typed)
-            same_picture(ctx, window, expected, "after %s" % what)
-        click(window, *EXIT)
-        code = window.wait_exit()
-        check(code == 0, "EXIT ended the built window with %s; stdout %r" % (code, window.stdout()))
+        behaves_as_in_test_mode(ctx, s, designer, source, PRESSES, EXIT)
+
+
+# A form of 20 widgets: (class, corner, text typed, list). Each is placed 10
+# pixels right of its corner and taken there: most with Shift+Left, those
+# marked by a drag.
+FORM = [
+    ("TextoS", (10, 8), "Formulario", None),
+    ("TextoS", (10, 40), "Nombre", None), ("TextoE", (100, 40), "Ana", None),
+    ("TextoS", (10, 72), "Edad", None), ("SpinBox", (100, 72), None, None),
+    ("TextoS", (10, 104), "Dia", None), ("SpinBoxS", (100, 104), None, "Lun|Mar|Mie"),
+    ("TextoS", (10, 136), "Color", None), ("SpinBoxD", (100, 136), None, "rojo|azul"),
+    ("TextoS", (10, 168), "Nivel", None), ("SpinBox", (100, 168), None, None),
+    ("TextoS", (240, 40), "Notas", None), ("TextoE", (330, 40), "-", None),
+    ("Chequeo", (240, 76), "Avisos", None), ("Chequeo", (240, 104), "Correo", None),
+    ("CBoton", (240, 136), "Modo", None), ("CBoton", (350, 136), "Luz", None),
+    ("TextoS", (240, 172), "Mes", None), ("SpinBoxS", (330, 168), None, "Ene|Feb"),
+    ("Boton", (360, 206), "EXIT", None),
+]
+DRAGGED = {0, 12, 19}
+# Where the commands that act on a selection will be driven on the form
+# before it is saved, each a step of the designer in the order given:
+# selecting (Shift+click, the rubber band, Ctrl+A), aligning and
+# distributing, renaming in the panel, raising and lowering. Each step may
+# move or rename widgets: the drive below reads where they lie from the
+# saved file.
+COMMAND_STEPS = []
+
+
+def make_form(designer):
+    """The form's widgets placed, typed and moved to their corners."""
+    for i, (cls, (x, y), text, entries) in enumerate(FORM):
+        click(designer, *palette(cls))
+        click(designer, *on_canvas(x + 10, y))
+        if text is not None:
+            designer.xdotool("type", "--delay", "20", text)
+        designer.key("Return")
+        if entries is not None:
+            click(designer, *panel_row(LIST_ROW))
+            designer.xdotool("type", "--delay", "20", entries)
+            designer.key("Return")
+        if i in DRAGGED:
+            # Taken well inside it, away from a push button's resize handles.
+            drag(designer, on_canvas(x + 40, y + 8), on_canvas(x + 30, y + 8))
+        else:
+            designer.key("shift+Left")
+
+
+@case("a form of 20 widgets made from scratch: placed, typed and moved, saved, built; it behaves as in F5")
+def form(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        make_form(designer)
+        for step in COMMAND_STEPS:
+            step(designer)
+        save(designer, "nueva.cpp")
+        source = os.path.join(s.dir, "nueva.cpp")
+        corners = [tuple(int(n) for n in STATEMENT.match(line).group(3).split(",")[:2])
+                   for line in creation_lines(read(source).decode("latin-1")) if STATEMENT.match(line)]
+        # Until the commands' steps move them, each lies where it was taken.
+        if not COMMAND_STEPS:
+            check(corners == [corner for _, corner, _, _ in FORM], "the form's corners: %r" % corners)
+        presses, exit_button = presses_of(source)
+        check(len(presses) >= 15, "the form's presses: %r" % presses)
+        behaves_as_in_test_mode(ctx, s, designer, source, presses, exit_button)
 
 
 main(__doc__)
