@@ -9,6 +9,7 @@ after each the window must show what the canvas showed."""
 
 import os
 import re
+import time
 
 from built import build, launch
 from cases import case, main
@@ -98,6 +99,16 @@ def press(program, point, typed, where=(0, 0)):
         program.xdotool("type", "--delay", "20", typed)
 
 
+def settled(designer):
+    """The canvas once two pictures a fifth of a second apart agree: every
+    key typed has reached it."""
+    def same():
+        first = canvas(designer)
+        time.sleep(0.2)
+        return first if canvas(designer).rgb == first.rgb else None
+    return wait_until(same, 5, "test mode's canvas to settle")
+
+
 def changed_area(before, after):
     """The smallest rectangle holding every pixel that differs: (x1, y1, x2, y2), or None."""
     points = [(x, y) for y in range(before.height) for x in range(before.width)
@@ -117,8 +128,8 @@ def test_mode_pictures(designer, presses):
     for what, point, area, typed in presses:
         before = pictures[-1]
         press(designer, point, typed, CANVAS)
-        after = wait_until(lambda: (lambda now: now if now.rgb != before.rgb else None)(canvas(designer)), 5,
-                           "test mode's canvas after %s" % what)
+        wait_until(lambda: canvas(designer).rgb != before.rgb, 5, "test mode's canvas after %s" % what)
+        after = settled(designer)
         x1, y1, x2, y2 = changed_area(before, after)
         check(area[0] - NEAR <= x1 and area[1] - NEAR <= y1 and x2 <= area[2] + NEAR and y2 <= area[3] + NEAR,
               "%s changed the canvas in (%d, %d)-(%d, %d), away from the widget's %s" % (what, x1, y1, x2, y2, area))
@@ -152,7 +163,7 @@ def presses_of(source):
     from its creation routine wherever the widgets lie and whatever their
     names: a toggle button flipped, a check box marked, a spin box up twice
     and down once, a list spin box of two entries or more up and down, a
-    text field pressed and typed in; and the corner of its EXIT button."""
+    text field pressed and typed in; and where its EXIT button is pressed."""
     lines = creation_lines(read(source).decode("latin-1"))
     entries = {}
     for line in lines:
@@ -223,21 +234,20 @@ def every_class(ctx):
         behaves_as_in_test_mode(ctx, s, designer, source, PRESSES, EXIT)
 
 
-# A form of 20 widgets: (class, corner, text typed, list). Each is placed 10
-# pixels right of its corner and taken there: most with Shift+Left, those
-# marked by a drag.
+# A form of 20 widgets. Each is placed 10 pixels right of its corner and
+# taken there: most with Shift+Left, those marked by a drag.
 FORM = [
-    ("TextoS", (10, 8), "Formulario", None),
-    ("TextoS", (10, 40), "Nombre", None), ("TextoE", (100, 40), "Ana", None),
-    ("TextoS", (10, 72), "Edad", None), ("SpinBox", (100, 72), None, None),
-    ("TextoS", (10, 104), "Dia", None), ("SpinBoxS", (100, 104), None, "Lun|Mar|Mie"),
-    ("TextoS", (10, 136), "Color", None), ("SpinBoxD", (100, 136), None, "rojo|azul"),
-    ("TextoS", (10, 168), "Nivel", None), ("SpinBox", (100, 168), None, None),
-    ("TextoS", (240, 40), "Notas", None), ("TextoE", (330, 40), "-", None),
-    ("Chequeo", (240, 76), "Avisos", None), ("Chequeo", (240, 104), "Correo", None),
-    ("CBoton", (240, 136), "Modo", None), ("CBoton", (350, 136), "Luz", None),
-    ("TextoS", (240, 172), "Mes", None), ("SpinBoxS", (330, 168), None, "Ene|Feb"),
-    ("Boton", (360, 206), "EXIT", None),
+    Widget("TextoS", (10, 8), "Formulario"),
+    Widget("TextoS", (10, 40), "Nombre"), Widget("TextoE", (100, 40), "Ana"),
+    Widget("TextoS", (10, 72), "Edad"), Widget("SpinBox", (100, 72)),
+    Widget("TextoS", (10, 104), "Dia"), Widget("SpinBoxS", (100, 104), entries="Lun|Mar|Mie"),
+    Widget("TextoS", (10, 136), "Color"), Widget("SpinBoxD", (100, 136), entries="rojo|azul"),
+    Widget("TextoS", (10, 168), "Nivel"), Widget("SpinBox", (100, 168)),
+    Widget("TextoS", (240, 40), "Notas"), Widget("TextoE", (330, 40), "-"),
+    Widget("Chequeo", (240, 76), "Avisos"), Widget("Chequeo", (240, 104), "Correo"),
+    Widget("CBoton", (240, 136), "Modo"), Widget("CBoton", (350, 136), "Luz"),
+    Widget("TextoS", (240, 172), "Mes"), Widget("SpinBoxS", (330, 168), entries="Ene|Feb"),
+    Widget("Boton", (360, 206), "EXIT"),
 ]
 DRAGGED = {0, 12, 19}
 # Where the commands that act on a selection will be driven on the form
@@ -251,16 +261,9 @@ COMMAND_STEPS = []
 
 def make_form(designer):
     """The form's widgets placed, typed and moved to their corners."""
-    for i, (cls, (x, y), text, entries) in enumerate(FORM):
-        click(designer, *palette(cls))
-        click(designer, *on_canvas(x + 10, y))
-        if text is not None:
-            designer.xdotool("type", "--delay", "20", text)
-        designer.key("Return")
-        if entries is not None:
-            click(designer, *panel_row(LIST_ROW))
-            designer.xdotool("type", "--delay", "20", entries)
-            designer.key("Return")
+    for i, w in enumerate(FORM):
+        x, y = w.corner
+        place(designer, [Widget(w.cls, (x + 10, y), w.text, w.entries)])
         if i in DRAGGED:
             # Taken well inside it, away from a push button's resize handles.
             drag(designer, on_canvas(x + 40, y + 8), on_canvas(x + 30, y + 8))
@@ -281,7 +284,7 @@ def form(ctx):
                    for line in creation_lines(read(source).decode("latin-1")) if STATEMENT.match(line)]
         # Until the commands' steps move them, each lies where it was taken.
         if not COMMAND_STEPS:
-            check(corners == [corner for _, corner, _, _ in FORM], "the form's corners: %r" % corners)
+            check(corners == [w.corner for w in FORM], "the form's corners: %r" % corners)
         presses, exit_button = presses_of(source)
         check(len(presses) >= 15, "the form's presses: %r" % presses)
         behaves_as_in_test_mode(ctx, s, designer, source, presses, exit_button)
