@@ -17,6 +17,7 @@ import subprocess
 import sys
 import time
 
+from built import build, launch
 from cases import case, main
 from checks import check, info, wait_until
 from processes import sanitizer_runtime, sdl_libraries
@@ -1054,9 +1055,6 @@ def texts(ctx):
 
 @case("the window it writes runs by itself: its title, a text field that takes typing, EXIT ends it")
 def window_runs(ctx):
-    if ctx.bits != 64 or sanitizer_runtime(ctx.clock):
-        info("skipped: the window is built here with the 64-bit compiler against the plain tree's library")
-        return
     with Session(ctx) as s:
         designer = start(s, "nueva.cpp")
         click(designer, *palette("Boton"))
@@ -1077,17 +1075,7 @@ def window_runs(ctx):
         save(designer, "nueva.cpp")
         designer.key("Escape")
         designer.wait_exit()
-        lib = os.path.dirname(ctx.clock)
-        flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl", "SDL_image", "SDL_ttf"],
-                               capture_output=True, text=True, check=True).stdout.split()
-        program = os.path.join(s.dir, "ventana")
-        got = subprocess.run(["c++", "-std=c++17", "nueva.cpp", "-o", program,
-                              "-I", os.path.join(SOURCE, "objetos", "include"),
-                              "-I", os.path.join(SOURCE, "xgrafi", "include"), *flags, "-L", lib, "-Wl,-rpath," + lib,
-                              "-lobjetos"], cwd=s.dir, capture_output=True, text=True)
-        check(got.returncode == 0, "the window does not build:\n%s" % got.stderr)
-        s.program = program
-        window = s.launch(cwd=s.dir)
+        window = launch(s, build(os.path.join(s.dir, "nueva.cpp"), os.path.join(s.dir, "ventana")))
         window.find_windows()
         window.screenshot(size=(480, 240))
         wait_until(lambda: s.x.property(window.top, "WM_NAME", "STRING") == b"Prueba", 5,
