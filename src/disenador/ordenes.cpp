@@ -85,14 +85,18 @@ std::string SinBlancos(const std::string &texto) {
   return s;
 }
 
-// Whether a widget's own line says no more than the line the designer
-// writes for a new widget: deleting it loses nothing of the user's.
+// Whether a widget's own line, or its handler, says no more than the
+// designer writes for a new widget: deleting it loses nothing of the
+// user's. A handler is its class's: the one that ends the window, written
+// for the text EXIT, is the user's from then on (PonerTexto).
 bool Llana(const Fuente &f, const Widget &w, Papel papel, const std::string &texto) {
   const Lineas l = LineasNuevas(f, w.Nombre(), w.valores);
-  std::string llana = SinBlancos(papel == Papel::Puntero  ? l.puntero
-                                 : papel == Papel::Prueba ? l.prueba
-                                 : papel == Papel::Dibujo ? l.dibujo
-                                                          : l.tecla);
+  std::string llana =
+      SinBlancos(papel == Papel::Puntero     ? l.puntero
+                 : papel == Papel::Prueba    ? l.prueba
+                 : papel == Papel::Dibujo    ? l.dibujo
+                 : papel == Papel::Manejador ? ManejadorNuevo(f, w.Nombre(), w.valores.clase)
+                                             : l.tecla);
   const std::string linea = SinBlancos(texto);
   // A null pointer is a null pointer however it is spelt.
   if (papel == Papel::Puntero) {
@@ -393,8 +397,8 @@ Orden Borrar(const Fuente &f, const Widget &w) {
     if (t.papel == Papel::Entrada && t.pieza == w.Nombre() && !t.texto.empty())
       o.pasos.push_back({t.id, t.texto, ""});
   if (const Trozo *t = f.Buscar(Papel::Manejador, w.Nombre())) {
-    const std::string queda =
-        TieneCodigo(t->texto) ? Comentado(w, "su manejador era", t->texto, f.fin) : "";
+    const bool suyo = TieneCodigo(t->texto) && !Llana(f, w, Papel::Manejador, t->texto);
+    const std::string queda = suyo ? Comentado(w, "su manejador era", t->texto, f.fin) : "";
     o.pasos.push_back({t->id, t->texto, queda});
   }
   return o;
