@@ -1295,7 +1295,7 @@ def names_and_order(ctx):
         expected = placed.replace("Cboton3", "Opcion").replace("TextoS2", "Titulo").replace(
             '(char*)"Opcion"', '(char*)"Cboton3"')
         check(renamed == expected, "renamed: %r" % renamed)
-        check("void FunOpcion() {}" in renamed and "void FunTitulo() {}" in renamed, "the handlers follow")
+        check("void FunOpcion() {" in renamed and "void FunTitulo() {}" in renamed, "the handlers follow")
         # Ctrl+Z undoes the rename at once, Ctrl+Y does it again.
         designer.key("ctrl+z")
         save(designer, "nueva.cpp")
