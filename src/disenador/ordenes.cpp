@@ -199,6 +199,13 @@ bool Crea(const Trozo &t) {
   return !t.texto.empty() && (t.papel == Papel::Sentencia || t.papel == Papel::Bloqueada);
 }
 
+// Where a piece lies in the file, counted in pieces.
+size_t Posicion(const Fuente &f, int id) {
+  return static_cast<size_t>(
+      std::find_if(f.trozos.begin(), f.trozos.end(), [&](const Trozo &t) { return t.id == id; }) -
+      f.trozos.begin());
+}
+
 }  // namespace
 
 void Historia::Hacer(Fuente &f, Orden o, bool fusionable) {
@@ -236,8 +243,12 @@ Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v,
   const int finEventos = id(Papel::Ancla, kFinEventos);
   const int finRedibujado = id(Papel::Ancla, kFinRedibujado);
   Orden o{"colocar " + nombre, {}};
-  o.pasos.push_back(
-      {f.Vacio(trasPuntero, puntero != nullptr, Papel::Puntero, nombre), "", l.puntero});
+  // A handler uses its widget's pointer, so it never goes above it: in a
+  // file whose handlers come before the pointers it goes right after the
+  // new pointer.
+  const bool manejadorArriba = Posicion(f, trasManejador) < Posicion(f, trasPuntero);
+  const int nuevoPuntero = f.Vacio(trasPuntero, puntero != nullptr, Papel::Puntero, nombre);
+  o.pasos.push_back({nuevoPuntero, "", l.puntero});
   const int sentencia = f.Vacio(finCreacion, false, Papel::Sentencia, nombre);
   o.pasos.push_back({sentencia, "", l.sentencia});
   if (!entradas.empty()) {
@@ -245,8 +256,10 @@ Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v,
     for (const std::string &e : entradas) lineas += LineaEntrada(f, nombre, e);
     o.pasos.push_back({f.Vacio(sentencia, true, Papel::Entrada, nombre), "", lineas});
   }
-  o.pasos.push_back(
-      {f.Vacio(trasManejador, manejador != nullptr, Papel::Manejador, nombre), "", l.manejador});
+  o.pasos.push_back({manejadorArriba
+                         ? f.Vacio(nuevoPuntero, true, Papel::Manejador, nombre)
+                         : f.Vacio(trasManejador, manejador != nullptr, Papel::Manejador, nombre),
+                     "", l.manejador});
   o.pasos.push_back({f.Vacio(finEventos, false, Papel::Prueba, nombre), "", l.prueba});
   o.pasos.push_back({f.Vacio(finRedibujado, false, Papel::Dibujo, nombre), "", l.dibujo});
   // A text field takes typing where the window has the routine for it.

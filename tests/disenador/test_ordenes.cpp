@@ -791,4 +791,26 @@ TEST(Titulo, SeEscribeEscapado) {
   }
 }
 
+// A new widget's handler uses its pointer: in a file whose handlers come
+// before its pointers, the handler still goes below the pointer it uses.
+TEST(Colocar, ElManejadorQuedaBajoSuPuntero) {
+  std::string arriba = kVentana;
+  const std::string manejadores =
+      "void FunBoton1() { Fquit = 1; }\nvoid FunSpinBox2() {\n  SpinBox2->Increm();\n}\nvoid "
+      "FunTextoS3() {}\n";
+  arriba.erase(arriba.find(manejadores), manejadores.size());
+  arriba.insert(arriba.find("Boton *Bboton1"), manejadores);
+  for (const std::string &fuente : {std::string(kVentana), arriba}) {
+    Fuente f = Abrir(fuente);
+    Historia h;
+    h.Hacer(f, Colocar(f, "SpinBox4", NuevosValores(Clase::SpinBox, 5, 6)));
+    const std::string salida = f.Unir();
+    const size_t puntero = salida.find("SpinBox *SpinBox4");
+    const size_t manejador = salida.find("void FunSpinBox4()");
+    ASSERT_NE(manejador, std::string::npos) << salida;
+    EXPECT_LT(puntero, manejador) << salida;
+    EXPECT_NE(salida.find("SpinBox4->", manejador), std::string::npos) << salida;
+  }
+}
+
 }  // namespace
