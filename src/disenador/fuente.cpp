@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "lexico.h"
 
@@ -75,11 +76,31 @@ void Emparejar(Codigo &c, std::vector<size_t> &abiertos, size_t k) {
   }
 }
 
-// What reading the file's tokens in order keeps track of.
+// Whether a code token is one of the calls the window's reader looks for
+// in any routine: the window's size, its title, its colour.
+bool EsLlamadaDeVentana(const Codigo &c, size_t k) {
+  return c.Es(k, "Abrir") || c.Es(k, "SDL_WM_SetCaption") || c.Es(k, "SDL_MapRGB");
+}
+
+// What reading the file's tokens in order keeps track of. The body of a
+// block at file scope is kept only when the reader may look into it: a
+// routine the window's reader knows by name, or one holding a call of the
+// window. Any other body is dropped once its `}` closes it, leaving its
+// braces, when dropping it changes nothing the reader sees: its braces pair
+// with each other and its parentheses close within it, so the statements
+// around it are cut as they were. A routine that returns a value goes
+// whole, its header too, when a statement ended right before it: no
+// routine of the window's is one, and no statement at file scope changes.
+// The code kept stays small, whatever the size of the user's own code.
 struct Anotador {
   Codigo &c;
   int condiciones = 0, hondo = 0;
   std::vector<size_t> abiertos;  // the brackets not closed yet
+  size_t bloque = kNada;         // the `{` at file scope whose body is being read
+  size_t desde = kNada;          // where it goes from when it goes whole
+  bool guardar = false;          // its body is kept
+  int parentesis = 0;            // parentheses its body leaves open
+  bool cerroDeMas = false;       // its body closes a parenthesis it did not open
 
   // One token into the code: a directive opens or closes a conditional, a
   // code token is kept with its depth and its bracket's pair.
@@ -99,21 +120,62 @@ struct Anotador {
     const char uno = c.Uno(k);
     if (uno == '}' && hondo > 0) --hondo;
     c.hondo.push_back(hondo);
+    if (uno == '{' && hondo == 0) Abrir(k);
     if (uno == '{') ++hondo;
     if (uno == '(' || uno == ')' || uno == '{' || uno == '}') Emparejar(c, abiertos, k);
+    if (bloque == kNada || k == bloque) return;
+    if (uno == '}' && hondo == 0) return Cerrar(k);
+    if (EsLlamadaDeVentana(c, k)) guardar = true;
+    if (uno == '(') ++parentesis;
+    if (uno == ')' && parentesis == 0) cerroDeMas = true;
+    if (uno == ')' && parentesis > 0) --parentesis;
+  }
+
+  // A block at file scope opens at k: a routine known by name keeps its body.
+  void Abrir(size_t k) {
+    bloque = k;
+    desde = k + 1;
+    parentesis = 0;
+    cerroDeMas = false;
+    guardar = false;
+    const size_t abre = c.Es(k - 1, ")") ? c.pareja[k - 1] : kNada;
+    if (abre == kNada || abre == 0 || !c.EsNombre(abre - 1)) return;
+    for (const char *r : kRutinas)
+      if (c.Es(abre - 1, r)) guardar = true;
+    size_t cabeza = abre - 1;
+    while (cabeza > 0 && (c.EsNombre(cabeza - 1) || c.Es(cabeza - 1, "*") || c.Es(cabeza - 1, "&")))
+      --cabeza;
+    if (cabeza == abre - 1 || c.Es(abre - 2, "void") ||
+        (cabeza > 0 && !c.Es(cabeza - 1, ";") && !c.Es(cabeza - 1, "}")))
+      return;
+    for (size_t i = abre + 1; i + 1 < k; ++i)
+      if (c.Uno(i) == ';' || c.Uno(i) == '{' || c.Uno(i) == '}') return;
+    desde = cabeza;
+  }
+
+  // The `}` at k closes the block at file scope: its body goes when nothing
+  // in it is looked at and its braces and parentheses close within it.
+  void Cerrar(size_t k) {
+    const size_t b = std::exchange(bloque, kNada);
+    if (guardar || c.pareja[k] != b || parentesis != 0 || cerroDeMas) return;
+    if (desde == b + 1) {
+      c.en[b + 1] = c.en[k];
+      c.hondo[b + 1] = c.hondo[k];
+      c.bajoIf[b + 1] = c.bajoIf[k];
+      c.pareja[b] = b + 1;
+      c.pareja[b + 1] = b;
+      desde = b + 2;
+    }
+    c.en.resize(desde);
+    c.hondo.resize(desde);
+    c.bajoIf.resize(desde);
+    c.pareja.resize(desde);
   }
 };
 
 Codigo Leer(const std::string &s) {
   Codigo c{s, {}, {}, {}, {}, {}};
-  // About as many code tokens as a C++ source holds, up to a size that
-  // even a 32-bit build holds: a larger source grows them as it goes.
-  const size_t cuantos = std::min<size_t>(s.size() / 6, size_t{1} << 20);
-  c.en.reserve(cuantos);
-  c.hondo.reserve(cuantos);
-  c.bajoIf.reserve(cuantos);
-  c.pareja.reserve(cuantos);
-  Anotador anotador{c, 0, 0, {}};
+  Anotador anotador{c, 0, 0, {}, kNada, kNada, false, 0, false};
   Recorrer(s, [&](const Token *tanda, size_t n) {
     for (const Token *t = tanda; t < tanda + n; ++t) anotador.Anotar(*t);
   });
