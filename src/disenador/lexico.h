@@ -40,7 +40,10 @@ std::vector<Token> Tokens(const std::string &s);
 void Recorrer(const std::string &s, const std::function<void(const Token *, size_t)> &ver);
 
 // Whether a token is code: not spacing, a line end, a comment or a directive.
-bool EsCodigo(const Token &t);
+inline bool EsCodigo(const Token &t) {
+  return t.tipo == Tipo::Literal || t.tipo == Tipo::Identificador || t.tipo == Tipo::Numero ||
+         t.tipo == Tipo::Signo;
+}
 // The directive's name: "if", "ifdef", "endif", ... ("" for a lone `#`).
 std::string NombreDirectiva(const std::string &s, const Token &t);
 
