@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 
 namespace disenador {
 
@@ -27,7 +28,9 @@ constexpr Nombres kNombres;
 bool DeNombre(char c) { return kNombres.de[static_cast<unsigned char>(c)]; }
 
 struct Lector {
-  const std::string &s;
+  // The source as a view: its bytes and size stay in registers while
+  // tokens are stored, as a reference's would not.
+  const std::string_view s;
   size_t i = 0;
   int linea = 1;
   bool inicio = true;  // nothing but spacing and comments yet on this line
@@ -70,16 +73,34 @@ struct Lector {
   // The line ends from a to b: each LF, each CR not before an LF.
   int Saltos(size_t a, size_t b) const {
     const char *p = s.data() + a, *const fin = s.data() + b;
+    // Most comments and texts hold none, which memchr sees at once.
+    if (std::memchr(p, '\n', b - a) == nullptr && std::memchr(p, '\r', b - a) == nullptr) return 0;
     int n = 0;
     for (; p < fin; ++p) n += *p == '\n' || (*p == '\r' && p[1] != '\n');  // s.data() ends in a NUL
     return n;
   }
 
+  // The first line end from k on, or the source's end: looked for in
+  // windows, so a file of one kind of line end is not read to its end
+  // for the other kind at every comment.
+  size_t LineaHasta(size_t k) const {
+    while (k < s.size()) {
+      const char *const p = s.data() + k;
+      const size_t ventana = std::min<size_t>(s.size() - k, 256);
+      const void *lf = std::memchr(p, '\n', ventana);
+      const size_t hasta = lf == nullptr ? ventana : static_cast<const char *>(lf) - p;
+      const void *cr = std::memchr(p, '\r', hasta);
+      if (cr != nullptr) return k + (static_cast<const char *>(cr) - p);
+      if (lf != nullptr) return k + hasta;
+      k += ventana;
+    }
+    return k;
+  }
   // `//` up to its line end, which a backslash carries on to the next line.
   size_t FinDeLinea(size_t k) const {
     const char *const p = s.data();
     for (const size_t desde = k;;) {
-      while (k < s.size() && p[k] != '\n' && p[k] != '\r') ++k;
+      k = LineaHasta(k);
       // The last backslash before the line end joins it away, whatever is before it.
       if (k == s.size() || k == desde || p[k - 1] != '\\') return k;
       k += Fin(k);
@@ -115,11 +136,11 @@ struct Lector {
   size_t FinCrudo(size_t k, bool &abierto) const {
     const size_t abre = s.find('(', k + 1);
     if (abre == std::string::npos || abre - k - 1 > 16) return std::string::npos;
-    const std::string delim = s.substr(k + 1, abre - k - 1);
+    const std::string delim(s.substr(k + 1, abre - k - 1));
     for (char c : delim)
       if (c == ' ' || c == ')' || c == '\\' || c == '\t' || c == '\r' || c == '\n' || c == '"')
         return std::string::npos;
-    const size_t cierra = s.find(")" + delim + "\"", abre + 1);
+    const size_t cierra = s.find(std::string(")") + delim + "\"", abre + 1);
     if (cierra == std::string::npos) {
       abierto = true;
       return s.size();
@@ -152,7 +173,7 @@ struct Lector {
     size_t k = i;
     while (k < s.size() && DeNombre(s[k])) ++k;
     if (!Hay(k, '"') && !Hay(k, '\'')) return Poner(Tipo::Identificador, k);
-    const std::string n = s.substr(i, k - i);
+    const std::string_view n = s.substr(i, k - i);
     bool abierto = false;
     if (Hay(k, '"') && (n == "R" || n == "u8R" || n == "uR" || n == "UR" || n == "LR")) {
       const size_t fin = FinCrudo(k, abierto);
