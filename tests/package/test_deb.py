@@ -47,7 +47,7 @@ PROGRAM_NEEDS = ("libc6", "libgcc-s1", "libobjetos1", "libsdl1.2debian", "libstd
 
 
 def package_layouts(a):
-    return {CLOCK_PACKAGE: clock_layout(), LIB_PACKAGE: lib_layout(a), DEV_PACKAGE: dev_layout(a),
+    return {CLOCK_PACKAGE: clock_layout(a), LIB_PACKAGE: lib_layout(a), DEV_PACKAGE: dev_layout(a),
             DESIGNER_PACKAGE: disenador_layout()}
 
 
@@ -257,7 +257,7 @@ def deb_cases(ctx):
                 sums[path] = digest
         check_desktop_entry(os.path.join(root, "usr/share/applications/clock.desktop"), "/usr",
                             "packaged desktop entry")
-        check_icons(os.path.join(root, "usr/share/icons/hicolor"), "packaged icons")
+        check_icons(a, os.path.join(root, "usr/share/icons/hicolor"), "packaged icons")
         for real in PROGRAMS + ["lib/%s/%s" % (a.multiarch, library(a))]:
             path = os.path.join(root, "usr", real)
             check_equal(elf_bits(path), a.bits, "ELF class of the packaged %s" % real)

@@ -139,7 +139,7 @@ def install_cases(ctx):
         check(state.get("installed"), "not installed (see the first case)")
         state["entry"] = check_desktop_entry(os.path.join(prefix, "share/applications/clock.desktop"), prefix,
                                              "installed desktop entry")
-        check_icons(os.path.join(prefix, "share/icons/hicolor"), "installed icons")
+        check_icons(a, os.path.join(prefix, "share/icons/hicolor"), "installed icons")
 
     def man_pages():
         check(state.get("installed"), "not installed (see the first case)")
