@@ -278,6 +278,19 @@ def check_objetos(pid, expected, what):
     check_equal(seen, [os.path.realpath(expected)], "%s: the libobjetos it mapped" % what)
 
 
+def plain_env():
+    """The environment without the user's pkg-config settings: a build finds the module it is given."""
+    return {k: v for k, v in os.environ.items() if not k.startswith("PKG_CONFIG")}
+
+
+def window_folder(ctx, name):
+    """A new folder `name` of the case's holding a copy of the window the designer wrote, ventana.cpp."""
+    work = os.path.join(ctx.folder, name)
+    os.makedirs(work)
+    shutil.copy(os.path.join(ctx.args.source, "tests/data/disenador/ventana.cpp"), work)
+    return work
+
+
 def same_bytes(a, b):
     with open(a, "rb") as fa, open(b, "rb") as fb:
         return fa.read() == fb.read()

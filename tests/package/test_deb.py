@@ -19,7 +19,8 @@ from checks import check, check_equal  # noqa: E402
 from packages import (CLOCK_PACKAGE, DESIGNER_PACKAGE, DEV_PACKAGE, LIB_PACKAGE, MAN3_PAGES,  # noqa: E402
                       MAN_PAGES, PROGRAMS, build_debs, check_desktop_entry, check_icons,
                       check_man_page, check_man_paths, clock_layout, dev_layout, disenador_layout,
-                      lib_layout, library, main, run, run_ok, take_machine_lock, walk)
+                      lib_layout, library, main, plain_env, run, run_ok, take_machine_lock,
+                      walk)
 from processes import elf_bits, sanitizer_runtime  # noqa: E402
 
 
@@ -318,7 +319,7 @@ def deb_cases(ctx):
         bin_dir = os.path.join(work, "debian", "ventana", "usr", "bin")
         os.makedirs(bin_dir)
         shutil.copy(os.path.join(a.source, "tests/data/disenador/ventana.cpp"), work)
-        env = {k: v for k, v in os.environ.items() if not k.startswith("PKG_CONFIG")}
+        env = plain_env()
         env["PKG_CONFIG_PATH"] = pc
         run_ok(["sh", "-c", "c++ ventana.cpp $(pkg-config --cflags --libs objetos) -o debian/ventana/usr/bin/ventana"],
                "building a window against the unpacked -dev package", cwd=work, env=env)
