@@ -496,16 +496,23 @@ REFUSED = ("mano.cpp: cambió en el disco desde que se leyó; no se guarda (Ctrl
            "Ctrl+L lo lee otra vez)")
 
 
+def hand_with_a_button(s):
+    """mano.cpp written and opened, a push button placed at (20, 20) with its text: its path and the
+    designer."""
+    path = os.path.join(s.dir, "mano.cpp")
+    write(path, HAND)
+    designer = start(s, "mano.cpp")
+    click(designer, *palette("Boton"))
+    click(designer, *on_canvas(20, 20))
+    designer.key("Return")
+    return path, designer
+
+
 @case("FILE changed by another program while open: said within a second, Ctrl+S refused, a second Ctrl+S writes "
       "over it; Ctrl+L reads it again as one step that Ctrl+Z undoes")
 def changed_on_disk(ctx):
     with Session(ctx) as s:
-        path = os.path.join(s.dir, "mano.cpp")
-        write(path, HAND)
-        designer = start(s, "mano.cpp")
-        click(designer, *palette("Boton"))
-        click(designer, *on_canvas(20, 20))
-        designer.key("Return")
+        path, designer = hand_with_a_button(s)
         # The user's text editor writes the handler, and the file keeps its size.
         edited = HAND.replace(b"void FunSpinBox2() {}", b"void FunSpinBox2() {;}").replace(b"// mine", b"//mine")
         write(path, edited)
@@ -619,12 +626,7 @@ def save_as(ctx):
 @case("Save As under FILE's own name is Ctrl+S, the on-disk check included")
 def save_as_own_name(ctx):
     with Session(ctx) as s:
-        path = os.path.join(s.dir, "mano.cpp")
-        write(path, HAND)
-        designer = start(s, "mano.cpp")
-        click(designer, *palette("Boton"))
-        click(designer, *on_canvas(20, 20))
-        designer.key("Return")
+        path, designer = hand_with_a_button(s)
         edited = HAND.replace(b"// mine", b"//mine")
         write(path, edited)
         said(designer, CHANGED, "a change on the disk")
