@@ -1318,5 +1318,34 @@ def locked(ctx):
         designer.wait_exit()
 
 
+@case("two drags in a row are two steps of Ctrl+Z; a push button held in test mode is drawn raised again once "
+      "the mouse button comes up")
+def release_ends_the_press(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        click(designer, *palette("Boton"))
+        click(designer, *on_canvas(10, 10))
+        designer.key("Return")
+        drag(designer, on_canvas(20, 20), on_canvas(60, 60))
+        drag(designer, on_canvas(60, 60), on_canvas(100, 100))
+        check(saved_lines(s, designer) == ['Bboton1 = new Boton(90,90,100,24,(char*)"Boton");'], "the two drags")
+        designer.key("ctrl+z")
+        check(saved_lines(s, designer) == ['Bboton1 = new Boton(50,50,100,24,(char*)"Boton");'],
+              "one Ctrl+Z undoes the second drag alone")
+        designer.key("F5")
+        said(designer, "prueba: la ventana como correrá; F5 vuelve", "F5")
+        face = on_canvas(55, 55)  # inside the face, clear of its rings and label
+        designer.point(*on_canvas(100, 62))
+        designer.xdotool("mousedown", "1")
+        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*face) == (150, 150, 150), 5,
+                   "the push button drawn sunk while held")
+        designer.xdotool("mouseup", "1")
+        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*face) == (230, 230, 230), 5,
+                   "the push button drawn raised once released")
+        designer.key("F5")
+        designer.key("Escape")
+        check(designer.wait_exit() == 0, "Escape after the save")
+
+
 if __name__ == "__main__":
     sys.exit(main(__doc__))
