@@ -239,8 +239,8 @@ void Soltar() {
   SoltarPrueba();
 }
 
-// A signal ends the designer as it ends every window of the toolkit, once
-// the unsaved changes are in the recovery file.
+// Escape's end, or a signal's: a signal ends the designer as it ends every
+// window of the toolkit, once the unsaved changes are in the recovery file.
 int Parar() { return salir || SenalRecibida() != 0; }
 
 const Ventana Disenador = {Repaint, Eventos, CadaTic, Teclado, Movimiento};
