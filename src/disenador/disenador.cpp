@@ -272,31 +272,30 @@ void Movimiento(const SDL_MouseMotionEvent &m) {
   Repaint();
 }
 
-const Ventana Disenador = {Repaint, Eventos, nullptr, Teclado, Movimiento};
-
-// The close box asks as Escape does when there are unsaved changes; a
-// signal ends the designer as it ends every window of the toolkit, once
-// the unsaved changes are in the recovery file.
-void Bucle() {
-  EnBucle(true);
-  while (!salir && SenalRecibida() == 0) {
-    SDL_Delay(10);
-    if (Vigilar()) Repaint();
-    SDL_Event e;
-    while (!salir && SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT) {
-        Escape();
-        Repaint();
-        continue;
-      }
-      if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
-        SoltarLienzo();
-        SoltarPrueba();
-      }
-      Despachar(Disenador, e);
-    }
-  }
+// Once a tick, before the tick's events: what the designer watches that
+// sends it no event.
+void CadaTic() {
+  if (Vigilar()) Repaint();
 }
+
+// The close box asks as Escape does when there are unsaved changes.
+void Cerrar() {
+  Escape();
+  Repaint();
+}
+
+// The end of a drag on the canvas or of a press in test mode.
+void Soltar() {
+  SoltarLienzo();
+  SoltarPrueba();
+}
+
+// Escape's end, or a signal's: a signal ends the designer as it ends every
+// window of the toolkit, once the unsaved changes are in the recovery file.
+int Parar() { return salir || SenalRecibida() != 0; }
+
+const Ventana Disenador = {Repaint, Eventos, CadaTic, Teclado, Movimiento};
+const Ronda Guardia = {Cerrar, Soltar, Parar};
 
 void Uso(std::FILE *a) {
   std::fprintf(a, "Uso: clock-disenador [--check] [--] FICHERO | --help | --version\n");
@@ -427,7 +426,8 @@ int main(int argc, char **argv) {
   if (const std::vector<Widget> en = EnUtf8(ed.widgets); !en.empty()) DecirUtf8(en);
   Ofrecer();
   Repaint();
-  Bucle();
+  EnBucle(true);
+  Bucle(Disenador, Guardia);
   const int senal = SenalRecibida();
   Despedir(senal != 0 || codigo != 0);
   clean_up();

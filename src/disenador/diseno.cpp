@@ -6,12 +6,12 @@
 #include <array>
 #include <cctype>
 #include <climits>
-#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <type_traits>
 #include <utility>
 
+#include "envoltura.h"
 #include "lexico.h"
 #include "texto.h"
 #include "xgrafi.h"
@@ -281,12 +281,7 @@ void Lado(int lado, long long borde, long long minimo, long long limite, int &de
 
 }  // namespace
 
-Tamano TamanoDe(const Area &a) {
-  auto lado = [](int desde, int hasta) {
-    return static_cast<int>(static_cast<std::uint32_t>(static_cast<long long>(hasta) - desde));
-  };
-  return {lado(a.x, a.x2), lado(a.y, a.y2)};
-}
+Tamano TamanoDe(const Area &a) { return {objetos::resta(a.x2, a.x), objetos::resta(a.y2, a.y)}; }
 
 Area Entera(const Area &a) {
   const Tamano t = TamanoDe(a);
@@ -309,15 +304,13 @@ Area AreaDe(Control &c) {
     return w;
   };
   // The edges wrap as the toolkit's own do, for a widget anywhere in an int.
-  auto mas = [](int a, int b) {
-    return static_cast<int>(static_cast<std::uint32_t>(static_cast<long long>(a) + b));
-  };
+  using objetos::suma;
   return std::visit(
       Visitas{[&](TextoS &w) {
-                return Area{w.x, w.y, mas(w.x, std::max(24, medir(w.text))), mas(w.y, 24)};
+                return Area{w.x, w.y, suma(w.x, std::max(24, medir(w.text))), suma(w.y, 24)};
               },
               [&](Chequeo &w) {
-                return Area{w.x, w.y, mas(w.x2, 4 + medir(w.text)), w.y2};
+                return Area{w.x, w.y, suma(w.x2, 4 + medir(w.text)), w.y2};
               },
               [](auto &w) {
                 return Area{w.x, w.y, w.x2, w.y2};

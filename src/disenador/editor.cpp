@@ -40,6 +40,16 @@ void Poner(Capa c) {
   Refrescar();
 }
 
+// The top layer of `de` in hand, the one in hand on top of `a`: a step back
+// through the layers or forward.
+bool Pasar(std::vector<Capa> &de, std::vector<Capa> &a) {
+  if (de.empty()) return false;
+  a.push_back(Sacar());
+  Poner(std::move(de.back()));
+  de.pop_back();
+  return true;
+}
+
 }  // namespace
 
 void Cambiar(Fuente nueva, const std::string &origen) {
@@ -156,21 +166,9 @@ void Rehacer() {
   Refrescar();
 }
 
-bool CapaAnterior() {
-  if (anteriores.empty()) return false;
-  siguientes.push_back(Sacar());
-  Poner(std::move(anteriores.back()));
-  anteriores.pop_back();
-  return true;
-}
+bool CapaAnterior() { return Pasar(anteriores, siguientes); }
 
-bool CapaSiguiente() {
-  if (siguientes.empty()) return false;
-  anteriores.push_back(Sacar());
-  Poner(std::move(siguientes.back()));
-  siguientes.pop_back();
-  return true;
-}
+bool CapaSiguiente() { return Pasar(siguientes, anteriores); }
 
 void OlvidarSiguientes() { siguientes.clear(); }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "abierta.h"
 #include "diseno.h"
 #include "ediciones.h"
 #include "fuente.h"
@@ -138,13 +139,6 @@ TEST(EdicionesAlAzar, DISABLED_LoEditadoCompilaSiLaVentanaCompilaba) {
 std::string Cr(std::string s) {
   std::replace(s.begin(), s.end(), '\n', '\r');
   return s;
-}
-
-Fuente Abierta(const std::string &s) {
-  Fuente f;
-  std::string error;
-  EXPECT_TRUE(Cortar(s, "ventana.cpp", f, error)) << error;
-  return f;
 }
 
 // A list's entries, written on lines of their own, are each an entry.

@@ -436,16 +436,23 @@ REFUSED = ("mano.cpp: cambió en el disco desde que se leyó; no se guarda (Ctrl
            "Ctrl+L lo lee otra vez)")
 
 
+def hand_with_a_button(s):
+    """mano.cpp written and opened, a push button placed at (20, 20) with its text: its path and the
+    designer."""
+    path = os.path.join(s.dir, "mano.cpp")
+    write(path, HAND)
+    designer = start(s, "mano.cpp")
+    click(designer, *palette("Boton"))
+    click(designer, *on_canvas(20, 20))
+    designer.key("Return")
+    return path, designer
+
+
 @case("FILE changed by another program while open: said within a second, Ctrl+S refused, a second Ctrl+S writes "
       "over it; Ctrl+L reads it again as one step that Ctrl+Z undoes")
 def changed_on_disk(ctx):
     with Session(ctx) as s:
-        path = os.path.join(s.dir, "mano.cpp")
-        write(path, HAND)
-        designer = start(s, "mano.cpp")
-        click(designer, *palette("Boton"))
-        click(designer, *on_canvas(20, 20))
-        designer.key("Return")
+        path, designer = hand_with_a_button(s)
         # The user's text editor writes the handler, and the file keeps its size.
         edited = HAND.replace(b"void FunSpinBox2() {}", b"void FunSpinBox2() {;}").replace(b"// mine", b"//mine")
         write(path, edited)
@@ -559,12 +566,7 @@ def save_as(ctx):
 @case("Save As under FILE's own name is Ctrl+S, the on-disk check included")
 def save_as_own_name(ctx):
     with Session(ctx) as s:
-        path = os.path.join(s.dir, "mano.cpp")
-        write(path, HAND)
-        designer = start(s, "mano.cpp")
-        click(designer, *palette("Boton"))
-        click(designer, *on_canvas(20, 20))
-        designer.key("Return")
+        path, designer = hand_with_a_button(s)
         edited = HAND.replace(b"// mine", b"//mine")
         write(path, edited)
         said(designer, CHANGED, "a change on the disk")
@@ -1336,6 +1338,35 @@ def names_and_order(ctx):
         check(code == 0, "the designer does not read it back: %r" % out)
         designer.key("Escape")
         check_ends(designer, 0, designer.stdout().splitlines(), "names and order")
+
+
+@case("two drags in a row are two steps of Ctrl+Z; a push button held in test mode is drawn raised again once "
+      "the mouse button comes up")
+def release_ends_the_press(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        click(designer, *palette("Boton"))
+        click(designer, *on_canvas(10, 10))
+        designer.key("Return")
+        drag(designer, on_canvas(20, 20), on_canvas(60, 60))
+        drag(designer, on_canvas(60, 60), on_canvas(100, 100))
+        check(saved_lines(s, designer) == ['Bboton1 = new Boton(90,90,100,24,(char*)"Boton");'], "the two drags")
+        designer.key("ctrl+z")
+        check(saved_lines(s, designer) == ['Bboton1 = new Boton(50,50,100,24,(char*)"Boton");'],
+              "one Ctrl+Z undoes the second drag alone")
+        designer.key("F5")
+        said(designer, "prueba: la ventana como correrá; F5 vuelve", "F5")
+        face = on_canvas(55, 55)  # inside the face, clear of its rings and label
+        designer.point(*on_canvas(100, 62))
+        designer.xdotool("mousedown", "1")
+        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*face) == (150, 150, 150), 5,
+                   "the push button drawn sunk while held")
+        designer.xdotool("mouseup", "1")
+        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*face) == (230, 230, 230), 5,
+                   "the push button drawn raised once released")
+        designer.key("F5")
+        designer.key("Escape")
+        check(designer.wait_exit() == 0, "Escape after the save")
 
 
 if __name__ == "__main__":
