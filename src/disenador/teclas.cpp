@@ -12,20 +12,39 @@ const std::vector<Tecla> &Teclas() {
        {{SDLK_TAB, kCualquiera}},
        "Tab / Shift+Tab",
        "selects the next / previous widget in creation order (the first when none is selected)"},
+      {Accion::SeleccionarTodo, {{SDLK_a, kConCtrl}}, "Ctrl+A", "selects every widget"},
       {Accion::Mover,
-       {{SDLK_LEFT, kCualquiera},
-        {SDLK_RIGHT, kCualquiera},
-        {SDLK_UP, kCualquiera},
-        {SDLK_DOWN, kCualquiera}},
+       {{SDLK_LEFT, kSinCtrl}, {SDLK_RIGHT, kSinCtrl}, {SDLK_UP, kSinCtrl}, {SDLK_DOWN, kSinCtrl}},
        "arrows / Shift+arrows",
-       "move the selected widget by 1 / 10 pixels, inside the window"},
-      {Accion::Borrar, {{SDLK_DELETE, kCualquiera}}, "Delete", "deletes the selected widget"},
+       "move the selection by 1 / 10 pixels, with the grid on to the next grid line / ten lines "
+       "on, inside the window"},
+      {Accion::Estirar,
+       {{SDLK_LEFT, kCtrl}, {SDLK_RIGHT, kCtrl}, {SDLK_UP, kCtrl}, {SDLK_DOWN, kCtrl}},
+       "Ctrl+arrows / Ctrl+Shift+arrows",
+       "move the right or bottom edge of each selected widget that has a size as the arrows move "
+       "a corner"},
+      {Accion::Alinear,
+       {{SDLK_l, kSolo},
+        {SDLK_r, kSolo},
+        {SDLK_t, kSolo},
+        {SDLK_b, kSolo},
+        {SDLK_h, kSolo},
+        {SDLK_v, kSolo}},
+       "L / R / T / B / H / V",
+       "line the selection up on its leftmost left edge / rightmost right edge / topmost top edge "
+       "/ bottommost bottom edge / middle across / middle down"},
+      {Accion::Repartir,
+       {{SDLK_h, kConShift}, {SDLK_v, kConShift}},
+       "Shift+H / Shift+V",
+       "spread three or more selected widgets across / down with equal gaps, the outer ones "
+       "staying"},
+      {Accion::Borrar, {{SDLK_DELETE, kCualquiera}}, "Delete", "deletes the selection"},
       {Accion::Duplicar,
        {{SDLK_d, kCtrl}},
        "Ctrl+D",
-       "duplicates it, with a fresh name and a list spin box's entries"},
-      {Accion::Copiar, {{SDLK_c, kCtrl}}, "Ctrl+C", "copies it, entries too"},
-      {Accion::Pegar, {{SDLK_v, kCtrl}}, "Ctrl+V", "pastes the copy, with a fresh name"},
+       "duplicates the selection, with fresh names and a list spin box's entries"},
+      {Accion::Copiar, {{SDLK_c, kCtrl}}, "Ctrl+C", "copies the selection, entries too"},
+      {Accion::Pegar, {{SDLK_v, kCtrl}}, "Ctrl+V", "pastes the copies, with fresh names"},
       {Accion::Rejilla,
        {{SDLK_g, kSinCtrl}},
        "G",
@@ -37,7 +56,8 @@ const std::vector<Tecla> &Teclas() {
       {Accion::Escape,
        {{SDLK_ESCAPE, kCualquiera}},
        "Escape",
-       "closes a field, lets a chosen class go, or leaves (twice with unsaved changes)"},
+       "closes a field, lets a chosen class go, clears the selection, or leaves (twice with "
+       "unsaved changes)"},
       {Accion::Deshacer, {{SDLK_z, kConCtrl}}, "Ctrl+Z", "undoes", true},
       {Accion::Rehacer,
        {{SDLK_y, kCtrl}, {SDLK_z, kConCtrlShift}},
@@ -94,7 +114,8 @@ std::string ListaDeTeclas() {
   const size_t sangria = ancho + 4;
   std::string lista;
   for (const Tecla &t : Teclas()) {
-    std::string linea = "  " + std::string(t.nombre) + std::string(sangria - 2 - std::strlen(t.nombre), ' ');
+    std::string linea =
+        "  " + std::string(t.nombre) + std::string(sangria - 2 - std::strlen(t.nombre), ' ');
     std::istringstream palabras(t.que);
     bool primera = true;
     for (std::string p; palabras >> p; primera = false) {
