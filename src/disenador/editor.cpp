@@ -217,9 +217,12 @@ void MoverSeleccion(long long dx, long long dy, bool fusionable) {
     return;
   }
   // Each widget stays inside the window: the move is the shortest one of
-  // them allows, so the selection keeps its shape.
-  auto menor = [](long long a, long long b) { return std::llabs(b) < std::llabs(a) ? b : a; };
-  long long mx = dx, my = dy;
+  // them allows, so the selection keeps its shape. One widget outside the
+  // window comes back inside at once.
+  auto menor = [](std::optional<long long> a, long long b) {
+    return a && std::llabs(*a) <= std::llabs(b) ? *a : b;
+  };
+  std::optional<long long> mx, my;
   for (int i : ed.seleccion) {
     const Widget &w = ed.widgets[static_cast<size_t>(i)];
     if (Bloqueado(w)) continue;
@@ -228,11 +231,11 @@ void MoverSeleccion(long long dx, long long dy, bool fusionable) {
     mx = menor(mx, Acotar(x + dx, t.ancho, ed.ventana.ancho) - x);
     my = menor(my, Acotar(y + dy, t.alto, ed.ventana.alto) - y);
   }
-  if (mx == 0 && my == 0) return;
+  if (*mx == 0 && *my == 0) return;
   Orden o{Nombrar("mover", ws), {}};
   for (const Widget &w : ws) {
-    const Orden m = Mover(w, static_cast<int>(w.valores.numeros[0] + mx),
-                          static_cast<int>(w.valores.numeros[1] + my));
+    const Orden m = Mover(w, static_cast<int>(w.valores.numeros[0] + *mx),
+                          static_cast<int>(w.valores.numeros[1] + *my));
     o.pasos.insert(o.pasos.end(), m.pasos.begin(), m.pasos.end());
   }
   Aplicar(std::move(o), fusionable);

@@ -323,6 +323,12 @@ def unsaved(ctx):
             designer.key("Return")
             warning = ("nueva.cpp: cambios sin guardar (colocar Chequeo1); Ctrl+S guarda, "
                        "Escape otra vez sale sin guardar")
+            # Escape lets the selection go first, silently; the close box never does.
+            if how == "Escape":
+                designer.key("Escape")
+                time.sleep(0.3)
+                check("cambios sin guardar" not in designer.stdout(),
+                      "the Escape that lets the selection go warned: %r" % designer.stdout())
             (designer.key("Escape") if how == "Escape" else designer.close_box())
             said(designer, warning, how)
             designer.check_alive("the first %s with unsaved changes" % how)
@@ -361,16 +367,21 @@ def unsaved_again(ctx):
         def warned(changes, what):
             warnings.append("nueva.cpp: cambios sin guardar (%s); Ctrl+S guarda, Escape otra vez sale sin guardar"
                             % changes)
+            # The first Escape lets the check box's selection go, the second warns.
+            designer.key("Escape")
             designer.key("Escape")
             said(designer, warnings[-1], what)
             designer.check_alive(what)
         warned("colocar Chequeo1", "the first Escape")
-        # Each arrow moves the check box: a change the warning before did not name.
+        # Tab takes the check box again and each arrow moves it: a change the warning before did not name.
         moved = "mover Chequeo1"
+        designer.key("Tab")
         designer.key("Right")
         warned("colocar Chequeo1, " + moved, "Escape after Right")
+        designer.key("Tab")
         designer.key("Down")
         warned("colocar Chequeo1, %s, %s" % (moved, moved), "Escape after Down")
+        designer.key("Tab")
         designer.key("Left")
         warned("..., %s, %s, %s" % (moved, moved, moved), "Escape after Left")
         designer.key("Escape")
@@ -388,6 +399,7 @@ def unsaved_after_save(ctx):
         designer.key("Right")
         warning = ("nueva.cpp: cambios sin guardar (mover Chequeo1); Ctrl+S guarda, "
                    "Escape otra vez sale sin guardar")
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         said(designer, warning, "Escape after the save and a move")
         designer.key("Escape")
@@ -470,6 +482,7 @@ def recovery(ctx):
         click(designer, *on_canvas(100, 100))
         designer.key("Return")
         wait_until(lambda: os.path.exists(recovery), 2.5, "the recovery file again")
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         designer.key("Escape")
         check(designer.wait_exit() == 0, "a clean quit ends with 0")
@@ -624,6 +637,7 @@ def save_as(ctx):
               "otra.cpp holds the source")
         written = sorted(n for n in os.listdir(s.dir) if n.endswith((".cpp", ".recupera")))
         check(written == ["copia.cpp", "mano.cpp", "otra.cpp"], "nothing else written: %r" % written)
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         check(designer.wait_exit() == 0, "Escape after the save")
 
@@ -648,6 +662,7 @@ def save_as_own_name(ctx):
         designer.key("Return")
         said(designer, REFUSED, "Save As under its own name after the change")
         check(read(path) == edited, "Save As under FILE's own name wrote over the other program's change")
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         designer.key("Escape")
         designer.wait_exit()
@@ -671,6 +686,7 @@ def save_as_read_only(ctx):
         designer.key("Return")
         said(designer, "otra.cpp: solo lectura; no se guarda", "a second Enter", times=2)
         check(read(other) == b"vieja", "the read-only otra.cpp was written")
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         designer.key("Escape")
         designer.key("Escape")
@@ -688,6 +704,7 @@ def new_text_backspace(ctx):
         designer.key("Return")
         lines = saved_lines(s, designer)
         check(any('(char*)"EXIT")' in l for l in lines), "the button's text: %r" % lines)
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         check(designer.wait_exit() == 0, "Escape after the save")
 
@@ -750,6 +767,7 @@ def keys(ctx):
         drag(designer, on_canvas(210, 140), on_canvas(230, 141))
         lines = saved_lines(s, designer)
         check(lines[-1] == 'Cboton5 = new CBoton(224,128,100,24,(char*)"CBoton");', "on the grid: %r" % lines)
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         check_ends(designer, 0, designer.stdout().splitlines(), "the keys")
 
@@ -801,6 +819,7 @@ def tab_round(ctx):
                         'TextoS2 = new TextoS(10,101,(char*)"TextoS");',
                         'Chequeo3 = new Chequeo(201,10,(char*)"Chequeo");'],
               "after Tab, Shift+Tab and the arrows: %r" % lines)
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         check_ends(designer, 0, designer.stdout().splitlines(), "Tab round three widgets")
 
@@ -1256,6 +1275,7 @@ def test_mode_again(ctx):
         check(field() == again, "BackSpace in a new test run reached the field focused in the last one")
         designer.key("F5")
         save(designer, "nueva.cpp")
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         check_ends(designer, 0, designer.stdout().splitlines(), "test mode twice")
 
@@ -1324,6 +1344,7 @@ def locked(ctx):
         designer.key("ctrl+s")
         said(designer, "mano.cpp: guardado", "Ctrl+S")
         check(read(path) == LOCKED, "the locked statement was written")
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         designer.wait_exit()
 
