@@ -18,8 +18,9 @@ SDL_Surface *lienzo = nullptr;
 enum class Gesto { Nada, Arrastrar, Redimensionar, Banda } gesto = Gesto::Nada;
 long long agarreX = 0, agarreY = 0;  // the pointer's place from the corner or sides it drags
 int tomado = -1;                     // the widget a drag holds; the selection goes with it
-Area banda{};                        // the rubber band: where it was pressed, where it is now
-Asa agarrada = {0, 0};               // the handle a resize drags
+bool suelto = false;    // pressed on one of several selected: if no drag follows, it alone is taken
+Area banda{};           // the rubber band: where it was pressed, where it is now
+Asa agarrada = {0, 0};  // the handle a resize drags
 // The selected widget's handles: the corners first, then the sides' middles.
 constexpr Asa kAsas[] = {{1, 1}, {-1, -1}, {1, -1}, {-1, 1}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 constexpr int kAsa = 7;  // a handle's side
@@ -230,7 +231,8 @@ void PulsarLienzo(int x, int y) {
     Control &c = ed.controles[static_cast<size_t>(i)];
     if (Dentro(AreaDe(c), x, y)) {
       if (shift) return Alternar(i);
-      if (!EnSeleccion(i) || Seleccionado() != nullptr) Seleccionar(i);
+      suelto = EnSeleccion(i) && Seleccionado() == nullptr;
+      if (!suelto) Seleccionar(i);
       // A locked widget stays where it is, and holds no drag.
       if (Bloqueado(ed.widgets[static_cast<size_t>(i)])) return;
       gesto = Gesto::Arrastrar;
@@ -260,6 +262,7 @@ void MoverLienzo(const SDL_MouseMotionEvent &m) {
   if (gesto == Gesto::Arrastrar) {
     if (!EnSeleccion(tomado)) return;
     const Valores &v = ed.widgets[static_cast<size_t>(tomado)].valores;
+    suelto = false;
     MoverSeleccion(Ajustar(px - agarreX) - v.numeros[0], Ajustar(py - agarreY) - v.numeros[1],
                    true);
     return;
@@ -280,6 +283,7 @@ void SoltarLienzo() {
   // selection go already.
   if (gesto == Gesto::Banda && (banda.x != banda.x2 || banda.y != banda.y2))
     SeleccionarEn(BandaDerecha());
+  if (gesto == Gesto::Arrastrar && std::exchange(suelto, false)) Seleccionar(tomado);
   gesto = Gesto::Nada;
   ed.historia.Sellar();
 }

@@ -1319,6 +1319,163 @@ def read_only(ctx):
 
 # HAND with a push button the designer shows but cannot edit: made under a
 # condition of the preprocessor, at (20, 20) on the canvas.
+def shift_click(designer, x, y):
+    designer.point(x, y)
+    designer.xdotool("keydown", "shift")
+    designer.xdotool("click", "1")
+    designer.xdotool("keyup", "shift")
+
+
+@case("a selection of several: Shift+click, the rubber band, Ctrl+A; moved, dragged, deleted, copied and edited in the"
+      " panel, each one step of undo; Escape lets it go")
+def selection(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        for name, where in (("Boton", (10, 10)), ("Boton", (200, 10)), ("TextoS", (10, 100))):
+            click(designer, *palette(name))
+            click(designer, *on_canvas(*where))
+            designer.key("Return")
+        click(designer, 300, 290)  # below the canvas: nothing selected
+        first = ['Bboton1 = new Boton(10,10,100,24,(char*)"Boton");',
+                 'Bboton2 = new Boton(200,10,100,24,(char*)"Boton");',
+                 'TextoS3 = new TextoS(10,100,(char*)"TextoS");']
+        check(saved_lines(s, designer) == first, "three widgets placed")
+
+        def undone(what, times=1):
+            for _ in range(times):
+                designer.key("ctrl+z")
+            check(saved_lines(s, designer) == first, "%d Ctrl+Z undo %s" % (times, what))
+
+        def both_buttons():
+            click(designer, *on_canvas(50, 20))
+            shift_click(designer, *on_canvas(250, 20))
+
+        # Shift+click takes the two buttons; an arrow and Shift+arrow move both.
+        both_buttons()
+        designer.key("Right")
+        designer.key("shift+Down")
+        lines = saved_lines(s, designer)
+        check(lines == ['Bboton1 = new Boton(11,20,100,24,(char*)"Boton");',
+                        'Bboton2 = new Boton(201,20,100,24,(char*)"Boton");', first[2]],
+              "the two buttons moved by Right and Shift+Down: %r" % lines)
+        undone("the two arrows", 2)
+        # Dragged by one of them, both go, as far as the window's edge lets the second.
+        both_buttons()
+        drag(designer, on_canvas(50, 20), on_canvas(250, 60))
+        lines = saved_lines(s, designer)
+        check(lines == ['Bboton1 = new Boton(190,50,100,24,(char*)"Boton");',
+                        'Bboton2 = new Boton(380,50,100,24,(char*)"Boton");', first[2]],
+              "the two buttons dragged together to the right edge: %r" % lines)
+        undone("the drag")
+        # Shift+click takes one out again: the arrow moves only the other.
+        both_buttons()
+        shift_click(designer, *on_canvas(50, 20))
+        designer.key("Left")
+        check(saved_lines(s, designer) == [first[0], 'Bboton2 = new Boton(199,10,100,24,(char*)"Boton");', first[2]],
+              "Shift+click took the first button out of the selection")
+        undone("the arrow")
+        # The rubber band, from the background up to the corner: the first
+        # button and the label, not the second button it cuts.
+        drag(designer, on_canvas(250, 150), on_canvas(5, 5))
+        designer.key("Delete")
+        check(saved_lines(s, designer) == [first[1]], "Delete took what the band held")
+        undone("the deletion of two")
+        # Ctrl+A, Ctrl+C, Ctrl+V: three copies, fresh names, one step.
+        designer.key("ctrl+a")
+        designer.key("ctrl+c")
+        designer.key("ctrl+v")
+        lines = saved_lines(s, designer)
+        check(lines == first + ['Bboton4 = new Boton(18,18,100,24,(char*)"Boton");',
+                                'Bboton5 = new Boton(208,18,100,24,(char*)"Boton");',
+                                'TextoS6 = new TextoS(18,108,(char*)"TextoS");'], "Ctrl+A, Ctrl+C, Ctrl+V: %r" % lines)
+        undone("the paste of three")
+        # The panel of all three: x, y and text, the rows they all have; a y
+        # typed where they differ sets it in each, one step.
+        designer.key("ctrl+a")
+        click(designer, *panel_row(1))
+        designer.xdotool("type", "--delay", "20", "50")
+        designer.key("Return")
+        lines = saved_lines(s, designer)
+        check(lines == ['Bboton1 = new Boton(10,50,100,24,(char*)"Boton");',
+                        'Bboton2 = new Boton(200,50,100,24,(char*)"Boton");',
+                        'TextoS3 = new TextoS(10,50,(char*)"TextoS");'], "y set to 50 in all three: %r" % lines)
+        undone("the panel's edit of three")
+        # Ctrl+D duplicates the selection; Escape lets it go, the next one warns, the third leaves.
+        designer.key("ctrl+a")
+        designer.key("ctrl+d")
+        check(len(saved_lines(s, designer)) == 6, "Ctrl+D duplicated the three")
+        designer.key("Escape")
+        designer.key("Delete")
+        check(len(saved_lines(s, designer)) == 6, "Escape let the selection go: Delete took nothing")
+        designer.key("Escape")
+        designer.wait_exit()
+
+
+# A window of three widgets of their own sizes, by hand: the button's y and
+# the toggle's written in ways a rewrite would change.
+THREE = HAND.replace(b"SpinBox *SpinBox2 = nullptr;\r\n", b"SpinBox *SpinBox2 = nullptr;\r\nCBoton *Cboton3 = nullptr;\r\n") \
+    .replace(b"0, 10, 1);\r\n}", b"0, 10, 1);\r\n  Cboton3 = new CBoton(40,0150,80,20,\"Tres\");\r\n}") \
+    .replace(b"void FunSpinBox2() {}\r\n", b"void FunSpinBox2() {}\r\nvoid FunCBoton3() {}\r\n") \
+    .replace(b"FunSpinBox2();\r\n}", b"FunSpinBox2();\r\n  if (Cboton3->get(mouse_x, mouse_y)) FunCBoton3();\r\n}") \
+    .replace(b"SpinBox2->Dibujar();\r\n", b"SpinBox2->Dibujar();\r\n  Cboton3->Dibujar();\r\n")
+BUTTON = b"Boton( 360, 196 ,100,24,"
+SPIN = b"SpinBox(200, 70, 50, 24,"
+TOGGLE = b"CBoton(40,0150,80,20,"
+
+
+@case("align and spread the selection, each key one step of undo that rewrites only the numbers that move;"
+      " the arrows on the grid, Ctrl+arrows resize")
+def align(ctx):
+    with Session(ctx) as s:
+        path = os.path.join(s.dir, "tres.cpp")
+        write(path, THREE)
+        check(run(ctx, "--check", "tres.cpp", cwd=s.dir)[0] == 0, "the three widgets' source does not open")
+        designer = start(s, "tres.cpp")
+        # Together they take 40..460 across and 70..220 down.
+        cases = [("l", {BUTTON: b"Boton( 40, 196 ,100,24,", SPIN: b"SpinBox(40, 70, 50, 24,"}),
+                 ("r", {SPIN: b"SpinBox(410, 70, 50, 24,", TOGGLE: b"CBoton(380,0150,80,20,"}),
+                 ("t", {BUTTON: b"Boton( 360, 70 ,100,24,", TOGGLE: b"CBoton(40,70,80,20,"}),
+                 ("b", {SPIN: b"SpinBox(200, 196, 50, 24,", TOGGLE: b"CBoton(40,200,80,20,"}),
+                 ("h", {BUTTON: b"Boton( 200, 196 ,100,24,", SPIN: b"SpinBox(225, 70, 50, 24,",
+                        TOGGLE: b"CBoton(210,0150,80,20,"}),
+                 ("v", {BUTTON: b"Boton( 360, 133 ,100,24,", SPIN: b"SpinBox(200, 133, 50, 24,",
+                        TOGGLE: b"CBoton(40,135,80,20,"}),
+                 ("shift+h", {SPIN: b"SpinBox(215, 70, 50, 24,"}),
+                 ("shift+v", {TOGGLE: b"CBoton(40,135,80,20,"})]
+        for key, changes in cases:
+            # Ctrl+Z lets the selection go: Ctrl+A takes all three again.
+            designer.key("ctrl+a")
+            designer.key(key)
+            save(designer, "tres.cpp")
+            expected = THREE
+            for old, new in changes.items():
+                expected = expected.replace(old, new)
+            check(read(path) == expected, "%s: the file should change only in %r; creation routine %r"
+                  % (key, sorted(changes.values()), creation_lines(read(path).decode("latin-1"))))
+            designer.key("ctrl+z")
+            save(designer, "tres.cpp")
+            check(read(path) == THREE, "%s is one step of undo" % key)
+        # Spreading two is nothing to do, and says so.
+        click(designer, *on_canvas(400, 205))
+        shift_click(designer, *on_canvas(220, 80))
+        designer.key("shift+h")
+        said(designer, "nada que repartir: hacen falta tres widgets que se muevan", "Shift+H on two")
+        # The button alone, on the grid: Right to the next line, Shift+Left ten
+        # lines back, Down to the next; Ctrl+Right its right edge to the next
+        # line, Ctrl+Shift+Down its bottom edge ten lines on, held at the
+        # window's; the grid off, Right a pixel.
+        click(designer, *on_canvas(400, 205))
+        designer.key("g")
+        for key in ("Right", "shift+Left", "Down", "ctrl+Right", "ctrl+shift+Down", "g", "Right"):
+            designer.key(key)
+        save(designer, "tres.cpp")
+        check(read(path) == THREE.replace(BUTTON, b"Boton( 289, 200 ,104,40,"),
+              "the arrows on the grid: %r" % creation_lines(read(path).decode("latin-1")))
+        designer.key("Escape")
+        designer.key("Escape")
+        designer.wait_exit()
+
+
 LOCKED = HAND.replace(b"}\r\n\r\nvoid FunBoton1", b"#ifdef GRANDE\r\n  Bboton3 = new Boton(20, 20, 80, 30, "
                       b"\"si\");\r\n#endif\r\n}\r\n\r\nvoid FunBoton1", 1)
 
