@@ -68,11 +68,10 @@ void Repaint() {
   SDL_Flip(screen);
 }
 
-// Ctrl+E: the selected widget's UTF-8 texts, or every one with nothing
+// Ctrl+E: the selected widgets' UTF-8 texts, or every one with nothing
 // selected, written in Latin-1; one step of the history.
 void PasarALatin1() {
-  Widget *w = Seleccionado();
-  const std::vector<Widget> en = EnUtf8(w ? std::vector<Widget>{*w} : ed.widgets);
+  const std::vector<Widget> en = EnUtf8(ed.seleccion.empty() ? ed.widgets : Elegidos());
   if (en.empty()) return Pedir("pasar a Latin-1: ningún texto en UTF-8");
   std::string sinLatin1;
   Orden o = ALatin1(ed.fuente, en, sinLatin1);
