@@ -148,6 +148,21 @@ Alineacion AlineacionDe(SDLKey tecla, bool shift) {
   }
 }
 
+// Page Up and Page Down: the selected widget past its neighbour, one step,
+// and still selected.
+void Ordenar(bool despues) {
+  Widget *w = Seleccionado();
+  if (w == nullptr) return Pedir(despues ? "subir" : "bajar");
+  const std::string nombre = w->Nombre();
+  std::string porque;
+  const auto i = static_cast<size_t>(w - ed.widgets.data());
+  Orden o = Reordenar(ed.fuente, ed.widgets, i, despues, porque);
+  if (o.pasos.empty()) return Decir(porque);
+  Aplicar(std::move(o));
+  for (size_t i = 0; i < ed.widgets.size(); ++i)
+    if (ed.widgets[i].Nombre() == nombre) Seleccionar(static_cast<int>(i));
+}
+
 void Escape() {
   if (ed.elegida) {
     ed.elegida.reset();
@@ -242,6 +257,19 @@ void Hacer(Accion a, const SDL_keysym &k) {
       ed.prueba = true;
       EmpezarPrueba();
       Decir("prueba: la ventana como correrá; F5 vuelve");
+      break;
+    case Accion::Subir:
+      Ordenar(true);
+      break;
+    case Accion::Bajar:
+      Ordenar(false);
+      break;
+    case Accion::Renombrar:
+      if (ListaVisible()) AlternarLista();
+      AbrirNombre();
+      break;
+    case Accion::Lista:
+      AlternarLista();
       break;
   }
 }

@@ -2,7 +2,11 @@
 #include "ordenes.h"
 
 #include <algorithm>
+#include <cctype>
+#include <functional>
 
+#include "lexico.h"
+#include "llamada.h"
 #include "texto.h"
 
 namespace disenador {
@@ -10,10 +14,15 @@ namespace disenador {
 namespace {
 
 void Escribir(Fuente &f, const Orden &o, bool atras) {
+  auto poner = [&](const Paso &p, const std::string &texto, const std::string &pieza) {
+    Trozo &t = f.De(p.id);
+    t.texto = texto;
+    if (p.piezaAntes != p.piezaDespues) t.pieza = pieza;
+  };
   if (atras) {
-    for (auto p = o.pasos.rbegin(); p != o.pasos.rend(); ++p) f.De(p->id).texto = p->antes;
+    for (auto p = o.pasos.rbegin(); p != o.pasos.rend(); ++p) poner(*p, p->antes, p->piezaAntes);
   } else {
-    for (const Paso &p : o.pasos) f.De(p.id).texto = p.despues;
+    for (const Paso &p : o.pasos) poner(p, p.despues, p.piezaDespues);
   }
 }
 
@@ -92,6 +101,98 @@ bool Llana(const Fuente &f, const Widget &w, Papel papel, const std::string &tex
     return linea == llana || linea == cuerpo + "NULL;" || linea == cuerpo + "0;";
   }
   return linea == llana;
+}
+
+// The C++17 keywords and alternative tokens: no name may be one.
+const char *const kReservadas[] = {"alignas",      "alignof",
+                                   "and",          "and_eq",
+                                   "asm",          "auto",
+                                   "bitand",       "bitor",
+                                   "bool",         "break",
+                                   "case",         "catch",
+                                   "char",         "char16_t",
+                                   "char32_t",     "class",
+                                   "compl",        "const",
+                                   "const_cast",   "constexpr",
+                                   "continue",     "decltype",
+                                   "default",      "delete",
+                                   "do",           "double",
+                                   "dynamic_cast", "else",
+                                   "enum",         "explicit",
+                                   "export",       "extern",
+                                   "false",        "float",
+                                   "for",          "friend",
+                                   "goto",         "if",
+                                   "inline",       "int",
+                                   "long",         "mutable",
+                                   "namespace",    "new",
+                                   "noexcept",     "not",
+                                   "not_eq",       "nullptr",
+                                   "operator",     "or",
+                                   "or_eq",        "private",
+                                   "protected",    "public",
+                                   "register",     "reinterpret_cast",
+                                   "return",       "short",
+                                   "signed",       "sizeof",
+                                   "static",       "static_assert",
+                                   "static_cast",  "struct",
+                                   "switch",       "template",
+                                   "this",         "thread_local",
+                                   "throw",        "true",
+                                   "try",          "typedef",
+                                   "typeid",       "typename",
+                                   "union",        "unsigned",
+                                   "using",        "virtual",
+                                   "void",         "volatile",
+                                   "wchar_t",      "while",
+                                   "xor",          "xor_eq"};
+
+bool EsIdentificador(const std::string &n) {
+  return !n.empty() && !std::isdigit(static_cast<unsigned char>(n[0])) &&
+         std::all_of(n.begin(), n.end(), Letra);
+}
+
+bool Reservada(const std::string &n) {
+  return std::any_of(std::begin(kReservadas), std::end(kReservadas),
+                     [&](const char *r) { return n == r; });
+}
+
+// Each name the compiler reads in s, its bytes from `base` on: a
+// directive's names too, as a macro's body is code where it is used, but
+// not an #include's, which names a file. The source is read again here,
+// as it is now.
+void Nombres(const std::string &s, const std::function<void(size_t, size_t)> &ver,
+             size_t base = 0) {
+  Recorrer(s, [&](const Token *tanda, size_t n) {
+    for (const Token *t = tanda; t < tanda + n; ++t) {
+      if (t->tipo == Tipo::Identificador) {
+        ver(base + t->desde, base + t->hasta);
+      } else if (t->tipo == Tipo::Directiva && NombreDirectiva(s, *t) != "include") {
+        const size_t cuerpo = s.find('#', t->desde) + 1;
+        Nombres(s.substr(cuerpo, t->hasta - cuerpo), ver, base + cuerpo);
+      }
+    }
+  });
+}
+
+// Whether the text reads either name.
+bool Lee(const std::string &s, const std::string &a, const std::string &b) {
+  bool lee = false;
+  Nombres(s, [&](size_t desde, size_t hasta) {
+    lee = lee || s.compare(desde, hasta - desde, a) == 0 || s.compare(desde, hasta - desde, b) == 0;
+  });
+  return lee;
+}
+
+size_t Indice(const Fuente &f, int id) {
+  size_t i = 0;
+  while (i < f.trozos.size() && f.trozos[i].id != id) ++i;
+  return i;
+}
+
+// Whether the piece makes a widget: an editable statement or a locked one.
+bool Crea(const Trozo &t) {
+  return !t.texto.empty() && (t.papel == Papel::Sentencia || t.papel == Papel::Bloqueada);
 }
 
 }  // namespace
@@ -426,6 +527,107 @@ Orden Borrar(const Fuente &f, const Widget &w) {
     const std::string queda =
         TieneCodigo(t->texto) ? Comentado(w, "su manejador era", t->texto, f.fin) : "";
     o.pasos.push_back({t->id, t->texto, queda});
+  }
+  return o;
+}
+
+std::string RechazoNombre(const Fuente &f, const Widget &w, const std::string &nuevo) {
+  if (const Bloqueo *b = f.Bloqueado(w.id)) return "bloqueado: " + b->motivo;
+  if (!EsIdentificador(nuevo)) return "nombre: " + nuevo + " no es un identificador de C++";
+  if (Reservada(nuevo)) return "nombre: " + nuevo + " es una palabra reservada de C++";
+  if (nuevo == w.Nombre()) return "";
+  const std::string fun = ManejadorDe(nuevo, w.valores.clase);
+  const std::string s = f.Unir();
+  std::string usado;
+  Nombres(s, [&](size_t desde, size_t hasta) {
+    const std::string n = s.substr(desde, hasta - desde);
+    if (usado.empty() && (n == nuevo || n == fun)) usado = n;
+  });
+  if (!usado.empty()) return "nombre: " + usado + " ya se usa en el archivo";
+  // A locked statement is never written: a name in it would stay the old one.
+  const std::string viejoFun = ManejadorDe(w.Nombre(), w.valores.clase);
+  for (const Bloqueo &b : f.bloqueos)
+    if (Lee(f.De(b.id).texto, w.Nombre(), viejoFun))
+      return "nombre: la sentencia bloqueada de la línea " + std::to_string(b.linea) + " usa " +
+             w.Nombre();
+  Fuente renombrada = f;
+  Escribir(renombrada, Renombrar(f, w, nuevo), false);
+  Fuente leida;
+  std::string error;
+  if (!Cortar(renombrada.Unir(), "archivo", leida, error)) return "nombre: no se leería: " + error;
+  return "";
+}
+
+Orden Renombrar(const Fuente &f, const Widget &w, const std::string &nuevo) {
+  const std::string &viejo = w.Nombre();
+  const std::string viejoFun = ManejadorDe(viejo, w.valores.clase);
+  const std::string nuevoFun = ManejadorDe(nuevo, w.valores.clase);
+  struct Sitio {
+    size_t desde, hasta;
+    const std::string *nombre;
+  };
+  const std::string s = f.Unir();
+  std::vector<Sitio> sitios;
+  Nombres(s, [&](size_t desde, size_t hasta) {
+    if (s.compare(desde, hasta - desde, viejo) == 0) sitios.push_back({desde, hasta, &nuevo});
+    if (s.compare(desde, hasta - desde, viejoFun) == 0) sitios.push_back({desde, hasta, &nuevoFun});
+  });
+  Orden o{"renombrar " + viejo + " a " + nuevo, {}};
+  // A name lies inside one piece: the pieces are cut between tokens.
+  size_t desde = 0, k = 0;
+  for (const Trozo &t : f.trozos) {
+    const size_t hasta = desde + t.texto.size();
+    std::string texto;
+    size_t hecho = desde;
+    for (; k < sitios.size() && sitios[k].desde < hasta; ++k) {
+      texto += s.substr(hecho, sitios[k].desde - hecho) + *sitios[k].nombre;
+      hecho = sitios[k].hasta;
+    }
+    texto += s.substr(hecho, hasta - hecho);
+    const bool suya = t.papel != Papel::Texto && t.pieza == viejo && !t.texto.empty();
+    if (texto != t.texto || suya)
+      o.pasos.push_back({t.id, t.texto, texto, t.pieza, suya ? nuevo : t.pieza});
+    desde = hasta;
+  }
+  return o;
+}
+
+Orden Reordenar(Fuente &f, const std::vector<Widget> &ws, size_t i, bool despues,
+                std::string &porque) {
+  const Widget &w = ws[i];
+  Orden o{(despues ? "subir " : "bajar ") + w.Nombre(), {}};
+  if (despues ? i + 1 >= ws.size() : i == 0) {
+    porque = w.Nombre() + (despues ? " ya es el último" : " ya es el primero");
+    return o;
+  }
+  // The later of the two goes right before the earlier: the code between
+  // them stays after both, as it was after the earlier one.
+  const Widget &antes = despues ? w : ws[i - 1], &luego = despues ? ws[i + 1] : w;
+  const size_t a = Indice(f, antes.id), b = Indice(f, luego.id);
+  for (size_t k = a; k <= b; ++k)
+    if (f.trozos[k].papel == Papel::Bloqueada && !f.trozos[k].texto.empty()) {
+      porque =
+          "no se reordena junto a una sentencia bloqueada: " + f.Bloqueado(f.trozos[k].id)->motivo;
+      return o;
+    }
+  // The later statement takes the entries right after it along.
+  std::vector<int> mover = {luego.id};
+  for (size_t k = b + 1; k < f.trozos.size() && !Crea(f.trozos[k]); ++k)
+    if (f.trozos[k].papel == Papel::Entrada && f.trozos[k].pieza == luego.Nombre() &&
+        !f.trozos[k].texto.empty())
+      mover.push_back(f.trozos[k].id);
+  auto delante = [&](int id, int de) {
+    const Trozo t = f.De(id);
+    o.pasos.push_back({id, t.texto, ""});
+    o.pasos.push_back({f.Vacio(de, false, t.papel, t.pieza), "", t.texto});
+  };
+  for (int id : mover) delante(id, antes.id);
+  // Its lines go before the earlier one's where they are after them.
+  for (Papel p : {Papel::Prueba, Papel::Dibujo, Papel::Tecla}) {
+    const Trozo *primero = f.Buscar(p, antes.Nombre()), *segundo = f.Buscar(p, luego.Nombre());
+    if (primero == nullptr || segundo == nullptr) continue;
+    const int uno = primero->id, otro = segundo->id;
+    if (Indice(f, uno) < Indice(f, otro)) delante(otro, uno);
   }
   return o;
 }

@@ -16,6 +16,8 @@ namespace disenador {
 struct Paso {
   int id;
   std::string antes, despues;
+  // The widget the piece belongs to, before and after: a rename changes it.
+  std::string piezaAntes = "", piezaDespues = "";
 };
 
 struct Orden {
@@ -106,6 +108,23 @@ Orden ALatin1(const Fuente &f, const std::vector<Widget> &ws, std::string &sinLa
 // a line of its own that says more than the designer writes for a new
 // widget, stay commented out under a line that names the widget.
 Orden Borrar(const Fuente &f, const Widget &w);
+
+// Why the widget may not be called `nuevo`, or "": a name that is no C++
+// identifier, a keyword, a name the file already reads (the handler's
+// too), a locked widget, a name a locked statement uses, or a file the
+// reader would no longer take.
+std::string RechazoNombre(const Fuente &f, const Widget &w, const std::string &nuevo);
+// Every name the compiler reads of the widget's, and of its handler's
+// where the handler is named the designer's way, takes the new name:
+// comments and texts keep theirs.
+Orden Renombrar(const Fuente &f, const Widget &w, const std::string &nuevo);
+// Widget i of ws put after the next one (despues) or before the previous:
+// its statement with the entries right after it, and its lines in Eventos,
+// Redibujado and Teclado beside the neighbour's, so the later widget is
+// drawn later and its handler runs later, as in the built window. No step,
+// and `porque` says why, at either end or next to a locked statement.
+Orden Reordenar(Fuente &f, const std::vector<Widget> &ws, size_t i, bool despues,
+                std::string &porque);
 
 }  // namespace disenador
 

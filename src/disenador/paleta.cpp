@@ -73,12 +73,16 @@ void AplicarVentana() {
 }
 
 bool ConEntradas(const Widget &w) { return Datos(w.valores.clase).lista; }
+// A row an argument, then a list spin box's entries, then the name.
 int Filas(const Widget &w) {
-  return static_cast<int>(w.llamada.args.size()) + (ConEntradas(w) ? 1 : 0);
+  return static_cast<int>(w.llamada.args.size()) + (ConEntradas(w) ? 1 : 0) + 1;
 }
 bool EsEntradas(const Widget &w, int fila) {
   return ConEntradas(w) && fila == static_cast<int>(w.llamada.args.size());
 }
+bool EsNombre(const Widget &w, int fila) { return fila == Filas(w) - 1; }
+// A name's field holds a little more than any name a window needs.
+constexpr size_t kNombreMax = 64;
 
 // The entries as typed: separated by |.
 std::string Unidas(const Widget &w) {
@@ -87,10 +91,12 @@ std::string Unidas(const Widget &w) {
   return s;
 }
 
+const char *const kFilaNombre = "nombre";
 const char *const kFilaLista = "lista";
 const char *const kFilaTexto = "texto";
 
 std::string Etiqueta(const Widget &w, int arg) {
+  if (EsNombre(w, arg)) return kFilaNombre;
   if (EsEntradas(w, arg)) return kFilaLista;
   if (arg == w.valores.argTexto) return kFilaTexto;
   return kNumeros[NumeroDe(w.valores, arg)];
@@ -99,6 +105,7 @@ std::string Etiqueta(const Widget &w, int arg) {
 int Numero(const Widget &w, int arg) { return w.valores.numeros[NumeroDe(w.valores, arg)]; }
 
 std::string Valor(const Widget &w, int arg) {
+  if (EsNombre(w, arg)) return w.Nombre();
   if (EsEntradas(w, arg)) return Unidas(w);
   return arg == w.valores.argTexto ? w.valores.texto : std::to_string(Numero(w, arg));
 }
@@ -116,6 +123,8 @@ std::vector<std::string> FilasDe(const std::vector<Widget> &ws) {
   std::vector<std::string> filas;
   for (int i = 0; i < Filas(ws[0]); ++i) {
     const std::string e = Etiqueta(ws[0], i);
+    // A name is one widget's own.
+    if (e == kFilaNombre && ws.size() > 1) continue;
     if (std::all_of(ws.begin(), ws.end(), [&](const Widget &w) { return ArgDe(w, e) >= 0; }))
       filas.push_back(e);
   }
@@ -134,6 +143,14 @@ std::optional<std::string> Compartido(const std::vector<Widget> &ws, const std::
 // with the reason said, when the value is refused. Of several widgets, a
 // reason names the widget.
 std::optional<Orden> Edicion(const Widget &w, int arg, bool varios) {
+  if (EsNombre(w, arg)) {
+    // A refused name leaves the field open with what was typed, to be mended.
+    if (const std::string rechazo = RechazoNombre(ed.fuente, w, escrito); !rechazo.empty()) {
+      Decir(rechazo);
+      return std::nullopt;
+    }
+    return escrito == w.Nombre() ? Orden{} : Renombrar(ed.fuente, w, escrito);
+  }
   if (EsEntradas(w, arg)) {
     std::vector<std::string> entradas;
     std::string error;
@@ -211,6 +228,7 @@ void PintarPanel() {
     PrintTexto(PanelX(), kLienzoY, "prueba (F5 vuelve)", font1);
     return;
   }
+  if (ListaVisible()) return PintarLista();
   if (ed.seleccion.empty()) {
     PrintTexto(PanelX(), kLienzoY, "ventana", font1);
     for (int i = 0; i < kFilasVentana; ++i) {
@@ -265,6 +283,7 @@ bool PulsarPanel(int x, int y) {
   if (x < PanelX() - 4) return false;
   reemplazar = false;
   if (ed.prueba) return true;
+  if (ListaVisible()) return PulsarLista(y);
   const int fila = (y - kLienzoY) / kPanelPaso - 1;
   if (ed.seleccion.empty()) {
     if (fila >= 0 && fila < kFilasVentana) {
@@ -311,10 +330,11 @@ bool TeclaPanel(const SDL_keysym &k) {
     if (nuevo) escrito.clear();
     // A text holds 19 Latin-1 characters, a number a few more digits.
     const std::string etiqueta = deVentana ? "" : FilasDe(Elegidos())[static_cast<size_t>(campo)];
-    const size_t largo = deVentana                ? (campo == kFilaTitulo ? kTituloMax + 1 : 12u)
-                         : etiqueta == kFilaLista ? LIST_SIZE * TEXT_SIZE
-                         : etiqueta == kFilaTexto ? TEXT_SIZE
-                                                  : 12u;
+    const size_t largo = deVentana                 ? (campo == kFilaTitulo ? kTituloMax + 1 : 12u)
+                         : etiqueta == kFilaNombre ? kNombreMax
+                         : etiqueta == kFilaLista  ? LIST_SIZE * TEXT_SIZE
+                         : etiqueta == kFilaTexto  ? TEXT_SIZE
+                                                   : 12u;
     if (escrito.size() + 1 < largo) escrito += static_cast<char>(k.unicode);
   } else {
     reemplazar = nuevo;
@@ -333,6 +353,15 @@ void AbrirTexto(bool nuevo) {
   deVentana = false;
   escrito = Compartido(ws, kFilaTexto).value_or("");
   reemplazar = nuevo;
+}
+
+void AbrirNombre() {
+  Widget *w = Seleccionado();
+  if (w == nullptr) return Pedir("renombrar");
+  campo = Filas(*w) - 1;
+  deVentana = false;
+  escrito = w->Nombre();
+  reemplazar = false;
 }
 
 void CerrarPanel() {

@@ -91,6 +91,25 @@ const std::vector<Tecla> &Teclas() {
        "writes the selection's UTF-8 texts (every widget's with none selected) as Latin-1 escapes",
        true},
       {Accion::Prueba, {{SDLK_F5, kCualquiera}}, "F5", "test mode on or off", true},
+      {Accion::Subir,
+       {{SDLK_PAGEUP, kCualquiera}},
+       "Page Up",
+       "raises the selected widget past the next one: later in the source, drawn over it"},
+      {Accion::Bajar,
+       {{SDLK_PAGEDOWN, kCualquiera}},
+       "Page Down",
+       "lowers the selected widget past the previous one: earlier in the source, drawn under it"},
+      {Accion::Renombrar,
+       {{SDLK_F2, kCualquiera}},
+       "F2",
+       "opens the selected widget's name; Enter renames it everywhere the compiler reads it",
+       true},
+      {Accion::Lista,
+       {{SDLK_F3, kCualquiera}},
+       "F3",
+       "the panel lists every widget (name, class, corner; * locked), or shows the properties "
+       "again",
+       true},
   };
   return teclas;
 }

@@ -34,6 +34,10 @@ enum class Accion {
   Recuperar,
   ALatin1,
   Prueba,
+  Subir,
+  Bajar,
+  Renombrar,
+  Lista,
 };
 
 // The modifiers a key is taken with, as a set: alone, with Shift, with

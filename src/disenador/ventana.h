@@ -68,6 +68,15 @@ bool TeclaPanel(const SDL_keysym &k);
 // over by the first key, an existing one's is typed on.
 void AbrirTexto(bool nuevo = false);
 void CerrarPanel();
+// Opens the selected widget's name, to rename it.
+void AbrirNombre();
+
+// The panel's list of the widgets (lista.cpp), shown in the place of the
+// properties while F3 has it on.
+bool ListaVisible();
+void AlternarLista();
+void PintarLista();
+bool PulsarLista(int y);  // a press on its rows selects that widget
 
 }  // namespace disenador
 

@@ -1506,5 +1506,101 @@ def locked(ctx):
         designer.wait_exit()
 
 
+def list_row(row):
+    """A row of the panel's widget list (F3), right of a canvas of 480."""
+    return 115 + 480 + 10 + 40, 5 + 16 * (row + 1) + 8
+
+
+def erase_and_type(designer, count, text):
+    for _ in range(count):
+        designer.key("BackSpace")
+    designer.xdotool("type", "--delay", "20", text)
+    designer.key("Return")
+
+
+def routine_lines(source, routine):
+    lines = source.split("\n")
+    start = lines.index("void %s() {" % routine) + 1
+    return [line.strip() for line in lines[start:lines.index("}", start)] if line.strip()]
+
+
+@case("rename from F2 and the panel's name row, refused names left open; Page Up and Page Down reorder;"
+      " F3 lists the widgets, a press on a row selects one; only the names and lines each owns change")
+def names_and_order(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        path = os.path.join(s.dir, "nueva.cpp")
+        for name, where, text in (("Boton", (10, 10), "Ok"), ("TextoS", (10, 100), "Hola"),
+                                  ("CBoton", (200, 10), "Cboton3")):
+            click(designer, *palette(name))
+            click(designer, *on_canvas(*where))
+            designer.xdotool("type", "--delay", "20", text)
+            designer.key("Return")
+        save(designer, "nueva.cpp")
+        placed = read(path).decode()
+        # The check button is selected: F2 opens its name, typed on.
+        designer.key("F2")
+        erase_and_type(designer, 7, "while")
+        said(designer, "nombre: while es una palabra reservada de C++", "a keyword")
+        erase_and_type(designer, 5, "2x")
+        said(designer, "nombre: 2x no es un identificador de C++", "no identifier")
+        erase_and_type(designer, 2, "Bboton1")
+        said(designer, "nombre: Bboton1 ya se usa en el archivo", "a name in use")
+        erase_and_type(designer, 7, "Opcion")
+        # The label through its row of the panel: x, y, text, then the name.
+        click(designer, *on_canvas(15, 105))
+        click(designer, *panel_row(3))
+        erase_and_type(designer, 7, "Titulo")
+        save(designer, "nueva.cpp")
+        renamed = read(path).decode()
+        # Every name the compiler reads is renamed, the handlers too; the
+        # check button's text, which is its old name, stays.
+        expected = placed.replace("Cboton3", "Opcion").replace("TextoS2", "Titulo").replace(
+            '(char*)"Opcion"', '(char*)"Cboton3"')
+        check(renamed == expected, "renamed: %r" % renamed)
+        check("void FunOpcion() {}" in renamed and "void FunTitulo() {}" in renamed, "the handlers follow")
+        # Ctrl+Z undoes the rename at once, Ctrl+Y does it again.
+        designer.key("ctrl+z")
+        save(designer, "nueva.cpp")
+        check(creation_lines(read(path).decode())[1].startswith("TextoS2 = new"), "Ctrl+Z: %r" % read(path))
+        designer.key("ctrl+y")
+        save(designer, "nueva.cpp")
+        check(read(path).decode() == renamed, "Ctrl+Y gives the rename back")
+        # The button raised twice: it is the last, and a third raise says so.
+        click(designer, *on_canvas(20, 15))
+        designer.key("Prior")
+        designer.key("Prior")
+        designer.key("Prior")
+        said(designer, "Bboton1 ya es el último", "the last raised")
+        save(designer, "nueva.cpp")
+        raised = read(path).decode()
+        order = ["Titulo", "Opcion", "Bboton1"]
+        for routine in ("Creacion", "Eventos", "Redibujado"):
+            got = [next(n for n in order if n in line) for line in routine_lines(raised, routine)]
+            check(got == order, "%s after raising: %r" % (routine, got))
+        check(sorted(raised.split("\n")) == sorted(renamed.split("\n")), "raising moves lines, changes none")
+        # Lowered twice, still selected after each: the first again.
+        designer.key("Next")
+        designer.key("Next")
+        # F3: the list; a press on its second row selects the label, which the arrow moves.
+        designer.key("F3")
+        said(designer, "lista de los widgets (F3 vuelve a las propiedades)", "F3")
+        click(designer, *list_row(1))
+        designer.key("Right")
+        designer.key("F3")
+        lines = saved_lines(s, designer)
+        check(lines == ['Bboton1 = new Boton(10,10,100,24,(char*)"Ok");',
+                        'Titulo = new TextoS(11,100,(char*)"Hola");',
+                        'Opcion = new CBoton(200,10,100,24,(char*)"Cboton3");'],
+              "after lowering and the list: %r" % lines)
+        ok, err = compiles(path)
+        check(ok, "the compiler does not read the renamed and reordered window:\n%s" % err)
+        code, out, _ = run(ctx, "--check", path)
+        check(code == 0, "the designer does not read it back: %r" % out)
+        designer.key("Escape")  # the selection goes first
+        designer.key("Escape")
+        check_ends(designer, 0, designer.stdout().splitlines(), "names and order")
+
+
 if __name__ == "__main__":
     sys.exit(main(__doc__))
