@@ -130,8 +130,8 @@ void Alternar(int i) {
   Elegir(std::move(s));
 }
 
-void SeleccionarEn(const Area &banda) {
-  std::vector<int> s;
+void SeleccionarEn(const Area &banda, bool sumar) {
+  std::vector<int> s = sumar ? ed.seleccion : std::vector<int>{};
   for (size_t i = 0; i < ed.controles.size(); ++i)
     if (Dentro(banda, Entera(AreaDe(ed.controles[i])))) s.push_back(static_cast<int>(i));
   Elegir(std::move(s));

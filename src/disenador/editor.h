@@ -81,7 +81,7 @@ void Elegir(std::vector<int> indices);
 // the rubber band takes those wholly inside it, Ctrl+A takes them all.
 // Each lets the panel's open field go when the selection changes.
 void Alternar(int i);
-void SeleccionarEn(const Area &banda);
+void SeleccionarEn(const Area &banda, bool sumar = false);  // sumar: Shift, to the selection
 void SeleccionarTodos();
 bool EnSeleccion(int i);
 // Escape's first duty: false when nothing was selected.

@@ -18,6 +18,7 @@ SDL_Surface *lienzo = nullptr;
 enum class Gesto { Nada, Arrastrar, Redimensionar, Banda } gesto = Gesto::Nada;
 long long agarreX = 0, agarreY = 0;  // the pointer's place from the corner or sides it drags
 int tomado = -1;                     // the widget a drag holds; the selection goes with it
+bool sumar = false;                  // a band drawn with Shift adds to the selection
 bool suelto = false;    // pressed on one of several selected: if no drag follows, it alone is taken
 Area banda{};           // the rubber band: where it was pressed, where it is now
 Asa agarrada = {0, 0};  // the handle a resize drags
@@ -243,6 +244,7 @@ void PulsarLienzo(int x, int y) {
     }
   }
   if (!shift) Seleccionar(-1);
+  sumar = shift;
   gesto = Gesto::Banda;
   banda = {x, y, x, y};
 }
@@ -282,7 +284,7 @@ void SoltarLienzo() {
   // A band that spans nothing is a press on the background, which let the
   // selection go already.
   if (gesto == Gesto::Banda && (banda.x != banda.x2 || banda.y != banda.y2))
-    SeleccionarEn(BandaDerecha());
+    SeleccionarEn(BandaDerecha(), sumar);
   if (gesto == Gesto::Arrastrar && std::exchange(suelto, false)) Seleccionar(tomado);
   gesto = Gesto::Nada;
   ed.historia.Sellar();

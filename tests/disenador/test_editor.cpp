@@ -105,6 +105,10 @@ TEST(Seleccion, UnoVariosTodosONinguno) {
   EXPECT_EQ(ed.seleccion, (std::vector<int>{0, 2}));
   SeleccionarEn(Area{0, 0, 105, 130});
   EXPECT_EQ(ed.seleccion, (std::vector<int>{0, 2}));
+  // With Shift the band adds to the selection.
+  Seleccionar(1);
+  SeleccionarEn(Area{0, 90, 105, 130}, true);
+  EXPECT_EQ(ed.seleccion, (std::vector<int>{1, 2}));
   SeleccionarEn(Area{0, 0, 104, 130});
   EXPECT_EQ(ed.seleccion, (std::vector<int>{}));
   Seleccionar(-1);

@@ -1380,6 +1380,14 @@ def selection(ctx):
         designer.key("Delete")
         check(saved_lines(s, designer) == [first[1]], "Delete took what the band held")
         undone("the deletion of two")
+        # With Shift held, the band adds to the selection: the second button, taken first, goes too.
+        click(designer, *on_canvas(250, 20))
+        designer.xdotool("keydown", "shift")
+        drag(designer, on_canvas(250, 150), on_canvas(5, 5))
+        designer.xdotool("keyup", "shift")
+        designer.key("Delete")
+        check(saved_lines(s, designer) == [], "Delete took the button and what the Shift band held")
+        undone("the deletion of three")
         # Ctrl+A, Ctrl+C, Ctrl+V: three copies, fresh names, one step.
         designer.key("ctrl+a")
         designer.key("ctrl+c")
