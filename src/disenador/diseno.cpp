@@ -183,6 +183,13 @@ std::string NombreNuevo(const Fuente &f, Clase clase) {
   }
 }
 
+std::string ManejadorNuevo(const Fuente &f, const std::string &nombre, Clase clase) {
+  std::string cuerpo;
+  for (const char *c = Datos(clase).manejador; *c != '\0'; ++c)
+    cuerpo += *c == '@' ? nombre : *c == '\n' ? f.fin : std::string(1, *c);
+  return "void " + ManejadorDe(nombre, clase) + "() " + cuerpo + f.fin;
+}
+
 Lineas LineasNuevas(const Fuente &f, const std::string &nombre, const Valores &v) {
   const DatosClase &d = Datos(v.clase);
   const std::string clase = d.nombre;
@@ -197,8 +204,8 @@ Lineas LineasNuevas(const Fuente &f, const std::string &nombre, const Valores &v
   l.puntero = clase + " *" + nombre + " = nullptr;" + f.fin;
   l.sentencia =
       Sangria(f.Ultimo(Papel::Sentencia)) + nombre + " = new " + clase + "(" + args + ");" + f.fin;
-  l.manejador =
-      "void " + fun + "() " + (d.pulsador && v.texto == kSalir ? kCuerpoSalir : "{}") + f.fin;
+  l.manejador = d.pulsador && v.texto == kSalir ? "void " + fun + "() " + kCuerpoSalir + f.fin
+                                                : ManejadorNuevo(f, nombre, v.clase);
   l.prueba = Sangria(f.Ultimo(Papel::Prueba)) + "if (" + nombre + "->get(mouse_x, mouse_y)" +
              (d.giro ? " != 0" : "") + ") " + fun + "();" + f.fin;
   l.tecla = d.campo ? Sangria(f.Ultimo(Papel::Tecla)) + "if (EscribirCampo(" + nombre +

@@ -329,14 +329,15 @@ bool AbrirDiseno(const std::string &archivo, std::string &error) {
   bool existe = false;
   if (!LeerArchivo(archivo, bytes, existe, error, &ed.leida)) return false;
   if (!existe) bytes = FuenteVacia();
-  // A file under the size limit may still not fit in the memory left.
+  // A file under the size limit may still not fit in the memory left: its
+  // pieces and the copy kept of what was read are both held.
   try {
     if (!Cortar(bytes, archivo, ed.fuente, error)) return false;
+    ed.guardado = bytes;
   } catch (const std::bad_alloc &) {
     error = archivo + ": no cabe en la memoria para editarlo";
     return false;
   }
-  ed.guardado = bytes;
   ed.soloLectura = SoloLectura(archivo);
   Refrescar();
   return true;

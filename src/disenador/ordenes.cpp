@@ -85,14 +85,18 @@ std::string SinBlancos(const std::string &texto) {
   return s;
 }
 
-// Whether a widget's own line says no more than the line the designer
-// writes for a new widget: deleting it loses nothing of the user's.
+// Whether a widget's own line, or its handler, says no more than the
+// designer writes for a new widget: deleting it loses nothing of the
+// user's. A handler is its class's: the one that ends the window, written
+// for the text EXIT, is the user's from then on (PonerTexto).
 bool Llana(const Fuente &f, const Widget &w, Papel papel, const std::string &texto) {
   const Lineas l = LineasNuevas(f, w.Nombre(), w.valores);
-  std::string llana = SinBlancos(papel == Papel::Puntero  ? l.puntero
-                                 : papel == Papel::Prueba ? l.prueba
-                                 : papel == Papel::Dibujo ? l.dibujo
-                                                          : l.tecla);
+  std::string llana =
+      SinBlancos(papel == Papel::Puntero     ? l.puntero
+                 : papel == Papel::Prueba    ? l.prueba
+                 : papel == Papel::Dibujo    ? l.dibujo
+                 : papel == Papel::Manejador ? ManejadorNuevo(f, w.Nombre(), w.valores.clase)
+                                             : l.tecla);
   const std::string linea = SinBlancos(texto);
   // A null pointer is a null pointer however it is spelt.
   if (papel == Papel::Puntero) {
@@ -195,6 +199,13 @@ bool Crea(const Trozo &t) {
   return !t.texto.empty() && (t.papel == Papel::Sentencia || t.papel == Papel::Bloqueada);
 }
 
+// Where a piece lies in the file, counted in pieces.
+size_t Posicion(const Fuente &f, int id) {
+  return static_cast<size_t>(
+      std::find_if(f.trozos.begin(), f.trozos.end(), [&](const Trozo &t) { return t.id == id; }) -
+      f.trozos.begin());
+}
+
 }  // namespace
 
 void Historia::Hacer(Fuente &f, Orden o, bool fusionable) {
@@ -232,8 +243,12 @@ Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v,
   const int finEventos = id(Papel::Ancla, kFinEventos);
   const int finRedibujado = id(Papel::Ancla, kFinRedibujado);
   Orden o{"colocar " + nombre, {}};
-  o.pasos.push_back(
-      {f.Vacio(trasPuntero, puntero != nullptr, Papel::Puntero, nombre), "", l.puntero});
+  // A handler uses its widget's pointer, so it never goes above it: in a
+  // file whose handlers come before the pointers it goes right after the
+  // new pointer.
+  const bool manejadorArriba = Posicion(f, trasManejador) < Posicion(f, trasPuntero);
+  const int nuevoPuntero = f.Vacio(trasPuntero, puntero != nullptr, Papel::Puntero, nombre);
+  o.pasos.push_back({nuevoPuntero, "", l.puntero});
   const int sentencia = f.Vacio(finCreacion, false, Papel::Sentencia, nombre);
   o.pasos.push_back({sentencia, "", l.sentencia});
   if (!entradas.empty()) {
@@ -241,8 +256,10 @@ Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v,
     for (const std::string &e : entradas) lineas += LineaEntrada(f, nombre, e);
     o.pasos.push_back({f.Vacio(sentencia, true, Papel::Entrada, nombre), "", lineas});
   }
-  o.pasos.push_back(
-      {f.Vacio(trasManejador, manejador != nullptr, Papel::Manejador, nombre), "", l.manejador});
+  o.pasos.push_back({manejadorArriba
+                         ? f.Vacio(nuevoPuntero, true, Papel::Manejador, nombre)
+                         : f.Vacio(trasManejador, manejador != nullptr, Papel::Manejador, nombre),
+                     "", l.manejador});
   o.pasos.push_back({f.Vacio(finEventos, false, Papel::Prueba, nombre), "", l.prueba});
   o.pasos.push_back({f.Vacio(finRedibujado, false, Papel::Dibujo, nombre), "", l.dibujo});
   // A text field takes typing where the window has the routine for it.
@@ -524,8 +541,8 @@ Orden Borrar(const Fuente &f, const Widget &w) {
     if (t.papel == Papel::Entrada && t.pieza == w.Nombre() && !t.texto.empty())
       o.pasos.push_back({t.id, t.texto, ""});
   if (const Trozo *t = f.Buscar(Papel::Manejador, w.Nombre())) {
-    const std::string queda =
-        TieneCodigo(t->texto) ? Comentado(w, "su manejador era", t->texto, f.fin) : "";
+    const bool suyo = TieneCodigo(t->texto) && !Llana(f, w, Papel::Manejador, t->texto);
+    const std::string queda = suyo ? Comentado(w, "su manejador era", t->texto, f.fin) : "";
     o.pasos.push_back({t->id, t->texto, queda});
   }
   return o;

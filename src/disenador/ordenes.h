@@ -104,9 +104,9 @@ Orden PonerTexto(const Fuente &f, const Widget &w, const std::string &texto);
 // only the literals' bytes change. No step when a text holds a character
 // Latin-1 lacks: `sinLatin1` names the widget and the character.
 Orden ALatin1(const Fuente &f, const std::vector<Widget> &ws, std::string &sinLatin1);
-// The widget's lines taken out; a handler holding code of the user's, and
-// a line of its own that says more than the designer writes for a new
-// widget, stay commented out under a line that names the widget.
+// The widget's lines taken out. Its handler or a line of its own that
+// says more than the designer writes for a new widget of its class stays,
+// commented out under a line that names the widget.
 Orden Borrar(const Fuente &f, const Widget &w);
 
 // Why the widget may not be called `nuevo`, or "": a name that is no C++

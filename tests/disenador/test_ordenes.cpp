@@ -276,7 +276,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {"SpinBoxS *SpinBoxS4 = nullptr;\n", "  SpinBoxS4 = new SpinBoxS(5,6,70,24);\n",
                      "  SpinBoxS4->Append((char*)\"uno\");\n",
-                     "  SpinBoxS4->Append((char*)\"d\\\"os\");\n", "void FunSpinBoxS4() {}\n",
+                     "  SpinBoxS4->Append((char*)\"d\\\"os\");\n", "void FunSpinBoxS4() {\n",
+                     "  if (SpinBoxS4->get(mouse_x, mouse_y) == 1) SpinBoxS4->Increm();\n",
+                     "  if (SpinBoxS4->get(mouse_x, mouse_y) == 2) SpinBoxS4->Decrem();\n", "}\n",
                      "  if (SpinBoxS4->get(mouse_x, mouse_y) != 0) FunSpinBoxS4();\n",
                      "  SpinBoxS4->Dibujar();\n"}},
             Edicion{"BorrarSinCodigo",
@@ -954,6 +956,28 @@ TEST(Copiar, VariosConNombresPropios) {
   EXPECT_TRUE(Cortar(f.Unir(), "ventana.cpp", otra, error)) << error;
   ASSERT_TRUE(h.Deshacer(f));
   EXPECT_EQ(f.Unir(), antes);
+}
+
+// A new widget's handler uses its pointer: in a file whose handlers come
+// before its pointers, the handler still goes below the pointer it uses.
+TEST(Colocar, ElManejadorQuedaBajoSuPuntero) {
+  std::string arriba = kVentana;
+  const std::string manejadores =
+      "void FunBoton1() { Fquit = 1; }\nvoid FunSpinBox2() {\n  SpinBox2->Increm();\n}\nvoid "
+      "FunTextoS3() {}\n";
+  arriba.erase(arriba.find(manejadores), manejadores.size());
+  arriba.insert(arriba.find("Boton *Bboton1"), manejadores);
+  for (const std::string &fuente : {std::string(kVentana), arriba}) {
+    Fuente f = Abrir(fuente);
+    Historia h;
+    h.Hacer(f, Colocar(f, "SpinBox4", NuevosValores(Clase::SpinBox, 5, 6)));
+    const std::string salida = f.Unir();
+    const size_t puntero = salida.find("SpinBox *SpinBox4");
+    const size_t manejador = salida.find("void FunSpinBox4()");
+    ASSERT_NE(manejador, std::string::npos) << salida;
+    EXPECT_LT(puntero, manejador) << salida;
+    EXPECT_NE(salida.find("SpinBox4->", manejador), std::string::npos) << salida;
+  }
 }
 
 }  // namespace

@@ -17,18 +17,15 @@ import subprocess
 import sys
 import time
 
+from built import build, launch
 from cases import case, main
 from checks import check, info, wait_until
 from processes import sanitizer_runtime, sdl_libraries
+from designer import (CANVAS, CLASSES, SIZE, click, creation_lines, drag, on_canvas, palette, panel_row, read,
+                      said, save, start, title, write)
 from session import Session
 
-SIZE = (760, 300)
 DEPTH_LINE = "Profundidad bit=32  byte=4"
-# The palette's buttons, one a class, 100 x 24 from (5, 5) down in steps of
-# 29; the canvas's corner in the designer's window; the property panel's
-# rows, the first the widget's name, then one an argument.
-CLASSES = ["Boton", "CBoton", "Chequeo", "TextoE", "TextoS", "SpinBox", "SpinBoxS", "SpinBoxD"]
-CANVAS = (115, 5)
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src")
 
 # A window written by hand: CRLF line ends, comments, a routine of its own,
@@ -51,75 +48,6 @@ HAND = (b"// mine\r\n#include \"bucle.h\"\r\n#include \"objetos.h\"\r\n#include 
         b"int main() {\r\n  if (const int fallo = Abrir(480, 240, {21, 170, 48, 0}, nullptr, \"setam.ttf\")) "
         b"return fallo;\r\n  Creacion();\r\n  Repaint();\r\n"
         b"  Bucle({Repaint, Eventos, nullptr, Teclado, nullptr});\r\n  clean_up();\r\n  return 0;\r\n}")
-
-
-def palette(name):
-    return 55, 5 + 29 * CLASSES.index(name) + 12
-
-
-def on_canvas(x, y):
-    return CANVAS[0] + x, CANVAS[1] + y
-
-
-def panel_row(arg, width=480):
-    """A row of the panel, right of a canvas of the window's width."""
-    return 115 + max(width, 480) + 10 + 55, 5 + 22 * (arg + 1) + 8
-
-
-def creation_lines(source):
-    lines = source.replace("\r\n", "\n").split("\n")
-    start = lines.index("void Creacion() {") + 1
-    return [line.strip() for line in lines[start:lines.index("}", start)] if line.strip()]
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
-def write(path, data):
-    with open(path, "wb") as f:
-        f.write(data)
-
-
-def start(s, *args, before_exec=None):
-    """The designer on args in the session's folder, once its window shows."""
-    designer = s.launch(cwd=s.dir, args=args, before_exec=before_exec)
-    designer.find_windows()
-    designer.screenshot(size=SIZE)
-    return designer
-
-
-def click(designer, x, y):
-    designer.point(x, y)
-    designer.xdotool("click", "1")
-
-
-def drag(designer, start, end, steps=10):
-    designer.point(*start)
-    designer.xdotool("mousedown", "1")
-    for step in range(1, steps + 1):
-        designer.point(start[0] + (end[0] - start[0]) * step // steps,
-                       start[1] + (end[1] - start[1]) * step // steps)
-    designer.xdotool("mouseup", "1")
-
-
-def said(designer, line, what, times=1):
-    """Waits for the designer to print the line, the given number of times in all."""
-    wait_until(lambda: designer.check_running(what) or designer.stdout().splitlines().count(line) >= times, 5,
-               "the designer's line %r (%s)" % (line, what))
-
-
-def save(designer, name):
-    """Ctrl+S, then the line that says the file is written."""
-    before = designer.stdout().count("%s: guardado" % name)
-    designer.key("ctrl+s")
-    wait_until(lambda: designer.check_running("it saved")
-               or designer.stdout().count("%s: guardado" % name) > before, 5, "%s saved" % name)
-
-
-def title(s, designer):
-    return s.x.property(designer.top, "WM_NAME", "STRING")
 
 
 def check_ends(designer, code, lines, what):
@@ -1158,9 +1086,6 @@ def texts(ctx):
 
 @case("the window it writes runs by itself: its title, a text field that takes typing, EXIT ends it")
 def window_runs(ctx):
-    if ctx.bits != 64 or sanitizer_runtime(ctx.clock):
-        info("skipped: the window is built here with the 64-bit compiler against the plain tree's library")
-        return
     with Session(ctx) as s:
         designer = start(s, "nueva.cpp")
         click(designer, *palette("Boton"))
@@ -1181,17 +1106,7 @@ def window_runs(ctx):
         save(designer, "nueva.cpp")
         designer.key("Escape")
         designer.wait_exit()
-        lib = os.path.dirname(ctx.clock)
-        flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl", "SDL_image", "SDL_ttf"],
-                               capture_output=True, text=True, check=True).stdout.split()
-        program = os.path.join(s.dir, "ventana")
-        got = subprocess.run(["c++", "-std=c++17", "nueva.cpp", "-o", program,
-                              "-I", os.path.join(SOURCE, "objetos", "include"),
-                              "-I", os.path.join(SOURCE, "xgrafi", "include"), *flags, "-L", lib, "-Wl,-rpath," + lib,
-                              "-lobjetos"], cwd=s.dir, capture_output=True, text=True)
-        check(got.returncode == 0, "the window does not build:\n%s" % got.stderr)
-        s.program = program
-        window = s.launch(cwd=s.dir)
+        window = launch(s, build(os.path.join(s.dir, "nueva.cpp"), os.path.join(s.dir, "ventana")))
         window.find_windows()
         window.screenshot(size=(480, 240))
         wait_until(lambda: s.x.property(window.top, "WM_NAME", "STRING") == b"Prueba", 5,
@@ -1566,7 +1481,7 @@ def names_and_order(ctx):
         expected = placed.replace("Cboton3", "Opcion").replace("TextoS2", "Titulo").replace(
             '(char*)"Opcion"', '(char*)"Cboton3"')
         check(renamed == expected, "renamed: %r" % renamed)
-        check("void FunOpcion() {}" in renamed and "void FunTitulo() {}" in renamed, "the handlers follow")
+        check("void FunOpcion() {" in renamed and "void FunTitulo() {}" in renamed, "the handlers follow")
         # Ctrl+Z undoes the rename at once, Ctrl+Y does it again.
         designer.key("ctrl+z")
         save(designer, "nueva.cpp")
