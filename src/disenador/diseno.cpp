@@ -297,6 +297,10 @@ Area Estirada(const Area &a, Asa asa, long long bordeX, long long bordeY, Tamano
   return r;
 }
 
+int Acotar(long long v, long long tam, int limite) {
+  return static_cast<int>(std::clamp<long long>(v, 0, std::max<long long>(0, limite - tam)));
+}
+
 Area AreaDe(Control &c) {
   auto medir = [](const char *texto) {
     int w = 0, h = 0;

@@ -102,6 +102,9 @@ Tamano TamanoDe(const Area &a);
 // The area with its right and bottom edges at its corner plus its size,
 // held at the ends of an int rather than wrapped.
 Area Entera(const Area &a);
+// A widget kept inside the window: the corner for a size. Wide, since a
+// file's numbers may lie anywhere in an int.
+int Acotar(long long v, long long tam, int limite);
 // Draws the widget on screen as the window's redraw routine does.
 void Dibujar(Control &c);
 // Whether the class has a width and height of its own among its arguments.

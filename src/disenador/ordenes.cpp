@@ -275,9 +275,140 @@ Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v,
 
 Orden Mover(const Widget &w, int x, int y) {
   Widget movido = w;
-  movido.llamada.args[0].valor = std::to_string(x);
-  movido.llamada.args[1].valor = std::to_string(y);
+  const int numeros[2] = {x, y};
+  for (size_t i = 0; i < 2; ++i)
+    if (numeros[i] != w.valores.numeros[i])
+      movido.llamada.args[i].valor = std::to_string(numeros[i]);
   return {"mover " + w.Nombre(), {{w.id, Juntar(w.llamada), Juntar(movido.llamada)}}};
+}
+
+Orden Juntas(const std::string &nombre, const std::vector<Orden> &ordenes) {
+  Orden o{nombre, {}};
+  for (const Orden &u : ordenes) o.pasos.insert(o.pasos.end(), u.pasos.begin(), u.pasos.end());
+  return o;
+}
+
+std::string Nombrar(const std::string &verbo, const std::vector<Widget> &ws) {
+  return verbo + " " + (ws.size() == 1 ? ws[0].Nombre() : std::to_string(ws.size()) + " widgets");
+}
+
+namespace {
+
+const char *NombreAlineacion(Alineacion como) {
+  switch (como) {
+    case Alineacion::Izquierda:
+      return "alinear a la izquierda";
+    case Alineacion::Derecha:
+      return "alinear a la derecha";
+    case Alineacion::Arriba:
+      return "alinear arriba";
+    case Alineacion::Abajo:
+      return "alinear abajo";
+    case Alineacion::CentroX:
+      return "centrar en una vertical";
+    case Alineacion::CentroY:
+      return "centrar en una horizontal";
+    case Alineacion::RepartirX:
+      return "repartir a lo ancho";
+    case Alineacion::RepartirY:
+      return "repartir a lo alto";
+  }
+  return "";
+}
+
+// Floor division: an area may lie left of or above the window.
+long long Piso(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// One axis of the areas: where each starts, how long it is; the new starts.
+struct Tramo {
+  long long desde, largo;
+};
+
+// The starts spread between the first and the last by their starts, the
+// gaps between neighbours equal to within a pixel.
+std::vector<long long> Repartidos(const std::vector<Tramo> &ts) {
+  std::vector<long long> nuevos;
+  for (const Tramo &t : ts) nuevos.push_back(t.desde);
+  if (ts.size() < 3) return nuevos;
+  std::vector<size_t> orden(ts.size());
+  for (size_t i = 0; i < orden.size(); ++i) orden[i] = i;
+  std::stable_sort(orden.begin(), orden.end(),
+                   [&](size_t a, size_t b) { return ts[a].desde < ts[b].desde; });
+  const Tramo &primero = ts[orden.front()], &ultimo = ts[orden.back()];
+  const long long tramo = ultimo.desde + ultimo.largo - primero.desde;
+  long long largos = 0;
+  for (const Tramo &t : ts) largos += t.largo;
+  const long long huecos = static_cast<long long>(ts.size()) - 1;
+  long long antes = 0;  // the lengths of the areas before this one
+  for (size_t k = 0; k < orden.size(); ++k) {
+    nuevos[orden[k]] =
+        primero.desde + antes + Piso((tramo - largos) * static_cast<long long>(k), huecos);
+    antes += ts[orden[k]].largo;
+  }
+  return nuevos;
+}
+
+// The new starts of one axis: on the lowest start, the highest end, the
+// middle of the two, or spread.
+std::vector<long long> Alineados(const std::vector<Tramo> &ts, int lado) {
+  long long menor = ts[0].desde, mayor = ts[0].desde + ts[0].largo;
+  for (const Tramo &t : ts) {
+    menor = std::min(menor, t.desde);
+    mayor = std::max(mayor, t.desde + t.largo);
+  }
+  std::vector<long long> nuevos;
+  for (const Tramo &t : ts)
+    nuevos.push_back(lado < 0   ? menor
+                     : lado > 0 ? mayor - t.largo
+                                : menor + Piso(mayor - menor, 2) - Piso(t.largo, 2));
+  return nuevos;
+}
+
+}  // namespace
+
+Orden Alinear(const std::vector<Widget> &ws, const std::vector<Area> &areas, Alineacion como) {
+  Orden o{NombreAlineacion(como), {}};
+  if (ws.empty()) return o;
+  const bool across = como == Alineacion::Izquierda || como == Alineacion::Derecha ||
+                      como == Alineacion::CentroX || como == Alineacion::RepartirX;
+  std::vector<Tramo> ts;
+  for (const Area &a : areas)
+    ts.push_back(across ? Tramo{a.x, static_cast<long long>(a.x2) - a.x}
+                        : Tramo{a.y, static_cast<long long>(a.y2) - a.y});
+  const std::vector<long long> nuevos =
+      como == Alineacion::RepartirX || como == Alineacion::RepartirY
+          ? Repartidos(ts)
+          : Alineados(ts, como == Alineacion::Izquierda || como == Alineacion::Arriba ? -1
+                          : como == Alineacion::Derecha || como == Alineacion::Abajo  ? 1
+                                                                                      : 0);
+  for (size_t i = 0; i < ws.size(); ++i) {
+    const long long d = nuevos[i] - ts[i].desde;
+    if (d == 0) continue;
+    const long long x = ws[i].valores.numeros[0] + (across ? d : 0);
+    const long long y = ws[i].valores.numeros[1] + (across ? 0 : d);
+    const Orden m = Mover(ws[i], static_cast<int>(x), static_cast<int>(y));
+    o.pasos.insert(o.pasos.end(), m.pasos.begin(), m.pasos.end());
+  }
+  return o;
+}
+
+Orden Copiar(Fuente &f, const std::vector<Widget> &ws, int dx, int dy, Tamano ventana) {
+  std::vector<Orden> copias;
+  for (const Widget &w : ws) {
+    Valores nuevo = w.valores;
+    Control c = Construir(nuevo);
+    const Tamano t = TamanoDe(AreaDe(c));
+    nuevo.numeros[0] =
+        Acotar(static_cast<long long>(nuevo.numeros[0]) + dx, t.ancho, ventana.ancho);
+    nuevo.numeros[1] = Acotar(static_cast<long long>(nuevo.numeros[1]) + dy, t.alto, ventana.alto);
+    copias.push_back(Colocar(f, NombreNuevo(f, nuevo.clase), nuevo, w.entradas));
+    // Written for now, so that the next copy's name and places see this one.
+    for (const Paso &p : copias.back().pasos) f.De(p.id).texto = p.despues;
+  }
+  for (auto o = copias.rbegin(); o != copias.rend(); ++o)
+    for (auto p = o->pasos.rbegin(); p != o->pasos.rend(); ++p) f.De(p->id).texto = p->antes;
+  if (copias.size() == 1) return copias[0];
+  return Juntas("copiar " + std::to_string(copias.size()) + " widgets", copias);
 }
 
 Orden PonerNumero(const Widget &w, size_t i, int n) {

@@ -50,8 +50,35 @@ class Historia {
 // for a copy, go right after its statement, in the same command.
 Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v,
               const std::vector<std::string> &entradas = {});
-// The corner moved: only the values of the first two arguments change.
+// The corner moved: of the first two arguments, only those whose number
+// changes are written.
 Orden Mover(const Widget &w, int x, int y);
+// Commands on several widgets as one step of the history: their steps in
+// order, under one name.
+Orden Juntas(const std::string &nombre, const std::vector<Orden> &ordenes);
+// What a command on several widgets is called: "mover Bboton1" for one,
+// "mover 3 widgets" for more.
+std::string Nombrar(const std::string &verbo, const std::vector<Widget> &ws);
+// The widgets lined up on an edge or a centre of the area they take
+// together, or spread across or down with equal gaps between them, the
+// first and the last (by their left or top edges) staying where they are.
+// Each corner moves by as much as its area: only the numbers that change
+// are written. `areas` are the widgets' areas on the canvas, one each.
+enum class Alineacion {
+  Izquierda,
+  Derecha,
+  Arriba,
+  Abajo,
+  CentroX,  // their middles on one vertical line
+  CentroY,  // their middles on one horizontal line
+  RepartirX,
+  RepartirY,
+};
+Orden Alinear(const std::vector<Widget> &ws, const std::vector<Area> &areas, Alineacion como);
+// Copies of the widgets at (dx, dy) from them, each kept inside a window of
+// that size, with fresh names and a list spin box's entries: one command.
+// Each copy's name is fresh against the copies before it.
+Orden Copiar(Fuente &f, const std::vector<Widget> &ws, int dx, int dy, Tamano ventana);
 // Argument i set to a number.
 Orden PonerNumero(const Widget &w, size_t i, int n);
 // The window's size and colour set: Abrir's first three arguments, and

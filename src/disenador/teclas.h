@@ -14,7 +14,11 @@ namespace disenador {
 
 enum class Accion {
   Siguiente,
+  SeleccionarTodo,
   Mover,
+  Estirar,
+  Alinear,
+  Repartir,
   Borrar,
   Duplicar,
   Copiar,

@@ -45,10 +45,11 @@ void PintarLienzo();
 void PulsarLienzo(int x, int y);  // in canvas coordinates
 void MoverLienzo(const SDL_MouseMotionEvent &m);
 void SoltarLienzo();
-// A widget kept inside the window: the corner for a size. Wide, since a
-// file's numbers may lie anywhere in an int.
-int Acotar(long long v, long long tam, int limite);
 long long Ajustar(long long v);  // to the grid, when it is on
+// Ctrl+arrows: the right or bottom edge of each selected widget of a class
+// with a size moved as an arrow moves a corner (Avance), kept at least the
+// widget's text and inside the window; one step of the history.
+void EstirarSeleccion(int sx, int sy, int lineas);
 // Test mode: a press or a key for the live widgets.
 void PulsarPrueba(int x, int y);
 void SoltarPrueba();

@@ -774,6 +774,173 @@ TEST(Titulo, SeEscribeEscapado) {
   }
 }
 
+// Three widgets of their own sizes for the selection's commands: the spin
+// box's y written with a leading zero, which a rewrite would lose.
+const char kTres[] = R"src(#include "objetos.h"
+
+Boton *Bboton1 = nullptr;
+SpinBox *SpinBox2 = nullptr;
+CBoton *Cboton3 = nullptr;
+
+void Creacion() {
+  Bboton1 = new Boton(10, 20, 100, 24, "Uno");
+  SpinBox2 = new SpinBox( 200,070 , 50, 30,
+                         0, 10, 1);
+  Cboton3 = new CBoton(40, 150, 80, 20, "Tres");
+}
+
+void FunBoton1() {}
+void FunSpinBox2() {}
+void FunCBoton3() {}
+
+void Eventos() {
+  if (Bboton1->get(mouse_x, mouse_y)) FunBoton1();
+  if (SpinBox2->get(mouse_x, mouse_y) != 0) FunSpinBox2();
+  if (Cboton3->get(mouse_x, mouse_y)) FunCBoton3();
+}
+
+void Redibujado() {
+  Bboton1->Dibujar(false);
+  SpinBox2->Dibujar();
+  Cboton3->Dibujar();
+}
+)src";
+
+std::vector<Area> AreasDe(const std::vector<Widget> &ws) {
+  std::vector<Area> areas;
+  for (const Widget &w : ws) {
+    Control c = Construir(w.valores, &w.entradas);
+    areas.push_back(Entera(AreaDe(c)));
+  }
+  return areas;
+}
+
+// Each alignment on the three: the lines it rewrites, and in them only the
+// numbers of the widgets that move. Their area together is 10..250 across,
+// 20..170 down.
+TEST(Alinear, SoloCambianLosNumerosQueSeMueven) {
+  const std::string uno = "  Bboton1 = new Boton(10, 20, 100, 24, \"Uno\");\n";
+  const std::string dos = "  SpinBox2 = new SpinBox( 200,070 , 50, 30,\n";
+  const std::string tres = "  Cboton3 = new CBoton(40, 150, 80, 20, \"Tres\");\n";
+  struct Caso {
+    Alineacion como;
+    std::vector<std::string> quitadas, puestas;
+  };
+  const Caso casos[] = {
+      {Alineacion::Izquierda,
+       {dos, tres},
+       {"  SpinBox2 = new SpinBox( 10,070 , 50, 30,\n",
+        "  Cboton3 = new CBoton(10, 150, 80, 20, \"Tres\");\n"}},
+      {Alineacion::Derecha,
+       {uno, tres},
+       {"  Bboton1 = new Boton(150, 20, 100, 24, \"Uno\");\n",
+        "  Cboton3 = new CBoton(170, 150, 80, 20, \"Tres\");\n"}},
+      {Alineacion::Arriba,
+       {dos, tres},
+       {"  SpinBox2 = new SpinBox( 200,20 , 50, 30,\n",
+        "  Cboton3 = new CBoton(40, 20, 80, 20, \"Tres\");\n"}},
+      {Alineacion::Abajo,
+       {uno, dos},
+       {"  Bboton1 = new Boton(10, 146, 100, 24, \"Uno\");\n",
+        "  SpinBox2 = new SpinBox( 200,140 , 50, 30,\n"}},
+      // The middle across is 130: each left edge half its width before it.
+      {Alineacion::CentroX,
+       {uno, dos, tres},
+       {"  Bboton1 = new Boton(80, 20, 100, 24, \"Uno\");\n",
+        "  SpinBox2 = new SpinBox( 105,070 , 50, 30,\n",
+        "  Cboton3 = new CBoton(90, 150, 80, 20, \"Tres\");\n"}},
+      {Alineacion::CentroY,
+       {uno, dos, tres},
+       {"  Bboton1 = new Boton(10, 83, 100, 24, \"Uno\");\n",
+        "  SpinBox2 = new SpinBox( 200,80 , 50, 30,\n",
+        "  Cboton3 = new CBoton(40, 85, 80, 20, \"Tres\");\n"}},
+      // Across, left to right: the button, the toggle, the spin box; 10
+      // pixels of gap to share, 5 each. The outer ones stay.
+      {Alineacion::RepartirX, {tres}, {"  Cboton3 = new CBoton(115, 150, 80, 20, \"Tres\");\n"}},
+      // Down: 76 pixels of gap, 38 each; the spin box is the middle one.
+      {Alineacion::RepartirY, {dos}, {"  SpinBox2 = new SpinBox( 200,82 , 50, 30,\n"}},
+  };
+  for (const std::string &fuente : {std::string(kTres), Crlf(kTres)}) {
+    const bool crlf = fuente != kTres;
+    for (const Caso &c : casos) {
+      Fuente f = Abrir(fuente);
+      const std::vector<Widget> ws = Widgets(f);
+      Historia h;
+      h.Hacer(f, Alinear(ws, AreasDe(ws), c.como));
+      const std::string salida = f.Unir();
+      const Cambio d = Diferencia(fuente, salida);
+      auto fin = [&](std::vector<std::string> ls) {
+        for (std::string &l : ls)
+          if (crlf) l = Crlf(l);
+        return ls;
+      };
+      EXPECT_EQ(d.quitadas, fin(c.quitadas)) << static_cast<int>(c.como);
+      EXPECT_EQ(d.puestas, fin(c.puestas)) << static_cast<int>(c.como);
+      // One step: one undo gives the source back.
+      ASSERT_TRUE(h.Deshacer(f));
+      EXPECT_EQ(f.Unir(), fuente);
+      EXPECT_FALSE(h.Deshacer(f));
+    }
+  }
+}
+
+// Spreading two, or aligning what is aligned already, moves nothing; a
+// widget left of the window's corner lines up there too.
+TEST(Alinear, NadaQueMoverNoTienePasos) {
+  Fuente f = Abrir(kTres);
+  std::vector<Widget> ws = Widgets(f);
+  const std::vector<Widget> dos(ws.begin(), ws.begin() + 2);
+  EXPECT_TRUE(Alinear(dos, AreasDe(dos), Alineacion::RepartirX).pasos.empty());
+  Historia h;
+  h.Hacer(f, Alinear(ws, AreasDe(ws), Alineacion::Izquierda));
+  ws = Widgets(f);
+  EXPECT_TRUE(Alinear(ws, AreasDe(ws), Alineacion::Izquierda).pasos.empty());
+
+  std::string fuera = kTres;
+  fuera.replace(fuera.find("Boton(10, 20"), 12, "Boton(-15, 20");
+  Fuente g = Abrir(fuera);
+  ws = Widgets(g);
+  h.Hacer(g, Alinear(ws, AreasDe(ws), Alineacion::CentroX));
+  for (const Widget &w : Widgets(g)) {
+    const Area a = AreasDe({w})[0];
+    EXPECT_EQ(a.x + (a.x2 - a.x) / 2, -15 + (250 + 15) / 2) << w.Nombre();
+  }
+}
+
+// Copies of several widgets as one command: each with a name of its own,
+// fresh against the copies before it, at a grid's step and inside the
+// window; one undo takes them all back.
+TEST(Copiar, VariosConNombresPropios) {
+  Fuente f = Abrir(kTres);
+  const std::string antes = f.Unir();
+  Historia h;
+  const std::vector<Widget> ws = Widgets(f);
+  const Orden o = Copiar(f, ws, 8, 8, {240, 160});
+  EXPECT_EQ(f.Unir(), antes) << "making the command wrote the source";
+  EXPECT_EQ(o.nombre, "copiar 3 widgets");
+  h.Hacer(f, o);
+  const std::vector<Widget> despues = Widgets(f);
+  ASSERT_EQ(despues.size(), 6u);
+  const std::string nombres[] = {"Bboton4", "SpinBox5", "Cboton6"};
+  for (size_t i = 0; i < 3; ++i) {
+    const Widget &c = despues[3 + i];
+    EXPECT_EQ(c.Nombre(), nombres[i]);
+    EXPECT_EQ(c.valores.clase, ws[i].valores.clase);
+    const Area a = AreasDe({c})[0];
+    EXPECT_LE(a.x2, 240) << c.Nombre();
+    EXPECT_LE(a.y2, 160) << c.Nombre();
+  }
+  EXPECT_EQ(despues[3].valores.numeros[0], 18);
+  EXPECT_EQ(despues[3].valores.numeros[1], 28);
+  // The spin box, 8 right of 200 in a window 240 wide, stops at its edge.
+  EXPECT_EQ(despues[4].valores.numeros[0], 190);
+  std::string error;
+  Fuente otra;
+  EXPECT_TRUE(Cortar(f.Unir(), "ventana.cpp", otra, error)) << error;
+  ASSERT_TRUE(h.Deshacer(f));
+  EXPECT_EQ(f.Unir(), antes);
+}
+
 // A new widget's handler uses its pointer: in a file whose handlers come
 // before its pointers, the handler still goes below the pointer it uses.
 TEST(Colocar, ElManejadorQuedaBajoSuPuntero) {

@@ -251,6 +251,12 @@ def unsaved(ctx):
             designer.key("Return")
             warning = ("nueva.cpp: cambios sin guardar (colocar Chequeo1); Ctrl+S guarda, "
                        "Escape otra vez sale sin guardar")
+            # Escape lets the selection go first, silently; the close box never does.
+            if how == "Escape":
+                designer.key("Escape")
+                time.sleep(0.3)
+                check("cambios sin guardar" not in designer.stdout(),
+                      "the Escape that lets the selection go warned: %r" % designer.stdout())
             (designer.key("Escape") if how == "Escape" else designer.close_box())
             said(designer, warning, how)
             designer.check_alive("the first %s with unsaved changes" % how)
@@ -289,16 +295,21 @@ def unsaved_again(ctx):
         def warned(changes, what):
             warnings.append("nueva.cpp: cambios sin guardar (%s); Ctrl+S guarda, Escape otra vez sale sin guardar"
                             % changes)
+            # The first Escape lets the check box's selection go, the second warns.
+            designer.key("Escape")
             designer.key("Escape")
             said(designer, warnings[-1], what)
             designer.check_alive(what)
         warned("colocar Chequeo1", "the first Escape")
-        # Each arrow moves the check box: a change the warning before did not name.
+        # Tab takes the check box again and each arrow moves it: a change the warning before did not name.
         moved = "mover Chequeo1"
+        designer.key("Tab")
         designer.key("Right")
         warned("colocar Chequeo1, " + moved, "Escape after Right")
+        designer.key("Tab")
         designer.key("Down")
         warned("colocar Chequeo1, %s, %s" % (moved, moved), "Escape after Down")
+        designer.key("Tab")
         designer.key("Left")
         warned("..., %s, %s, %s" % (moved, moved, moved), "Escape after Left")
         designer.key("Escape")
@@ -316,6 +327,7 @@ def unsaved_after_save(ctx):
         designer.key("Right")
         warning = ("nueva.cpp: cambios sin guardar (mover Chequeo1); Ctrl+S guarda, "
                    "Escape otra vez sale sin guardar")
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         said(designer, warning, "Escape after the save and a move")
         designer.key("Escape")
@@ -398,6 +410,7 @@ def recovery(ctx):
         click(designer, *on_canvas(100, 100))
         designer.key("Return")
         wait_until(lambda: os.path.exists(recovery), 2.5, "the recovery file again")
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         designer.key("Escape")
         check(designer.wait_exit() == 0, "a clean quit ends with 0")
@@ -559,6 +572,7 @@ def save_as(ctx):
               "otra.cpp holds the source")
         written = sorted(n for n in os.listdir(s.dir) if n.endswith((".cpp", ".recupera")))
         check(written == ["copia.cpp", "mano.cpp", "otra.cpp"], "nothing else written: %r" % written)
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         check(designer.wait_exit() == 0, "Escape after the save")
 
@@ -578,6 +592,7 @@ def save_as_own_name(ctx):
         designer.key("Return")
         said(designer, REFUSED, "Save As under its own name after the change")
         check(read(path) == edited, "Save As under FILE's own name wrote over the other program's change")
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         designer.key("Escape")
         designer.wait_exit()
@@ -601,6 +616,7 @@ def save_as_read_only(ctx):
         designer.key("Return")
         said(designer, "otra.cpp: solo lectura; no se guarda", "a second Enter", times=2)
         check(read(other) == b"vieja", "the read-only otra.cpp was written")
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         designer.key("Escape")
         designer.key("Escape")
@@ -618,6 +634,7 @@ def new_text_backspace(ctx):
         designer.key("Return")
         lines = saved_lines(s, designer)
         check(any('(char*)"EXIT")' in l for l in lines), "the button's text: %r" % lines)
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         check(designer.wait_exit() == 0, "Escape after the save")
 
@@ -680,6 +697,7 @@ def keys(ctx):
         drag(designer, on_canvas(210, 140), on_canvas(230, 141))
         lines = saved_lines(s, designer)
         check(lines[-1] == 'Cboton5 = new CBoton(224,128,100,24,(char*)"CBoton");', "on the grid: %r" % lines)
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         check_ends(designer, 0, designer.stdout().splitlines(), "the keys")
 
@@ -731,6 +749,7 @@ def tab_round(ctx):
                         'TextoS2 = new TextoS(10,101,(char*)"TextoS");',
                         'Chequeo3 = new Chequeo(201,10,(char*)"Chequeo");'],
               "after Tab, Shift+Tab and the arrows: %r" % lines)
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         check_ends(designer, 0, designer.stdout().splitlines(), "Tab round three widgets")
 
@@ -1173,6 +1192,7 @@ def test_mode_again(ctx):
         check(field() == again, "BackSpace in a new test run reached the field focused in the last one")
         designer.key("F5")
         save(designer, "nueva.cpp")
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         check_ends(designer, 0, designer.stdout().splitlines(), "test mode twice")
 
@@ -1216,6 +1236,171 @@ def read_only(ctx):
 
 # HAND with a push button the designer shows but cannot edit: made under a
 # condition of the preprocessor, at (20, 20) on the canvas.
+def shift_click(designer, x, y):
+    designer.point(x, y)
+    designer.xdotool("keydown", "shift")
+    designer.xdotool("click", "1")
+    designer.xdotool("keyup", "shift")
+
+
+@case("a selection of several: Shift+click, the rubber band, Ctrl+A; moved, dragged, deleted, copied and edited in the"
+      " panel, each one step of undo; Escape lets it go")
+def selection(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        for name, where in (("Boton", (10, 10)), ("Boton", (200, 10)), ("TextoS", (10, 100))):
+            click(designer, *palette(name))
+            click(designer, *on_canvas(*where))
+            designer.key("Return")
+        click(designer, 300, 290)  # below the canvas: nothing selected
+        first = ['Bboton1 = new Boton(10,10,100,24,(char*)"Boton");',
+                 'Bboton2 = new Boton(200,10,100,24,(char*)"Boton");',
+                 'TextoS3 = new TextoS(10,100,(char*)"TextoS");']
+        check(saved_lines(s, designer) == first, "three widgets placed")
+
+        def undone(what, times=1):
+            for _ in range(times):
+                designer.key("ctrl+z")
+            check(saved_lines(s, designer) == first, "%d Ctrl+Z undo %s" % (times, what))
+
+        def both_buttons():
+            click(designer, *on_canvas(50, 20))
+            shift_click(designer, *on_canvas(250, 20))
+
+        # Shift+click takes the two buttons; an arrow and Shift+arrow move both.
+        both_buttons()
+        designer.key("Right")
+        designer.key("shift+Down")
+        lines = saved_lines(s, designer)
+        check(lines == ['Bboton1 = new Boton(11,20,100,24,(char*)"Boton");',
+                        'Bboton2 = new Boton(201,20,100,24,(char*)"Boton");', first[2]],
+              "the two buttons moved by Right and Shift+Down: %r" % lines)
+        undone("the two arrows", 2)
+        # Dragged by one of them, both go, as far as the window's edge lets the second.
+        both_buttons()
+        drag(designer, on_canvas(50, 20), on_canvas(250, 60))
+        lines = saved_lines(s, designer)
+        check(lines == ['Bboton1 = new Boton(190,50,100,24,(char*)"Boton");',
+                        'Bboton2 = new Boton(380,50,100,24,(char*)"Boton");', first[2]],
+              "the two buttons dragged together to the right edge: %r" % lines)
+        undone("the drag")
+        # Shift+click takes one out again: the arrow moves only the other.
+        both_buttons()
+        shift_click(designer, *on_canvas(50, 20))
+        designer.key("Left")
+        check(saved_lines(s, designer) == [first[0], 'Bboton2 = new Boton(199,10,100,24,(char*)"Boton");', first[2]],
+              "Shift+click took the first button out of the selection")
+        undone("the arrow")
+        # The rubber band, from the background up to the corner: the first
+        # button and the label, not the second button it cuts.
+        drag(designer, on_canvas(250, 150), on_canvas(5, 5))
+        designer.key("Delete")
+        check(saved_lines(s, designer) == [first[1]], "Delete took what the band held")
+        undone("the deletion of two")
+        # With Shift held, the band adds to the selection: the second button, taken first, goes too.
+        click(designer, *on_canvas(250, 20))
+        designer.xdotool("keydown", "shift")
+        drag(designer, on_canvas(250, 150), on_canvas(5, 5))
+        designer.xdotool("keyup", "shift")
+        designer.key("Delete")
+        check(saved_lines(s, designer) == [], "Delete took the button and what the Shift band held")
+        undone("the deletion of three")
+        # Ctrl+A, Ctrl+C, Ctrl+V: three copies, fresh names, one step.
+        designer.key("ctrl+a")
+        designer.key("ctrl+c")
+        designer.key("ctrl+v")
+        lines = saved_lines(s, designer)
+        check(lines == first + ['Bboton4 = new Boton(18,18,100,24,(char*)"Boton");',
+                                'Bboton5 = new Boton(208,18,100,24,(char*)"Boton");',
+                                'TextoS6 = new TextoS(18,108,(char*)"TextoS");'], "Ctrl+A, Ctrl+C, Ctrl+V: %r" % lines)
+        undone("the paste of three")
+        # The panel of all three: x, y and text, the rows they all have; a y
+        # typed where they differ sets it in each, one step.
+        designer.key("ctrl+a")
+        click(designer, *panel_row(1))
+        designer.xdotool("type", "--delay", "20", "50")
+        designer.key("Return")
+        lines = saved_lines(s, designer)
+        check(lines == ['Bboton1 = new Boton(10,50,100,24,(char*)"Boton");',
+                        'Bboton2 = new Boton(200,50,100,24,(char*)"Boton");',
+                        'TextoS3 = new TextoS(10,50,(char*)"TextoS");'], "y set to 50 in all three: %r" % lines)
+        undone("the panel's edit of three")
+        # Ctrl+D duplicates the selection; Escape lets it go, the next one warns, the third leaves.
+        designer.key("ctrl+a")
+        designer.key("ctrl+d")
+        check(len(saved_lines(s, designer)) == 6, "Ctrl+D duplicated the three")
+        designer.key("Escape")
+        designer.key("Delete")
+        check(len(saved_lines(s, designer)) == 6, "Escape let the selection go: Delete took nothing")
+        designer.key("Escape")
+        designer.wait_exit()
+
+
+# A window of three widgets of their own sizes, by hand: the button's y and
+# the toggle's written in ways a rewrite would change.
+THREE = HAND.replace(b"SpinBox *SpinBox2 = nullptr;\r\n", b"SpinBox *SpinBox2 = nullptr;\r\nCBoton *Cboton3 = nullptr;\r\n") \
+    .replace(b"0, 10, 1);\r\n}", b"0, 10, 1);\r\n  Cboton3 = new CBoton(40,0150,80,20,\"Tres\");\r\n}") \
+    .replace(b"void FunSpinBox2() {}\r\n", b"void FunSpinBox2() {}\r\nvoid FunCBoton3() {}\r\n") \
+    .replace(b"FunSpinBox2();\r\n}", b"FunSpinBox2();\r\n  if (Cboton3->get(mouse_x, mouse_y)) FunCBoton3();\r\n}") \
+    .replace(b"SpinBox2->Dibujar();\r\n", b"SpinBox2->Dibujar();\r\n  Cboton3->Dibujar();\r\n")
+BUTTON = b"Boton( 360, 196 ,100,24,"
+SPIN = b"SpinBox(200, 70, 50, 24,"
+TOGGLE = b"CBoton(40,0150,80,20,"
+
+
+@case("align and spread the selection, each key one step of undo that rewrites only the numbers that move;"
+      " the arrows on the grid, Ctrl+arrows resize")
+def align(ctx):
+    with Session(ctx) as s:
+        path = os.path.join(s.dir, "tres.cpp")
+        write(path, THREE)
+        check(run(ctx, "--check", "tres.cpp", cwd=s.dir)[0] == 0, "the three widgets' source does not open")
+        designer = start(s, "tres.cpp")
+        # Together they take 40..460 across and 70..220 down.
+        cases = [("l", {BUTTON: b"Boton( 40, 196 ,100,24,", SPIN: b"SpinBox(40, 70, 50, 24,"}),
+                 ("r", {SPIN: b"SpinBox(410, 70, 50, 24,", TOGGLE: b"CBoton(380,0150,80,20,"}),
+                 ("t", {BUTTON: b"Boton( 360, 70 ,100,24,", TOGGLE: b"CBoton(40,70,80,20,"}),
+                 ("b", {SPIN: b"SpinBox(200, 196, 50, 24,", TOGGLE: b"CBoton(40,200,80,20,"}),
+                 ("h", {BUTTON: b"Boton( 200, 196 ,100,24,", SPIN: b"SpinBox(225, 70, 50, 24,",
+                        TOGGLE: b"CBoton(210,0150,80,20,"}),
+                 ("v", {BUTTON: b"Boton( 360, 133 ,100,24,", SPIN: b"SpinBox(200, 133, 50, 24,",
+                        TOGGLE: b"CBoton(40,135,80,20,"}),
+                 ("shift+h", {SPIN: b"SpinBox(215, 70, 50, 24,"}),
+                 ("shift+v", {TOGGLE: b"CBoton(40,135,80,20,"})]
+        for key, changes in cases:
+            # Ctrl+Z lets the selection go: Ctrl+A takes all three again.
+            designer.key("ctrl+a")
+            designer.key(key)
+            save(designer, "tres.cpp")
+            expected = THREE
+            for old, new in changes.items():
+                expected = expected.replace(old, new)
+            check(read(path) == expected, "%s: the file should change only in %r; creation routine %r"
+                  % (key, sorted(changes.values()), creation_lines(read(path).decode("latin-1"))))
+            designer.key("ctrl+z")
+            save(designer, "tres.cpp")
+            check(read(path) == THREE, "%s is one step of undo" % key)
+        # Spreading two is nothing to do, and says so.
+        click(designer, *on_canvas(400, 205))
+        shift_click(designer, *on_canvas(220, 80))
+        designer.key("shift+h")
+        said(designer, "nada que repartir: hacen falta tres widgets que se muevan", "Shift+H on two")
+        # The button alone, on the grid: Right to the next line, Shift+Left ten
+        # lines back, Down to the next; Ctrl+Right its right edge to the next
+        # line, Ctrl+Shift+Down its bottom edge ten lines on, held at the
+        # window's; the grid off, Right a pixel.
+        click(designer, *on_canvas(400, 205))
+        designer.key("g")
+        for key in ("Right", "shift+Left", "Down", "ctrl+Right", "ctrl+shift+Down", "g", "Right"):
+            designer.key(key)
+        save(designer, "tres.cpp")
+        check(read(path) == THREE.replace(BUTTON, b"Boton( 289, 200 ,104,40,"),
+              "the arrows on the grid: %r" % creation_lines(read(path).decode("latin-1")))
+        designer.key("Escape")
+        designer.key("Escape")
+        designer.wait_exit()
+
+
 LOCKED = HAND.replace(b"}\r\n\r\nvoid FunBoton1", b"#ifdef GRANDE\r\n  Bboton3 = new Boton(20, 20, 80, 30, "
                       b"\"si\");\r\n#endif\r\n}\r\n\r\nvoid FunBoton1", 1)
 
@@ -1241,6 +1426,7 @@ def locked(ctx):
         designer.key("ctrl+s")
         said(designer, "mano.cpp: guardado", "Ctrl+S")
         check(read(path) == LOCKED, "the locked statement was written")
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         designer.wait_exit()
 
@@ -1336,6 +1522,7 @@ def names_and_order(ctx):
         check(ok, "the compiler does not read the renamed and reordered window:\n%s" % err)
         code, out, _ = run(ctx, "--check", path)
         check(code == 0, "the designer does not read it back: %r" % out)
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         check_ends(designer, 0, designer.stdout().splitlines(), "names and order")
 
