@@ -250,13 +250,66 @@ FORM = [
     Widget("Boton", (360, 206), "EXIT"),
 ]
 DRAGGED = {0, 12, 19}
-# Where the commands that act on a selection will be driven on the form
-# before it is saved, each a step of the designer in the order given:
-# selecting (Shift+click, the rubber band, Ctrl+A), aligning and
-# distributing, renaming in the panel, raising and lowering. Each step may
-# move or rename widgets: the drive below reads where they lie from the
-# saved file.
-COMMAND_STEPS = []
+# The commands that act on a selection, driven on the form before it is
+# saved, each a step of the designer in the order given; each leaves the
+# corners where FORM has them, so the drive below checks them whatever the
+# steps did in between.
+LEFT_LABELS = (on_canvas(2, 34), on_canvas(92, 194))  # a rubber band round the left column's labels
+
+
+def align_left(designer):
+    """Edad's label nudged right 3, then the left labels banded and lined up left (L)."""
+    click(designer, *on_canvas(20, 78))
+    for _ in range(3):
+        designer.key("Right")
+    drag(designer, *LEFT_LABELS)
+    designer.key("l")
+
+
+def spread_down(designer):
+    """Dia's label nudged down 4, then the left labels banded and spread down (Shift+V)."""
+    designer.key("Escape")
+    click(designer, *on_canvas(20, 110))
+    for _ in range(4):
+        designer.key("Down")
+    drag(designer, *LEFT_LABELS)
+    designer.key("shift+v")
+
+
+def align_bottom(designer):
+    """Luz raised 5, then Modo and Luz (a click and a Shift+click) lined up
+    on their bottom edges (B): Luz down to Modo's again."""
+    designer.key("Escape")
+    click(designer, *on_canvas(380, 142))
+    for _ in range(5):
+        designer.key("Up")
+    click(designer, *on_canvas(270, 148))
+    designer.xdotool("keydown", "shift")
+    click(designer, *on_canvas(380, 142))
+    designer.xdotool("keyup", "shift")
+    designer.key("b")
+
+
+def rename_field(designer):
+    """The first text field renamed in the panel (F2): TextoE3 is CampoNombre."""
+    designer.key("Escape")
+    click(designer, *on_canvas(130, 52))
+    designer.key("F2")
+    for _ in range(len("TextoE3")):
+        designer.key("BackSpace")
+    designer.xdotool("type", "--delay", "20", "CampoNombre")
+    designer.key("Return")
+
+
+def lower_exit(designer):
+    """The EXIT button lowered once (Page Down): no longer the last widget."""
+    designer.key("Escape")
+    click(designer, *on_canvas(400, 218))
+    designer.key("Next")
+    designer.key("Escape")
+
+
+COMMAND_STEPS = [align_left, spread_down, align_bottom, rename_field, lower_exit]
 
 
 def make_form(designer):
@@ -278,13 +331,18 @@ def form(ctx):
         make_form(designer)
         for step in COMMAND_STEPS:
             step(designer)
+        designer.key("Escape")
         save(designer, "nueva.cpp")
         source = os.path.join(s.dir, "nueva.cpp")
         corners = [tuple(int(n) for n in STATEMENT.match(line).group(3).split(",")[:2])
                    for line in creation_lines(read(source).decode("latin-1")) if STATEMENT.match(line)]
-        # Until the commands' steps move them, each lies where it was taken.
-        if not COMMAND_STEPS:
-            check(corners == [w.corner for w in FORM], "the form's corners: %r" % corners)
+        # The commands put back what each step moved first.
+        check(sorted(corners) == sorted(w.corner for w in FORM), "the form's corners: %r" % corners)
+        statements = [STATEMENT.match(line).groups()[:2] for line in creation_lines(read(source).decode("latin-1"))
+                      if STATEMENT.match(line)]
+        check(("CampoNombre", "TextoE") in statements and not any(n == "TextoE3" for n, _ in statements),
+              "the rename: %r" % statements)
+        check(statements[-1][1] != "Boton" and statements[-2][1] == "Boton", "EXIT lowered once: %r" % statements)
         presses, exit_button = presses_of(source)
         check(len(presses) >= 15, "the form's presses: %r" % presses)
         behaves_as_in_test_mode(ctx, s, designer, source, presses, exit_button)
