@@ -390,12 +390,12 @@ void Sala() {
   Decir("la ventana del diseñador no cambia de tamaño: " + error);
 }
 
-}  // namespace
-
+// The window's title: FILE, and a * while there are unsaved changes.
 void Titulo() {
   SDL_WM_SetCaption(("clock-disenador " + ed.archivo + (ed.cambios ? " *" : "")).c_str(), nullptr);
 }
 
+}  // namespace
 }  // namespace disenador
 
 using namespace disenador;

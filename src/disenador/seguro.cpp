@@ -139,7 +139,7 @@ void GuardarComo(const std::string &nombre) {
   ed.soloLectura = false;
   ofrecida = false;  // the recovery file offered was the other name's
   Refrescar();
-  Titulo();
+  if (vista.Titulo) vista.Titulo();  // the title names the new FILE
   Decir(nombre + ": guardado; ahora es el archivo");
 }
 

@@ -9,9 +9,6 @@
 
 namespace disenador {
 
-// The window's title: FILE, and a * while there are unsaved changes.
-void Titulo();
-
 // Keeping the user's work (seguro.cpp).
 // Ctrl+S: FILE written, unless it changed on the disk since it was read or
 // written; the refused save's second Ctrl+S writes over it.

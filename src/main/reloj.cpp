@@ -77,22 +77,6 @@ void LecturaAgujas(const struct tm &t) {
   Agujas(relojX, relojY, gradosH, 50);
 }
 
-void Repaint() {
-  // Without a window (F2 could not have it back) nothing is drawn.
-  if (screen == nullptr) return;
-  apply_surface(0, 0, background, screen);
-  ahora = time(nullptr);
-  fecha = localtime(&ahora);
-  // A time that the library cannot break down leaves out readouts and hands.
-  if (fecha != nullptr) {
-    LecturaHora(*fecha);
-    LecturaFecha(*fecha);
-    LecturaAgujas(*fecha);
-  }
-  Redibujado();
-  SDL_Flip(screen);
-}
-
 void Agujas(int x, int y, int grados, int largo) {
   const float angulo = Radianes(grados);
   int ex, ey;

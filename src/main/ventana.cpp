@@ -1,5 +1,5 @@
-// The clock window's routines: its timer, its keys and its one control, a
-// push button that ends the program.
+// The clock window's routines: the frame it repaints, its timer, its keys
+// and its one control, a push button that ends the program.
 #include <cstdio>
 
 #include "reloj.h"
@@ -68,5 +68,21 @@ void Eventos() {
 }
 
 void Redibujado() { Bboton1->Dibujar(false); }
+
+void Repaint() {
+  // Without a window (F2 could not have it back) nothing is drawn.
+  if (screen == nullptr) return;
+  apply_surface(0, 0, background, screen);
+  ahora = time(nullptr);
+  fecha = localtime(&ahora);
+  // A time that the library cannot break down leaves out readouts and hands.
+  if (fecha != nullptr) {
+    LecturaHora(*fecha);
+    LecturaFecha(*fecha);
+    LecturaAgujas(*fecha);
+  }
+  Redibujado();
+  SDL_Flip(screen);
+}
 
 void FunBoton1() { Fquit = 1; }
