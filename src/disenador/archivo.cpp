@@ -458,7 +458,8 @@ namespace {
 std::string Junto(const std::string &archivo, const std::string &sufijo) {
   std::string base = Base(archivo);
   if (1 + base.size() + sufijo.size() > NAME_MAX)
-    base = base.substr(0, NAME_MAX - 1 - sufijo.size() - 17) + "." + Hex(Suma(base.data(), base.size()));
+    base = base.substr(0, NAME_MAX - 1 - sufijo.size() - 17) + "." +
+           Hex(Suma(base.data(), base.size()));
   const size_t barra = archivo.rfind('/');
   return (barra == std::string::npos ? "" : archivo.substr(0, barra + 1)) + "." + base + sufijo;
 }

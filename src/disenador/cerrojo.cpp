@@ -49,7 +49,8 @@ int Cerrojo::Echar(int puesto) {
 // Whether the lock file open is still the one by its name: the last
 // designer to leave may have taken it away between the open and the lock.
 bool Cerrojo::Sigue(const std::string &cerradura) const {
-  struct stat abierta {}, nombrada {};
+  struct stat abierta {
+  }, nombrada{};
   return fstat(fd_, &abierta) == 0 && lstat(cerradura.c_str(), &nombrada) == 0 &&
          abierta.st_dev == nombrada.st_dev && abierta.st_ino == nombrada.st_ino;
 }

@@ -3,8 +3,8 @@
 #ifndef CERROJO_H
 #define CERROJO_H
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 namespace disenador {
 

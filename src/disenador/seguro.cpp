@@ -47,8 +47,8 @@ void Apartar(bool conRecuperacion) {
   cerrojo.Tomar(ed.archivo, conRecuperacion);
   if (!cerrojo.Compartido()) return;
   const std::string pid = cerrojo.Otro() > 0 ? " (pid " + std::to_string(cerrojo.Otro()) + ")" : "";
-  Decir(ed.archivo + ": otro diseñador lo tiene abierto" + pid + "; los cambios sin guardar de este van a " +
-        Nuestra());
+  Decir(ed.archivo + ": otro diseñador lo tiene abierto" + pid +
+        "; los cambios sin guardar de este van a " + Nuestra());
 }
 
 // SIGQUIT, SIGUSR1 and SIGUSR2, the signals the toolkit does not catch: the

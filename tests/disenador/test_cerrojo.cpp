@@ -55,7 +55,8 @@ TEST(NombresDeRecuperacion, CadaPuestoTieneElSuyo) {
       {"a/b/ventana.cpp", kPuestos, "a/b/.ventana.cpp.recupera.99"},
       {"/ventana.cpp", 3, "/.ventana.cpp.recupera.3"},
   };
-  for (const auto &c : casos) EXPECT_EQ(Recuperacion(c.archivo, c.puesto), c.recuperacion) << c.puesto;
+  for (const auto &c : casos)
+    EXPECT_EQ(Recuperacion(c.archivo, c.puesto), c.recuperacion) << c.puesto;
   EXPECT_EQ(Cerradura("a/b/ventana.cpp"), "a/b/.ventana.cpp.cerrojo");
 }
 
