@@ -443,24 +443,34 @@ std::vector<std::string> Restos(const std::string &archivo) {
   return dichos;
 }
 
-bool EscribirRecuperacion(const std::string &archivo, const std::string &texto,
-                          std::string &error) {
-  const std::string recuperacion = Recuperacion(archivo);
+bool EscribirRecuperacion(const std::string &archivo, const std::string &texto, std::string &error,
+                          int puesto) {
+  const std::string recuperacion = Recuperacion(archivo, puesto);
   int motivo = 0;
   if (Aparte(recuperacion, texto, nullptr, 0600, motivo) == Via::Hecho) return true;
   return Fallo(recuperacion, motivo, error);
 }
 
-std::string Recuperacion(const std::string &archivo) {
-  constexpr const char *kSufijo = ".recupera";
+namespace {
+
+// ".FILE" and `sufijo` in FILE's folder. A name near the longest a folder
+// takes keeps its start and a hash of the whole.
+std::string Junto(const std::string &archivo, const std::string &sufijo) {
   std::string base = Base(archivo);
-  // A name near the longest a folder takes keeps its start and a hash of the whole.
-  const size_t largo = 1 + base.size() + std::strlen(kSufijo);
-  if (largo > NAME_MAX)
-    base = base.substr(0, NAME_MAX - 1 - std::strlen(kSufijo) - 17) + "." +
+  if (1 + base.size() + sufijo.size() > NAME_MAX)
+    base = base.substr(0, NAME_MAX - 1 - sufijo.size() - 17) + "." +
            Hex(Suma(base.data(), base.size()));
   const size_t barra = archivo.rfind('/');
-  return (barra == std::string::npos ? "" : archivo.substr(0, barra + 1)) + "." + base + kSufijo;
+  return (barra == std::string::npos ? "" : archivo.substr(0, barra + 1)) + "." + base + sufijo;
 }
+
+}  // namespace
+
+std::string Recuperacion(const std::string &archivo, int puesto) {
+  const std::string sufijo = ".recupera";
+  return Junto(archivo, puesto <= 1 ? sufijo : sufijo + "." + std::to_string(puesto));
+}
+
+std::string Cerradura(const std::string &archivo) { return Junto(archivo, ".cerrojo"); }
 
 }  // namespace disenador

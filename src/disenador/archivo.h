@@ -57,11 +57,17 @@ bool EscribirArchivo(const std::string &archivo, const std::string &texto, std::
 std::vector<std::string> Restos(const std::string &archivo);
 
 // The recovery file of FILE: in FILE's folder, named after it and never it.
-std::string Recuperacion(const std::string &archivo);
-// Puts `texto` in FILE's recovery file, as a save does but for the user
-// alone (permissions 0600) and as a file of its own: a link there is
-// replaced, never followed.
-bool EscribirRecuperacion(const std::string &archivo, const std::string &texto, std::string &error);
+// The designer that holds the first place (see cerrojo.h) keeps its edits
+// under the plain name, one at another place under the name and the number.
+std::string Recuperacion(const std::string &archivo, int puesto = 1);
+// Puts `texto` in FILE's recovery file of that place, as a save does but for
+// the user alone (permissions 0600) and as a file of its own: a link there
+// is replaced, never followed.
+bool EscribirRecuperacion(const std::string &archivo, const std::string &texto, std::string &error,
+                          int puesto = 1);
+// The file beside FILE whose locks tell which places of its recovery files
+// running designers hold.
+std::string Cerradura(const std::string &archivo);
 
 }  // namespace disenador
 

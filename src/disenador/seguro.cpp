@@ -13,6 +13,7 @@
 
 #include "archivo.h"
 #include "bucle.h"
+#include "cerrojo.h"
 #include "ventana.h"
 
 namespace disenador {
@@ -35,6 +36,20 @@ bool pendiente = false;
 Uint32 pendienteDesde = 0, mirada = 0;
 std::optional<std::string> existente;  // a Save As name said to exist: Enter again writes it
 bool enBucle = false;
+Cerrojo cerrojo;  // the place of this run's recovery file among FILE's
+
+// This run's recovery file.
+std::string Nuestra() { return Recuperacion(ed.archivo, cerrojo.Puesto()); }
+
+// Holds a place for FILE's recovery file and says so when another designer
+// has FILE open, as its edits are then kept apart.
+void Apartar(bool conRecuperacion) {
+  cerrojo.Tomar(ed.archivo, conRecuperacion);
+  if (!cerrojo.Compartido()) return;
+  const std::string pid = cerrojo.Otro() > 0 ? " (pid " + std::to_string(cerrojo.Otro()) + ")" : "";
+  Decir(ed.archivo + ": otro diseñador lo tiene abierto" + pid +
+        "; los cambios sin guardar de este van a " + Nuestra());
+}
 
 // SIGQUIT, SIGUSR1 and SIGUSR2, the signals the toolkit does not catch: the
 // handler only notes which came; the loop acts on it.
@@ -68,7 +83,7 @@ bool Escribir(const std::string &archivo, const std::string &texto) {
     Decir(error);
     return false;
   }
-  if (recuperacionNuestra) std::remove(Recuperacion(ed.archivo).c_str());
+  if (recuperacionNuestra) std::remove(Nuestra().c_str());
   recuperacionNuestra = false;
   ed.leida = escrita;
   ed.guardado = texto;
@@ -81,14 +96,14 @@ bool Escribir(const std::string &archivo, const std::string &texto) {
 // The unsaved edits in the recovery file, or the run's recovery file gone
 // when nothing is unsaved. Whether it said something.
 bool PonerRecuperacion() {
-  const std::string recuperacion = Recuperacion(ed.archivo);
+  const std::string recuperacion = Nuestra();
   if (!ed.cambios) {
     if (recuperacionNuestra) std::remove(recuperacion.c_str());
     recuperacionNuestra = false;
     return false;
   }
   std::string error;
-  if (EscribirRecuperacion(ed.archivo, ed.fuente.Unir(), error)) {
+  if (EscribirRecuperacion(ed.archivo, ed.fuente.Unir(), error, cerrojo.Puesto())) {
     recuperacionNuestra = true;
     ofrecida = false;
     errorRecuperacion.clear();
@@ -141,6 +156,8 @@ void GuardarComo(const std::string &nombre) {
   Refrescar();
   if (vista.Titulo) vista.Titulo();  // the title names the new FILE
   Decir(nombre + ": guardado; ahora es el archivo");
+  // A recovery file some designer left beside the new name stays its.
+  Apartar(false);
 }
 
 void Rellenar(std::string &texto, Uint16 u) {
@@ -231,7 +248,7 @@ void Recuperar() {
     Decir("nada que recuperar");
     return;
   }
-  const std::string recuperacion = Recuperacion(ed.archivo);
+  const std::string recuperacion = Nuestra();
   std::string bytes;
   Fuente nueva;
   if (!Leer(recuperacion, bytes, nueva, nullptr)) return;
@@ -242,7 +259,8 @@ void Recuperar() {
 }
 
 void Ofrecer() {
-  const std::string recuperacion = Recuperacion(ed.archivo);
+  Apartar(true);
+  const std::string recuperacion = Nuestra();
   for (const std::string &de : {ed.archivo, recuperacion})
     for (const std::string &linea : Restos(de)) Decir(linea);
   std::string bytes, error;
@@ -322,16 +340,17 @@ void EnBucle(bool dentro) { enBucle = dentro; }
 
 void Despedir(bool guardar) {
   enBucle = false;
-  const std::string recuperacion = Recuperacion(ed.archivo);
+  const std::string recuperacion = Nuestra();
   if (!guardar || !ed.cambios) {
     if (recuperacionNuestra) std::remove(recuperacion.c_str());
-    return;
+  } else {
+    std::string error;
+    if (EscribirRecuperacion(ed.archivo, ed.fuente.Unir(), error, cerrojo.Puesto()))
+      Decir(ed.archivo + ": cambios sin guardar en " + recuperacion);
+    else
+      Decir(error);
   }
-  std::string error;
-  if (EscribirRecuperacion(ed.archivo, ed.fuente.Unir(), error))
-    Decir(ed.archivo + ": cambios sin guardar en " + recuperacion);
-  else
-    Decir(error);
+  cerrojo.Soltar();
 }
 
 void Rematar(int senal) {

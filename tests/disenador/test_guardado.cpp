@@ -21,6 +21,7 @@
 
 #include "archivo.h"
 #include "archivos.h"
+#include "cerrojo.h"
 
 using namespace disenador;
 
@@ -177,20 +178,32 @@ TEST_F(Guardado, LoQueDejaUnGuardadoCortadoSeNombraDesdeCualquierRuta) {
   fs::remove_all(temporal);
 }
 
-// The recovery file's name fits a folder on both sides of the length at
-// which the file's own name has to be shortened to make it.
+// The recovery files' names, of every place, and the lock file's fit a
+// folder on both sides of the length at which the file's own name has to be
+// shortened to make them, and stay apart.
 TEST_F(Guardado, LaRecuperacionCabeJuntoACualquierNombre) {
-  for (size_t largo : {244u, 245u, 246u, 247u}) {
+  for (size_t largo : {235u, 236u, 241u, 244u, 245u, 246u, 247u, 255u}) {
     const std::string nombre = std::string(largo - 4, 'v') + ".cpp";
     const fs::path archivo = carpeta / nombre;
-    std::string error;
-    EXPECT_TRUE(EscribirRecuperacion(archivo.string(), "nuevo\n", error)) << largo << ": " << error;
-    const fs::path recuperacion = Recuperacion(archivo.string());
-    EXPECT_EQ(Contenido(recuperacion), "nuevo\n") << largo;
-    EXPECT_LE(recuperacion.filename().string().size(), 255u) << largo;
-    fs::remove(recuperacion);
+    std::set<std::string> hechos;
+    for (int puesto : {1, 2, 10, kPuestos}) {
+      std::string error;
+      EXPECT_TRUE(EscribirRecuperacion(archivo.string(), "nuevo\n", error, puesto))
+          << largo << ", " << puesto << ": " << error;
+      const fs::path recuperacion = Recuperacion(archivo.string(), puesto);
+      EXPECT_EQ(Contenido(recuperacion), "nuevo\n") << largo << ", " << puesto;
+      hechos.insert(recuperacion.filename());
+    }
+    Cerrojo cerrojo;
+    cerrojo.Tomar(archivo.string(), false);
+    EXPECT_EQ(cerrojo.Puesto(), 3) << largo;
+    EXPECT_TRUE(fs::exists(Cerradura(archivo.string()))) << largo;
+    hechos.insert(fs::path(Cerradura(archivo.string())).filename());
+    EXPECT_EQ(Nombres(carpeta), hechos) << largo;
+    for (const std::string &hecho : hechos) EXPECT_LE(hecho.size(), 255u) << hecho;
+    cerrojo.Soltar();
+    for (const auto &e : fs::directory_iterator(carpeta)) fs::remove(e.path());
   }
-  EXPECT_TRUE(Nombres(carpeta).empty());
 }
 
 // A file of just the limit's size is read whole; the refusal is for larger ones.

@@ -529,6 +529,58 @@ def two_designers(ctx):
             designer.wait_exit()
 
 
+@case("two designers on one file keep apart recovery files: the second says the first has it open and where its "
+      "own edits go; the first killed with SIGKILL, the second's save and quit leave the first's recovery file, "
+      "which the next open offers with the first's edits")
+def two_designers_recovery(ctx):
+    with Session(ctx) as s, Session(ctx) as t:
+        path = os.path.join(s.dir, "mano.cpp")
+        write(path, HAND)
+        first = start(s, "mano.cpp")
+        second = t.launch(cwd=s.dir, args=["mano.cpp"])
+        second.find_windows()
+        second.screenshot(size=SIZE)
+        own = ".mano.cpp.recupera.2"
+        said(second, "mano.cpp: otro diseñador lo tiene abierto (pid %d); los cambios sin guardar de este van a %s"
+             % (first.proc.pid, own), "the second designer's open")
+        recoveries = {first: os.path.join(s.dir, ".mano.cpp.recupera"), second: os.path.join(s.dir, own)}
+        for designer, cls, y in ((first, "TextoS", 20), (second, "Chequeo", 120)):
+            click(designer, *palette(cls))
+            click(designer, *on_canvas(20, y))
+            designer.key("Return")
+        for designer, cls in ((first, "TextoS"), (second, "Chequeo")):
+            recovery = recoveries[designer]
+            wait_until(lambda: os.path.exists(recovery) and cls + "3 = new" in read(recovery).decode(), 2.5,
+                       "%s in %s within 2 s of the edit" % (cls, recovery))
+        first.kill()
+        lines = saved_lines(s, second, "mano.cpp")
+        check(any(l.startswith("Chequeo3") for l in lines), "the second designer's save: %r" % lines)
+        check(not os.path.exists(recoveries[second]), "the second designer's save leaves its recovery file")
+        click(second, *palette("Boton"))
+        click(second, *on_canvas(200, 120))
+        second.key("Return")
+        wait_until(lambda: os.path.exists(recoveries[second]), 2.5, "the second designer's recovery file again")
+        second.key("Escape")
+        second.key("Escape")
+        check(second.wait_exit() == 0, "the second designer's clean quit")
+        check(not os.path.exists(recoveries[second]), "a clean quit leaves the second designer's recovery file")
+        kept = recoveries[first]
+        check(os.path.exists(kept) and any(l.startswith("TextoS3 = new") for l in creation_lines(read(kept).decode())),
+              "the killed designer's recovery file with its text after the other's save and quit")
+        check(sorted(n for n in os.listdir(s.dir) if n.startswith(".")) == [".mano.cpp.recupera"],
+              "beside FILE once no designer runs: %r" % os.listdir(s.dir))
+        designer = start(s, "mano.cpp")
+        said(designer, "mano.cpp: hay cambios sin guardar en .mano.cpp.recupera, más viejos que el archivo; "
+             "Ctrl+R los toma", "the next open")
+        designer.key("ctrl+r")
+        said(designer, "mano.cpp: tomados los cambios de .mano.cpp.recupera; Ctrl+Z vuelve a lo de antes", "Ctrl+R")
+        lines = saved_lines(s, designer, "mano.cpp")
+        check(any(l.startswith("TextoS3") for l in lines), "the killed designer's text taken and saved: %r" % lines)
+        designer.key("Escape")
+        check(designer.wait_exit() == 0, "Escape after the save")
+        check(not any(n.startswith(".") for n in os.listdir(s.dir)), "left beside FILE: %r" % os.listdir(s.dir))
+
+
 @case("Save As: Ctrl+Shift+S, a name typed in the status line, Enter saves there and it is FILE from then on; "
       "Escape lets it go; an existing name asks for a second Enter")
 def save_as(ctx):
