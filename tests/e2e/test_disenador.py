@@ -560,6 +560,8 @@ def two_designers_recovery(ctx):
         click(second, *on_canvas(200, 120))
         second.key("Return")
         wait_until(lambda: os.path.exists(recoveries[second]), 2.5, "the second designer's recovery file again")
+        # The selection let go, the unsaved changes said, then the end.
+        second.key("Escape")
         second.key("Escape")
         second.key("Escape")
         check(second.wait_exit() == 0, "the second designer's clean quit")
