@@ -122,6 +122,20 @@ void Escape() {
   salir = true;
 }
 
+// F5: the real window, built and run over the designer; where this
+// machine cannot build it, test mode, which says why.
+void Probar() {
+  if (Ejecutando()) {
+    TerminarEjecucion();
+    return Decir("edición");
+  }
+  std::string porque;
+  if (Ejecutar(porque)) return;
+  ed.prueba = true;
+  EmpezarPrueba();
+  Decir("prueba (" + porque + "): la ventana como correrá; F5 vuelve");
+}
+
 // What a key of the table does once the name being typed, test mode and
 // the panel's open field have had their keys.
 void Hacer(Accion a, const SDL_keysym &k) {
@@ -196,9 +210,7 @@ void Hacer(Accion a, const SDL_keysym &k) {
       PasarALatin1();
       break;
     case Accion::Prueba:
-      ed.prueba = true;
-      EmpezarPrueba();
-      Decir("prueba: la ventana como correrá; F5 vuelve");
+      Probar();
       break;
   }
 }
@@ -214,6 +226,10 @@ void Teclado(const SDL_keysym &k) {
     } else {
       TeclaPrueba(k);
     }
+  } else if (Ejecutando()) {
+    // While the window runs the source stays as it was: F5 comes back,
+    // Escape ends the designer as it would, and with it the window.
+    if (t && (t->accion == Accion::Prueba || t->accion == Accion::Escape)) Hacer(t->accion, k);
   } else if (TeclaPanel(k)) {
   } else if (t) {
     if (t->cierraCampo) CerrarPanel();
@@ -226,7 +242,8 @@ void Teclado(const SDL_keysym &k) {
 void Eventos() {
   avisado = false;
   const int x = mouse_x - kLienzoX, y = mouse_y - kLienzoY;
-  if (ed.prueba) {
+  if (Ejecutando()) {
+  } else if (ed.prueba) {
     if (x >= 0 && y >= 0 && x < ed.ventana.ancho && y < ed.ventana.alto) PulsarPrueba(x, y);
   } else if (PulsarPaleta(mouse_x, mouse_y) || PulsarPanel(mouse_x, mouse_y)) {
   } else if (x >= 0 && y >= 0 && x < ed.ventana.ancho && y < ed.ventana.alto) {
@@ -254,6 +271,7 @@ void Bucle() {
   while (!salir && SenalRecibida() == 0) {
     SDL_Delay(10);
     if (Vigilar()) Repaint();
+    if (VigilarPrueba()) Repaint();
     SDL_Event e;
     while (!salir && SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) {
@@ -400,6 +418,7 @@ int main(int argc, char **argv) {
   Ofrecer();
   Repaint();
   Bucle();
+  TerminarEjecucion();
   const int senal = SenalRecibida();
   Despedir(senal != 0 || codigo != 0);
   clean_up();

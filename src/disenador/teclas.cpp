@@ -94,7 +94,8 @@ std::string ListaDeTeclas() {
   const size_t sangria = ancho + 4;
   std::string lista;
   for (const Tecla &t : Teclas()) {
-    std::string linea = "  " + std::string(t.nombre) + std::string(sangria - 2 - std::strlen(t.nombre), ' ');
+    std::string linea =
+        "  " + std::string(t.nombre) + std::string(sangria - 2 - std::strlen(t.nombre), ' ');
     std::istringstream palabras(t.que);
     bool primera = true;
     for (std::string p; palabras >> p; primera = false) {

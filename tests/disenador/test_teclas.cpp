@@ -34,7 +34,8 @@ std::vector<std::string> Lineas(const std::string &texto) {
 std::string Llano(std::string l) {
   for (size_t i; (i = l.find("\\-")) != std::string::npos;) l.replace(i, 2, "-");
   if (l.rfind(".B ", 0) == 0 || l.rfind(".I ", 0) == 0) return l.substr(3);
-  if (l.size() > 4 && l[0] == '.' && l[3] == ' ' && std::string("BIR").find(l[1]) != std::string::npos &&
+  if (l.size() > 4 && l[0] == '.' && l[3] == ' ' &&
+      std::string("BIR").find(l[1]) != std::string::npos &&
       std::string("BIR").find(l[2]) != std::string::npos) {
     std::istringstream in(l.substr(4));
     std::string junto;
