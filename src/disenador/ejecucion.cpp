@@ -63,8 +63,8 @@ bool PrimerError(const std::string &salida, const std::string &fuente, ErrorComp
     const std::string l = Recortar(linea);
     if (ErrorEnLinea(l, fuente, e)) return true;
     // The linker's: no line of the source, the whole line is the message.
-    if (l.find("undefined reference") != std::string::npos || l.find(" error: ") != std::string::npos ||
-        l.compare(0, 7, "error: ") == 0) {
+    if (l.find("undefined reference") != std::string::npos ||
+        l.find(" error: ") != std::string::npos || l.compare(0, 7, "error: ") == 0) {
       e.linea = 0;
       e.texto = l;
       return true;

@@ -115,14 +115,24 @@ std::vector<char *> Argv(std::vector<std::string> &orden) {
   return argv;
 }
 
-// A child running `orden`, its output to `salida` (or the designer's); -1
-// when fork fails.
-pid_t Lanzar(std::vector<std::string> orden, int salida) {
-  std::vector<char *> argv = Argv(orden);
+// The designer's environment with the C locale: the compiler's messages
+// in plain ASCII quotes, as the status line draws them.
+std::vector<std::string> EntornoC() {
+  std::vector<std::string> entorno;
+  for (char **e = environ; *e != nullptr; ++e)
+    if (std::strncmp(*e, "LC_ALL=", 7) != 0) entorno.push_back(*e);
+  entorno.push_back("LC_ALL=C");
+  return entorno;
+}
+
+// A child running `orden`, its output to `salida` (or the designer's), in
+// the environment given or the designer's own; -1 when fork fails.
+pid_t Lanzar(std::vector<std::string> orden, int salida, std::vector<std::string> entorno = {}) {
+  std::vector<char *> argv = Argv(orden), envp = Argv(entorno);
   const pid_t p = fork();
   if (p == 0) {
     Preparar(salida);
-    execvp(argv[0], argv.data());
+    execvpe(argv[0], argv.data(), entorno.empty() ? environ : envp.data());
     _exit(127);
   }
   return p;
@@ -270,22 +280,21 @@ bool Ejecutar(std::string &porque) {
   static const bool armado = std::atexit(TerminarEjecucion) == 0;
   (void)armado;
   const char *tmp = std::getenv("TMPDIR");
-  std::string plantilla = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                          "/clock-disenador-XXXXXX";
+  std::string plantilla =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/clock-disenador-XXXXXX";
   if (mkdtemp(plantilla.data()) == nullptr) {
     porque = "sin carpeta temporal: " + std::string(std::strerror(errno));
     return false;
   }
   carpeta = plantilla;
-  const int salida =
-      open(En(kSalida).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const int salida = open(En(kSalida).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (salida < 0 || !Escribir(En(kFuente), ed.fuente.Unir())) {
     porque = "no se pudo escribir " + En(kFuente) + ": " + std::strerror(errno);
     if (salida >= 0) close(salida);
     Quitar();
     return false;
   }
-  hijo = Lanzar(OrdenCompilar(h, En(kFuente), En(kPrograma)), salida);
+  hijo = Lanzar(OrdenCompilar(h, En(kFuente), En(kPrograma)), salida, EntornoC());
   close(salida);
   if (hijo < 0) {
     porque = std::string("fork: ") + std::strerror(errno);
