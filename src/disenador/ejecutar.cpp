@@ -254,10 +254,10 @@ void Construido(int codigo) {
     Acabar();
     return Decir(std::string("no se pudo ejecutar la ventana: ") + std::strerror(errno));
   }
-  const std::string salida = LeerTodo(En(kSalida));
+  const std::string salida = LeerTodo(En(kSalida)), fuente = En(kFuente);
   Acabar();
   ErrorCompilador e;
-  if (codigo == 127 || !PrimerError(salida, En(kFuente), e)) {
+  if (codigo == 127 || !PrimerError(salida, fuente, e)) {
     e.linea = 0;
     e.texto = codigo == 127 ? "el compilador no arrancó" : Recortar(LineasDe(salida + "\n")[0]);
   }

@@ -14,12 +14,13 @@ namespace {
 TEST(Ejecucion, ElCompiladorTomaLasBanderasLaFuenteYLuegoLasBibliotecas) {
   const Herramientas h = {"c++", Palabras("-m32  -I/usr/include/objetos\t-D_REENTRANT\n"),
                           Palabras(" -L/usr/lib/i386-linux-gnu -lobjetos -lSDL\n")};
-  EXPECT_EQ(h.banderas, (std::vector<std::string>{"-m32", "-I/usr/include/objetos", "-D_REENTRANT"}));
+  EXPECT_EQ(h.banderas,
+            (std::vector<std::string>{"-m32", "-I/usr/include/objetos", "-D_REENTRANT"}));
   EXPECT_EQ(OrdenCompilar(h, "/tmp/d/ventana.cpp", "/tmp/d/ventana"),
-            (std::vector<std::string>{"c++", "-m32", "-I/usr/include/objetos", "-D_REENTRANT", "-O0",
-                                      "-g0", "-fdiagnostics-color=never", "/tmp/d/ventana.cpp", "-o",
-                                      "/tmp/d/ventana", "-L/usr/lib/i386-linux-gnu", "-lobjetos",
-                                      "-lSDL"}));
+            (std::vector<std::string>{"c++", "-m32", "-I/usr/include/objetos", "-D_REENTRANT",
+                                      "-O0", "-g0", "-fdiagnostics-color=never",
+                                      "/tmp/d/ventana.cpp", "-o", "/tmp/d/ventana",
+                                      "-L/usr/lib/i386-linux-gnu", "-lobjetos", "-lSDL"}));
   EXPECT_TRUE(Palabras(" \n").empty());
 }
 
@@ -53,8 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
                "/tmp/d/ventana.cpp:3:7: warning: unused variable 'y'\n"
                "/tmp/d/ventana.cpp:9:2: error: 'z' was not declared in this scope\n",
                true, 9, "error: 'z' was not declared in this scope"},
-        Salida{"a missing header", "/tmp/d/ventana.cpp:4:10: fatal error: bucle.h: No such file or directory\n",
-               true, 4, "fatal error: bucle.h: No such file or directory"},
+        Salida{"a missing header",
+               "/tmp/d/ventana.cpp:4:10: fatal error: bucle.h: No such file or directory\n", true,
+               4, "fatal error: bucle.h: No such file or directory"},
         Salida{"no column, CRLF output", "/tmp/d/ventana.cpp:12: error: expected ';'\r\n", true, 12,
                "error: expected ';'"},
         Salida{"the linker's names no line",
@@ -66,48 +68,52 @@ INSTANTIATE_TEST_SUITE_P(
                "/usr/include/objetos/objetos.h:7:3: error: 'Uint8' does not name a type\n", true, 0,
                "/usr/include/objetos/objetos.h:7:3: error: 'Uint8' does not name a type"},
         Salida{"another file whose name starts as the source's",
-               "/tmp/d/ventana.cpp.h:5:1: error: x\n", true, 0, "/tmp/d/ventana.cpp.h:5:1: error: x"},
-        Salida{"warnings only", "/tmp/d/ventana.cpp:3:7: warning: unused variable 'y'\n", false, 0, ""},
+               "/tmp/d/ventana.cpp.h:5:1: error: x\n", true, 0,
+               "/tmp/d/ventana.cpp.h:5:1: error: x"},
+        Salida{"warnings only", "/tmp/d/ventana.cpp:3:7: warning: unused variable 'y'\n", false, 0,
+               ""},
         Salida{"nothing", "", false, 0, ""}),
     [](const testing::TestParamInfo<Salida> &i) { return "caso" + std::to_string(i.index); });
 
 // A window of two widgets and a routine of the user's, in which each line
 // is the widget it names or none.
 const char *const kVentana =
-    "#include \"objetos.h\"\n"                                  // 1
-    "Boton *Bboton1 = nullptr;\n"                               // 2
-    "SpinBoxS *SpinBoxS2 = nullptr;\n"                          // 3
-    "int mio = 0;\n"                                            // 4
-    "void Creacion() {\n"                                       // 5
+    "#include \"objetos.h\"\n"                                      // 1
+    "Boton *Bboton1 = nullptr;\n"                                   // 2
+    "SpinBoxS *SpinBoxS2 = nullptr;\n"                              // 3
+    "int mio = 0;\n"                                                // 4
+    "void Creacion() {\n"                                           // 5
     "  Bboton1 = new Boton(360, 196, 100, 24, (char*)\"EXIT\");\n"  // 6
-    "  SpinBoxS2 = new SpinBoxS(20, 20,\n"                      // 7
-    "                           70, 24);\n"                     // 8
-    "  SpinBoxS2->Append((char*)\"uno\");\n"                    // 9
-    "}\n"                                                       // 10
-    "void FunBoton1() { Fquit = 1 }\n"                         // 11
-    "void FunSpinBoxS2() {}\n"                                  // 12
-    "void Eventos() {\n"                                        // 13
-    "  if (Bboton1->get(mouse_x, mouse_y)) FunBoton1();\n"     // 14
-    "  if (SpinBoxS2->get(mouse_x, mouse_y)) FunSpinBoxS2();\n" // 15
-    "}\n"                                                       // 16
-    "void Redibujado() {\n"                                     // 17
-    "  Bboton1->Dibujar(false);\n"                              // 18
-    "  SpinBoxS2->Dibujar();\n"                                 // 19
-    "}\n"                                                       // 20
-    "int main() { mio = 1; }\n";                                // 21
+    "  SpinBoxS2 = new SpinBoxS(20, 20,\n"                          // 7
+    "                           70, 24);\n"                         // 8
+    "  SpinBoxS2->Append((char*)\"uno\");\n"                        // 9
+    "}\n"                                                           // 10
+    "void FunBoton1() { Fquit = 1 }\n"                              // 11
+    "void FunSpinBoxS2() {}\n"                                      // 12
+    "void Eventos() {\n"                                            // 13
+    "  if (Bboton1->get(mouse_x, mouse_y)) FunBoton1();\n"          // 14
+    "  if (SpinBoxS2->get(mouse_x, mouse_y)) FunSpinBoxS2();\n"     // 15
+    "}\n"                                                           // 16
+    "void Redibujado() {\n"                                         // 17
+    "  Bboton1->Dibujar(false);\n"                                  // 18
+    "  SpinBoxS2->Dibujar();\n"                                     // 19
+    "}\n"                                                           // 20
+    "int main() { mio = 1; }\n";                                    // 21
 
 class LineaDeWidget : public testing::TestWithParam<const char *> {};
 
 TEST_P(LineaDeWidget, CadaLineaEsDeSuWidget) {
   // The same source with other line ends: CRLF, and a lone CR.
   std::string bytes;
-  for (const char *c = kVentana; *c != '\0'; ++c) bytes += *c == '\n' ? GetParam() : std::string(1, *c);
+  for (const char *c = kVentana; *c != '\0'; ++c)
+    bytes += *c == '\n' ? GetParam() : std::string(1, *c);
   Fuente f;
   std::string error;
   ASSERT_TRUE(Cortar(bytes, "ventana.cpp", f, error)) << error;
   const std::vector<Widget> ws = Widgets(f);
   ASSERT_EQ(ws.size(), 2u);
-  const int esperado[] = {-1, -1, 0, 1, -1, -1, 0, 1, 1, 1, -1, 0, 1, -1, 0, 1, -1, -1, 0, 1, -1, -1, -1};
+  const int esperado[] = {-1, -1, 0, 1, -1, -1, 0, 1, 1,  1,  -1, 0,
+                          1,  -1, 0, 1, -1, -1, 0, 1, -1, -1, -1};
   for (int linea = 0; linea <= 22; ++linea)
     EXPECT_EQ(WidgetDeLinea(f, ws, linea), esperado[linea]) << "line " << linea;
 }
