@@ -2,6 +2,7 @@
 // the widget whose lines that error names.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct Salida {
   int linea;
   const char *texto;
 };
+
+void PrintTo(const Salida &s, std::ostream *os) { *os << s.que; }
 
 class PrimerErrorDe : public testing::TestWithParam<Salida> {};
 

@@ -53,6 +53,12 @@ HAND = (b"// mine\r\n#include \"bucle.h\"\r\n#include \"objetos.h\"\r\n#include 
         b"  Bucle({Repaint, Eventos, nullptr, Teclado, nullptr});\r\n  clean_up();\r\n  return 0;\r\n}")
 
 
+# Test mode is F5 where the designer finds no compiler to build the window
+# with (e2e.ejecutar runs the built window): a PATH without one.
+NO_COMPILER = {"PATH": "/nonexistent"}
+TEST_MODE = "prueba (sin compilador: c++ no está en PATH): la ventana como correrá; F5 vuelve"
+
+
 def palette(name):
     return 55, 5 + 29 * CLASSES.index(name) + 12
 
@@ -82,9 +88,9 @@ def write(path, data):
         f.write(data)
 
 
-def start(s, *args, before_exec=None):
+def start(s, *args, before_exec=None, env=None):
     """The designer on args in the session's folder, once its window shows."""
-    designer = s.launch(cwd=s.dir, args=args, before_exec=before_exec)
+    designer = s.launch(cwd=s.dir, args=args, before_exec=before_exec, env=env)
     designer.find_windows()
     designer.screenshot(size=SIZE)
     return designer
@@ -1189,10 +1195,10 @@ def window_runs(ctx):
         check(code == 0, "EXIT ended the window with %s" % code)
 
 
-@case("F5 runs the window: a toggle button toggles, a second F5 edits again with nothing changed")
+@case("test mode: a toggle button toggles, a second F5 edits again with nothing changed")
 def test_mode(ctx):
     with Session(ctx) as s:
-        designer = start(s, "nueva.cpp")
+        designer = start(s, "nueva.cpp", env=NO_COMPILER)
         click(designer, *palette("CBoton"))
         click(designer, *on_canvas(40, 40))
         designer.key("Return")
@@ -1201,7 +1207,7 @@ def test_mode(ctx):
         click(designer, 300, 290)
         editing_picture = designer.screenshot(size=SIZE)
         designer.key("F5")
-        said(designer, "prueba: la ventana como correrá; F5 vuelve", "F5")
+        said(designer, TEST_MODE, "F5")
         inside = on_canvas(90, 52)
         off = designer.screenshot(size=SIZE).pixel(*on_canvas(42, 42))
         click(designer, *inside)
@@ -1223,7 +1229,7 @@ def test_mode(ctx):
 @case("F5 with a widget selected shows no frame; a text field typed in one test run is not focused in the next")
 def test_mode_again(ctx):
     with Session(ctx) as s:
-        designer = start(s, "nueva.cpp")
+        designer = start(s, "nueva.cpp", env=NO_COMPILER)
         # A text field, 100 x 24 at (40, 100), left selected: its frame runs along x = 38.
         click(designer, *palette("TextoE"))
         click(designer, *on_canvas(40, 100))
@@ -1231,7 +1237,7 @@ def test_mode_again(ctx):
         frame = on_canvas(38, 112)
         wait_until(lambda: designer.screenshot(size=SIZE).pixel(*frame) == (255, 0, 255), 5, "the selection's frame")
         designer.key("F5")
-        said(designer, "prueba: la ventana como correrá; F5 vuelve", "F5")
+        said(designer, TEST_MODE, "F5")
         wait_until(lambda: designer.screenshot(size=SIZE).pixel(*frame) == (21, 170, 48), 5,
                    "the window's colour where the frame was, in test mode")
 
@@ -1245,7 +1251,7 @@ def test_mode_again(ctx):
         designer.key("F5")
         said(designer, "edición", "the second F5")
         designer.key("F5")
-        wait_until(lambda: designer.stdout().count("prueba: la ventana como correrá; F5 vuelve") == 2, 5,
+        wait_until(lambda: designer.stdout().count(TEST_MODE) == 2, 5,
                    "the third F5")
         # A new run: the field holds its text again and has no focus until pressed.
         time.sleep(0.3)
