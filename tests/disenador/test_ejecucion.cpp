@@ -79,29 +79,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Salida> &i) { return "caso" + std::to_string(i.index); });
 
 // A window of two widgets and a routine of the user's, in which each line
-// is the widget it names or none.
+// is the widget it names or none: two pointers share a line, which is the
+// first one's, a comment after a statement is on its line, and the
+// statement split over two lines is both.
 const char *const kVentana =
-    "#include \"objetos.h\"\n"                                      // 1
-    "Boton *Bboton1 = nullptr;\n"                                   // 2
-    "SpinBoxS *SpinBoxS2 = nullptr;\n"                              // 3
-    "int mio = 0;\n"                                                // 4
-    "void Creacion() {\n"                                           // 5
-    "  Bboton1 = new Boton(360, 196, 100, 24, (char*)\"EXIT\");\n"  // 6
-    "  SpinBoxS2 = new SpinBoxS(20, 20,\n"                          // 7
-    "                           70, 24);\n"                         // 8
-    "  SpinBoxS2->Append((char*)\"uno\");\n"                        // 9
-    "}\n"                                                           // 10
-    "void FunBoton1() { Fquit = 1 }\n"                              // 11
-    "void FunSpinBoxS2() {}\n"                                      // 12
-    "void Eventos() {\n"                                            // 13
-    "  if (Bboton1->get(mouse_x, mouse_y)) FunBoton1();\n"          // 14
-    "  if (SpinBoxS2->get(mouse_x, mouse_y)) FunSpinBoxS2();\n"     // 15
-    "}\n"                                                           // 16
-    "void Redibujado() {\n"                                         // 17
-    "  Bboton1->Dibujar(false);\n"                                  // 18
-    "  SpinBoxS2->Dibujar();\n"                                     // 19
-    "}\n"                                                           // 20
-    "int main() { mio = 1; }\n";                                    // 21
+    "#include \"objetos.h\"\n"                                                // 1
+    "Boton *Bboton1 = nullptr; SpinBoxS *SpinBoxS2 = nullptr;\n"              // 2
+    "int mio = 0;\n"                                                          // 3
+    "void Creacion() {\n"                                                     // 4
+    "  Bboton1 = new Boton(360, 196, 100, 24, (char*)\"EXIT\");  // salir\n"  // 5
+    "  SpinBoxS2 = new SpinBoxS(20, 20,\n"                                    // 6
+    "                           70, 24);\n"                                   // 7
+    "  SpinBoxS2->Append((char*)\"uno\");\n"                                  // 8
+    "}\n"                                                                     // 9
+    "void FunBoton1() { Fquit = 1 }\n"                                        // 10
+    "void FunSpinBoxS2() {}\n"                                                // 11
+    "void Eventos() {\n"                                                      // 12
+    "  if (Bboton1->get(mouse_x, mouse_y)) FunBoton1();\n"                    // 13
+    "  if (SpinBoxS2->get(mouse_x, mouse_y)) FunSpinBoxS2();\n"               // 14
+    "}\n"                                                                     // 15
+    "void Redibujado() {\n"                                                   // 16
+    "  Bboton1->Dibujar(false);\n"                                            // 17
+    "  SpinBoxS2->Dibujar();\n"                                               // 18
+    "}\n"                                                                     // 19
+    "int main() { mio = 1; }\n";                                              // 20
 
 class LineaDeWidget : public testing::TestWithParam<const char *> {};
 
@@ -115,9 +116,9 @@ TEST_P(LineaDeWidget, CadaLineaEsDeSuWidget) {
   ASSERT_TRUE(Cortar(bytes, "ventana.cpp", f, error)) << error;
   const std::vector<Widget> ws = Widgets(f);
   ASSERT_EQ(ws.size(), 2u);
-  const int esperado[] = {-1, -1, 0, 1, -1, -1, 0, 1, 1,  1,  -1, 0,
-                          1,  -1, 0, 1, -1, -1, 0, 1, -1, -1, -1};
-  for (int linea = 0; linea <= 22; ++linea)
+  const int esperado[] = {-1, -1, 0, -1, -1, 0,  1, 1, 1,  -1, 0,
+                          1,  -1, 0, 1,  -1, -1, 0, 1, -1, -1, -1};
+  for (int linea = 0; linea <= 21; ++linea)
     EXPECT_EQ(WidgetDeLinea(f, ws, linea), esperado[linea]) << "line " << linea;
 }
 
