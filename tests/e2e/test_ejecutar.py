@@ -55,9 +55,12 @@ def start(s, env=None):
 
 
 def key(designer, name):
-    """A key for the designer, pointed at where the built window, which opens
-    at the same corner, does not cover it: focus follows the pointer."""
+    """A key for the designer, which is given the focus first: over SDL 2 the
+    built window takes it when it maps, and leaves none when it goes. The
+    pointer is where the built window, which opens at the same corner, does
+    not cover the designer, for classic SDL, where focus follows it."""
     designer.point(SIZE[0] - 20, SIZE[1] - 10)
+    designer.xdotool("windowfocus", designer.top)
     designer.xdotool("key", name)
 
 
@@ -172,6 +175,7 @@ def comes_back(ctx):
         designer, tmp = start(s)
         pid, top, _ = run_window(s, designer, tmp)
         click_window(s, designer, top, 240, 20)
+        designer.xdotool("windowfocus", top)
         designer.xdotool("key", "Escape")
         back(designer, tmp, pid, "la ventana terminó; edición", "Escape in the window")
         pid, top, _ = run_window(s, designer, tmp, times=2)
