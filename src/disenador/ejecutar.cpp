@@ -183,6 +183,9 @@ bool Buscar(Herramientas &h, std::string &porque) {
            ? h.bibliotecas
            : h.banderas)
           .push_back(p);
+    // The window loads the toolkit the designer runs with, wherever that
+    // is installed: the module names no run path.
+    if (!lib.empty()) h.bibliotecas.push_back("-Wl,-rpath," + lib);
   }
   if (EnPath(h.compilador).empty()) {
     porque = "sin compilador: " + h.compilador + " no está en PATH";
@@ -233,7 +236,7 @@ int Termino() {
   const pid_t p = waitpid(hijo, &estado, WNOHANG);
   if (p == 0 || (p < 0 && errno == EINTR)) return -1;
   hijo = -1;
-  if (p < 0) return 0;
+  if (p < 0) return 0;  // reaped already: nothing is left to wait for
   return WIFEXITED(estado) ? WEXITSTATUS(estado) : 128 + WTERMSIG(estado);
 }
 
@@ -277,8 +280,9 @@ bool Ejecutando() { return fase != Fase::Nada; }
 bool Ejecutar(std::string &porque) {
   Herramientas h;
   if (!Buscar(h, porque)) return false;
-  static const bool armado = std::atexit(TerminarEjecucion) == 0;
-  (void)armado;
+  // Xlib ends the designer with exit when its X server goes: the window
+  // and the folder go with it.
+  [[maybe_unused]] static const bool armado = std::atexit(TerminarEjecucion) == 0;
   const char *tmp = std::getenv("TMPDIR");
   std::string plantilla =
       std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/clock-disenador-XXXXXX";
