@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "arbol.h"
@@ -170,19 +171,19 @@ bool Buscar(Herramientas &h, std::string &porque) {
       return false;
     }
     const std::string lib = CarpetaDelToolkit();
-    std::vector<std::string> orden = {"pkg-config", "--cflags", "--libs", "objetos"};
-    if (!lib.empty()) orden.insert(orden.begin() + 1, "--with-path=" + lib + "/pkgconfig");
-    std::string salida;
-    if (!Leer(orden, salida)) {
-      porque = "pkg-config no conoce objetos (libobjetos-dev)";
-      return false;
+    // The flags before the source, the libraries (some by their paths, for
+    // the 32-bit module) after it.
+    for (auto [que, donde] :
+         {std::pair{"--cflags", &h.banderas}, std::pair{"--libs", &h.bibliotecas}}) {
+      std::vector<std::string> orden = {"pkg-config", que, "objetos"};
+      if (!lib.empty()) orden.insert(orden.begin() + 1, "--with-path=" + lib + "/pkgconfig");
+      std::string salida;
+      if (!Leer(orden, salida)) {
+        porque = "pkg-config no conoce objetos (libobjetos-dev)";
+        return false;
+      }
+      *donde = Palabras(salida);
     }
-    // The flags and libraries in one line: each word where it belongs.
-    for (const std::string &p : Palabras(salida))
-      (p.compare(0, 2, "-l") == 0 || p.compare(0, 2, "-L") == 0 || p.compare(0, 4, "-Wl,") == 0
-           ? h.bibliotecas
-           : h.banderas)
-          .push_back(p);
     // The window loads the toolkit the designer runs with, wherever that
     // is installed: the module names no run path.
     if (!lib.empty()) h.bibliotecas.push_back("-Wl,-rpath," + lib);
