@@ -22,18 +22,28 @@ namespace {
 // FNV-1a over 8 bytes a step, with a shift to carry the high bits down:
 // enough to tell another program's bytes from ours, at memory speed, since
 // every save reads FILE whole to compare it.
-uint64_t Suma(const char *datos, size_t n) {
-  constexpr uint64_t kPrimo = 1099511628211ull;
-  uint64_t h = 14695981039346656037ull ^ n;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t palabra;
-    std::memcpy(&palabra, datos + i, 8);
-    h = (h ^ palabra) * kPrimo;
-    h ^= h >> 29;
+// The hash taken in runs: the whole length first, then the bytes in order,
+// every run but the last a multiple of 8 bytes long.
+struct Sumador {
+  uint64_t h;
+  explicit Sumador(size_t total) : h(14695981039346656037ull ^ total) {}
+  void Anadir(const char *datos, size_t n) {
+    constexpr uint64_t kPrimo = 1099511628211ull;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t palabra;
+      std::memcpy(&palabra, datos + i, 8);
+      h = (h ^ palabra) * kPrimo;
+      h ^= h >> 29;
+    }
+    for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(datos[i])) * kPrimo;
   }
-  for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(datos[i])) * kPrimo;
-  return h;
+};
+
+uint64_t Suma(const char *datos, size_t n) {
+  Sumador suma(n);
+  suma.Anadir(datos, n);
+  return suma.h;
 }
 
 std::string Hex(uint64_t h) {
@@ -264,11 +274,56 @@ bool Igual(const Huella &a, const Huella &b, bool bytes) {
                        (!bytes || a.suma == b.suma));
 }
 
+namespace {
+
+// FILE's hash read in blocks, never held whole, as a save reads a large
+// FILE only to compare it; false when it cannot be read so, or its size
+// changes as it is read.
+bool SumaLeida(const std::string &archivo, Huella &h) {
+  const int fd = open(archivo.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat s {};
+  if (fstat(fd, &s) != 0 || !S_ISREG(s.st_mode) || s.st_size > kTamanoMaximo) {
+    close(fd);
+    return false;
+  }
+  Sumador suma(static_cast<size_t>(s.st_size));
+  char bloque[1 << 16];  // a multiple of 8, filled whole but at the end
+  long long leidos = 0;
+  for (bool fin = false; !fin;) {
+    size_t lleno = 0;
+    while (lleno < sizeof bloque) {
+      const ssize_t n = read(fd, bloque + lleno, sizeof bloque - lleno);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        close(fd);
+        return false;
+      }
+      if (n == 0) {
+        fin = true;
+        break;
+      }
+      lleno += static_cast<size_t>(n);
+    }
+    leidos += static_cast<long long>(lleno);
+    if (leidos > s.st_size) break;
+    suma.Anadir(bloque, lleno);
+  }
+  close(fd);
+  if (leidos != s.st_size) return false;
+  h = HuellaDe(s);
+  h.suma = suma.h;
+  return true;
+}
+
+}  // namespace
+
 Huella Medir(const std::string &archivo, bool bytes) {
   Huella h;
   struct stat s {};
   if (stat(archivo.c_str(), &s) != 0) return h;
   if (!bytes) return HuellaDe(s);
+  if (SumaLeida(archivo, h)) return h;
   std::string leidos, error;
   bool existe = false;
   if (!LeerArchivo(archivo, leidos, existe, error, &h)) {

@@ -27,28 +27,42 @@ struct DatosClase {
   bool campo;     // a text field: it takes typing through the window's Teclado
   bool giro;      // a spin box: its get answers which arrow, 0 for none
   bool pulsador;  // a push button: drawn raised; labelled EXIT, it ends the window
+  // What a new widget's handler does, as test mode imitates it: its body,
+  // @ standing for the widget's name and \n for the file's line end. A push
+  // button labelled EXIT gets the body that ends the window instead.
+  const char *manejador;
 };
+
+// A handler that changes nothing, and those that step, toggle and mark.
+inline constexpr const char *kNada = "{}";
+inline constexpr const char *kGirar =
+    "{\n"
+    "  if (@->get(mouse_x, mouse_y) == 1) @->Increm();\n"
+    "  if (@->get(mouse_x, mouse_y) == 2) @->Decrem();\n"
+    "}";
+inline constexpr const char *kConmutar = "{ @->SetValue(!@->GetValue()); }";
+inline constexpr const char *kMarcar = "{ @->set(!@->value()); }";
 
 // clang-format off
 inline constexpr DatosClase kClases[NUM_CLASES] = {
 //   clase            nombre      prefijo     prefijoFun  formas                nuevos
-//   lista  campo  giro   pulsador
+//   lista  campo  giro   pulsador  manejador
     {Clase::Boton,    "Boton",    "Bboton",   "Boton",    {"NNNNT", "NNT"},     {100, 24},
-     false, false, false, true},
+     false, false, false, true,     kNada},
     {Clase::CBoton,   "CBoton",   "Cboton",   "Cboton",   {"NNNNT", "NNT"},     {100, 24},
-     false, false, false, false},
+     false, false, false, false,    kConmutar},
     {Clase::Chequeo,  "Chequeo",  "Chequeo",  "Chequeo",  {"NNT", nullptr},     {},
-     false, false, false, false},
+     false, false, false, false,    kMarcar},
     {Clase::TextoE,   "TextoE",   "TextoE",   "TextoE",   {"NNT", "NNNNT"},     {},
-     false, true,  false, false},
+     false, true,  false, false,    kNada},
     {Clase::TextoS,   "TextoS",   "TextoS",   "TextoS",   {"NNT", nullptr},     {},
-     false, false, false, false},
+     false, false, false, false,    kNada},
     {Clase::SpinBox,  "SpinBox",  "SpinBox",  "SpinBox",  {"NNNNNNN", "NN"},    {50, 24, 0, 100, 1},
-     false, false, true,  false},
+     false, false, true,  false,    kGirar},
     {Clase::SpinBoxS, "SpinBoxS", "SpinBoxS", "SpinBoxS", {"NNNN", "NN"},       {70, 24},
-     true,  false, true,  false},
+     true,  false, true,  false,    kGirar},
     {Clase::SpinBoxD, "SpinBoxD", "SpinBoxD", "SpinBoxD", {"NNNN", "NN"},       {70, 24},
-     true,  false, true,  false},
+     true,  false, true,  false,    kGirar},
 };
 // clang-format on
 

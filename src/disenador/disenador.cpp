@@ -27,8 +27,8 @@ namespace {
 constexpr SDL_Color kGris = {190, 190, 190, 0};
 bool avisado = false;  // the unsaved changes were said: the next Escape ends
 bool salir = false;
-int codigo = 0;               // the designer's exit code
-std::optional<Widget> copia;  // Ctrl+C's widget
+int codigo = 0;              // the designer's exit code
+std::vector<Widget> copias;  // Ctrl+C's widgets
 
 // What is not saved: the latest commands since the save.
 std::string SinGuardar() {
@@ -68,11 +68,10 @@ void Repaint() {
   SDL_Flip(screen);
 }
 
-// Ctrl+E: the selected widget's UTF-8 texts, or every one with nothing
+// Ctrl+E: the selected widgets' UTF-8 texts, or every one with nothing
 // selected, written in Latin-1; one step of the history.
 void PasarALatin1() {
-  Widget *w = Seleccionado();
-  const std::vector<Widget> en = EnUtf8(w ? std::vector<Widget>{*w} : ed.widgets);
+  const std::vector<Widget> en = EnUtf8(ed.seleccion.empty() ? ed.widgets : Elegidos());
   if (en.empty()) return Pedir("pasar a Latin-1: ningún texto en UTF-8");
   std::string sinLatin1;
   Orden o = ALatin1(ed.fuente, en, sinLatin1);
@@ -82,31 +81,86 @@ void PasarALatin1() {
   if (ed.historia.Hechas().size() > antes) Decir("escrito en Latin-1");
 }
 
-// A copy of the widget at (dx, dy) from it, inside the window, with a fresh
-// name: its values and a list spin box's entries, one step of the history.
-void Pegar(const Widget &w, int dx, int dy) {
-  Valores nuevo = w.valores;
-  Control c = Construir(nuevo);
-  const Tamano t = TamanoDe(AreaDe(c));
-  nuevo.numeros[0] =
-      Acotar(static_cast<long long>(nuevo.numeros[0]) + dx, t.ancho, ed.ventana.ancho);
-  nuevo.numeros[1] = Acotar(static_cast<long long>(nuevo.numeros[1]) + dy, t.alto, ed.ventana.alto);
-  const std::string nombre = NombreNuevo(ed.fuente, nuevo.clase);
+// Copies of the widgets at a grid's step from them, inside the window,
+// with fresh names: one step of the history; the copies are the selection.
+void Pegar(const std::vector<Widget> &ws) {
+  const size_t antes = ed.widgets.size();
   ed.historia.Sellar();
-  Aplicar(Colocar(ed.fuente, nombre, nuevo, w.entradas));
+  Aplicar(Copiar(ed.fuente, ws, kRejilla, kRejilla, {ed.ventana.ancho, ed.ventana.alto}));
   ed.historia.Sellar();
-  Seleccionar(static_cast<int>(ed.widgets.size()) - 1);
+  std::vector<int> nuevos;
+  for (size_t i = antes; i < ed.widgets.size(); ++i) nuevos.push_back(static_cast<int>(i));
+  Elegir(std::move(nuevos));
 }
 
-// Arrows move the selection by 1, with Shift by 10, and keep it inside the window.
-void Flecha(int dx, int dy) {
+// Arrows move the selection as one by a pixel or to the next grid line,
+// with Shift ten; Ctrl+arrows resize it so.
+void Flecha(const SDL_keysym &k, bool estirar) {
+  const int lineas = (k.mod & KMOD_SHIFT) != 0 ? 10 : 1;
+  const int sx = k.sym == SDLK_LEFT ? -1 : k.sym == SDLK_RIGHT ? 1 : 0;
+  const int sy = k.sym == SDLK_UP ? -1 : k.sym == SDLK_DOWN ? 1 : 0;
+  if (estirar) return EstirarSeleccion(sx, sy, lineas);
+  const Area caja = AreaMovible();
+  MoverSeleccion(sx == 0 ? 0 : Avance(caja.x, sx, lineas, ed.rejilla),
+                 sy == 0 ? 0 : Avance(caja.y, sy, lineas, ed.rejilla));
+}
+
+// Delete: the selection's widgets taken out, one step; locked ones stay.
+void BorrarSeleccion() {
+  const std::vector<Widget> ws = Movibles();
+  if (ws.empty()) {
+    if (!ed.seleccion.empty()) Decir(Quietos());
+    return;
+  }
+  std::vector<Orden> ordenes;
+  for (const Widget &w : ws) ordenes.push_back(Borrar(ed.fuente, w));
+  const std::string quietos = Quietos();
+  Aplicar(Juntas(Nombrar("borrar", ws), ordenes));
+  Seleccionar(-1);
+  if (!quietos.empty()) Decir(quietos);
+}
+
+// Lined up or spread: of the movable widgets, two at least, three to spread.
+void AlinearSeleccion(Alineacion como) {
+  const std::vector<Widget> ws = Movibles();
+  const bool repartir = como == Alineacion::RepartirX || como == Alineacion::RepartirY;
+  if (ws.size() < (repartir ? 3u : 2u))
+    return Pedir(repartir ? "repartir: hacen falta tres widgets que se muevan"
+                          : "alinear: hacen falta dos widgets que se muevan");
+  Aplicar(Alinear(ws, Areas(ws), como));
+  if (const std::string q = Quietos(); !q.empty()) Decir(q);
+}
+
+Alineacion AlineacionDe(SDLKey tecla, bool shift) {
+  switch (tecla) {
+    case SDLK_l:
+      return Alineacion::Izquierda;
+    case SDLK_r:
+      return Alineacion::Derecha;
+    case SDLK_t:
+      return Alineacion::Arriba;
+    case SDLK_b:
+      return Alineacion::Abajo;
+    case SDLK_h:
+      return shift ? Alineacion::RepartirX : Alineacion::CentroX;
+    default:
+      return shift ? Alineacion::RepartirY : Alineacion::CentroY;
+  }
+}
+
+// Page Up and Page Down: the selected widget past its neighbour, one step,
+// and still selected.
+void Ordenar(bool despues) {
   Widget *w = Seleccionado();
-  if (w == nullptr) return;
-  const Tamano t = TamanoDe(AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]));
-  const int x =
-      Acotar(static_cast<long long>(w->valores.numeros[0]) + dx, t.ancho, ed.ventana.ancho);
-  const int y = Acotar(static_cast<long long>(w->valores.numeros[1]) + dy, t.alto, ed.ventana.alto);
-  if (x != w->valores.numeros[0] || y != w->valores.numeros[1]) Aplicar(Mover(*w, x, y));
+  if (w == nullptr) return Pedir(despues ? "subir" : "bajar");
+  const std::string nombre = w->Nombre();
+  std::string porque;
+  const auto i = static_cast<size_t>(w - ed.widgets.data());
+  Orden o = Reordenar(ed.fuente, ed.widgets, i, despues, porque);
+  if (o.pasos.empty()) return Decir(porque);
+  Aplicar(std::move(o));
+  for (size_t i = 0; i < ed.widgets.size(); ++i)
+    if (ed.widgets[i].Nombre() == nombre) Seleccionar(static_cast<int>(i));
 }
 
 void Escape() {
@@ -142,39 +196,41 @@ void Hacer(Accion a, const SDL_keysym &k) {
   const bool shift = (k.mod & KMOD_SHIFT) != 0;
   switch (a) {
     case Accion::Siguiente:
-      Seleccionar(Tabulado(ed.seleccion, static_cast<int>(ed.widgets.size()), shift));
+      // From several, Tab goes on from the last of them.
+      Seleccionar(Tabulado(ed.seleccion.empty() ? -1 : ed.seleccion.back(),
+                           static_cast<int>(ed.widgets.size()), shift));
       break;
-    case Accion::Mover: {
-      const int paso = shift ? 10 : 1;
-      Flecha(k.sym == SDLK_LEFT    ? -paso
-             : k.sym == SDLK_RIGHT ? paso
-                                   : 0,
-             k.sym == SDLK_UP     ? -paso
-             : k.sym == SDLK_DOWN ? paso
-                                  : 0);
+    case Accion::Mover:
+      Flecha(k, false);
       break;
-    }
+    case Accion::Estirar:
+      Flecha(k, true);
+      break;
+    case Accion::SeleccionarTodo:
+      SeleccionarTodos();
+      break;
+    case Accion::Alinear:
+    case Accion::Repartir:
+      AlinearSeleccion(AlineacionDe(k.sym, shift));
+      break;
     case Accion::Borrar:
-      if (Widget *w = Seleccionado()) {
-        Aplicar(Borrar(ed.fuente, *w));
-        Seleccionar(-1);
-      }
+      BorrarSeleccion();
       break;
     case Accion::Duplicar:
-      if (Widget *w = Seleccionado())
-        Pegar(*w, kRejilla, kRejilla);
+      if (!ed.seleccion.empty())
+        Pegar(Elegidos());
       else
         Pedir("duplicar");
       break;
     case Accion::Copiar:
-      if (Widget *w = Seleccionado()) {
-        copia = *w;
-        Decir("copiado " + w->Nombre());
+      if (!ed.seleccion.empty()) {
+        copias = Elegidos();
+        Decir(Nombrar("copiado", copias));
       }
       break;
     case Accion::Pegar:
-      if (copia)
-        Pegar(*copia, kRejilla, kRejilla);
+      if (!copias.empty())
+        Pegar(copias);
       else
         Pedir("pegar");
       break;
@@ -186,7 +242,9 @@ void Hacer(Accion a, const SDL_keysym &k) {
       AbrirTexto();
       break;
     case Accion::Escape:
-      Escape();
+      // A chosen class goes first, then the selection; the close box, which
+      // asks as Escape does, lets no selection go.
+      if (ed.elegida || !SoltarSeleccion()) Escape();
       break;
     case Accion::Deshacer:
       Deshacer();
@@ -211,6 +269,19 @@ void Hacer(Accion a, const SDL_keysym &k) {
       break;
     case Accion::Prueba:
       Probar();
+      break;
+    case Accion::Subir:
+      Ordenar(true);
+      break;
+    case Accion::Bajar:
+      Ordenar(false);
+      break;
+    case Accion::Renombrar:
+      if (ListaVisible()) AlternarLista();
+      AbrirNombre();
+      break;
+    case Accion::Lista:
+      AlternarLista();
       break;
   }
 }
@@ -261,32 +332,31 @@ void Movimiento(const SDL_MouseMotionEvent &m) {
   Repaint();
 }
 
-const Ventana Disenador = {Repaint, Eventos, nullptr, Teclado, Movimiento};
-
-// The close box asks as Escape does when there are unsaved changes; a
-// signal ends the designer as it ends every window of the toolkit, once
-// the unsaved changes are in the recovery file.
-void Bucle() {
-  EnBucle(true);
-  while (!salir && SenalRecibida() == 0) {
-    SDL_Delay(10);
-    if (Vigilar()) Repaint();
-    if (VigilarPrueba()) Repaint();
-    SDL_Event e;
-    while (!salir && SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT) {
-        Escape();
-        Repaint();
-        continue;
-      }
-      if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
-        SoltarLienzo();
-        SoltarPrueba();
-      }
-      Despachar(Disenador, e);
-    }
-  }
+// Once a tick, before the tick's events: what the designer watches that
+// sends it no event.
+void CadaTic() {
+  if (Vigilar()) Repaint();
+  if (VigilarPrueba()) Repaint();
 }
+
+// The close box asks as Escape does when there are unsaved changes.
+void Cerrar() {
+  Escape();
+  Repaint();
+}
+
+// The end of a drag on the canvas or of a press in test mode.
+void Soltar() {
+  SoltarLienzo();
+  SoltarPrueba();
+}
+
+// Escape's end, or a signal's: a signal ends the designer as it ends every
+// window of the toolkit, once the unsaved changes are in the recovery file.
+int Parar() { return salir || SenalRecibida() != 0; }
+
+const Ventana Disenador = {Repaint, Eventos, CadaTic, Teclado, Movimiento};
+const Ronda Guardia = {Cerrar, Soltar, Parar};
 
 void Uso(std::FILE *a) {
   std::fprintf(a, "Uso: clock-disenador [--check] [--] FICHERO | --help | --version\n");
@@ -417,7 +487,8 @@ int main(int argc, char **argv) {
   if (const std::vector<Widget> en = EnUtf8(ed.widgets); !en.empty()) DecirUtf8(en);
   Ofrecer();
   Repaint();
-  Bucle();
+  EnBucle(true);
+  Bucle(Disenador, Guardia);
   TerminarEjecucion();
   const int senal = SenalRecibida();
   Despedir(senal != 0 || codigo != 0);

@@ -6,12 +6,12 @@
 #include <array>
 #include <cctype>
 #include <climits>
-#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <type_traits>
 #include <utility>
 
+#include "envoltura.h"
 #include "lexico.h"
 #include "texto.h"
 #include "xgrafi.h"
@@ -183,6 +183,13 @@ std::string NombreNuevo(const Fuente &f, Clase clase) {
   }
 }
 
+std::string ManejadorNuevo(const Fuente &f, const std::string &nombre, Clase clase) {
+  std::string cuerpo;
+  for (const char *c = Datos(clase).manejador; *c != '\0'; ++c)
+    cuerpo += *c == '@' ? nombre : *c == '\n' ? f.fin : std::string(1, *c);
+  return "void " + ManejadorDe(nombre, clase) + "() " + cuerpo + f.fin;
+}
+
 Lineas LineasNuevas(const Fuente &f, const std::string &nombre, const Valores &v) {
   const DatosClase &d = Datos(v.clase);
   const std::string clase = d.nombre;
@@ -197,8 +204,8 @@ Lineas LineasNuevas(const Fuente &f, const std::string &nombre, const Valores &v
   l.puntero = clase + " *" + nombre + " = nullptr;" + f.fin;
   l.sentencia =
       Sangria(f.Ultimo(Papel::Sentencia)) + nombre + " = new " + clase + "(" + args + ");" + f.fin;
-  l.manejador =
-      "void " + fun + "() " + (d.pulsador && v.texto == kSalir ? kCuerpoSalir : "{}") + f.fin;
+  l.manejador = d.pulsador && v.texto == kSalir ? "void " + fun + "() " + kCuerpoSalir + f.fin
+                                                : ManejadorNuevo(f, nombre, v.clase);
   l.prueba = Sangria(f.Ultimo(Papel::Prueba)) + "if (" + nombre + "->get(mouse_x, mouse_y)" +
              (d.giro ? " != 0" : "") + ") " + fun + "();" + f.fin;
   l.tecla = d.campo ? Sangria(f.Ultimo(Papel::Tecla)) + "if (EscribirCampo(" + nombre +
@@ -274,12 +281,7 @@ void Lado(int lado, long long borde, long long minimo, long long limite, int &de
 
 }  // namespace
 
-Tamano TamanoDe(const Area &a) {
-  auto lado = [](int desde, int hasta) {
-    return static_cast<int>(static_cast<std::uint32_t>(static_cast<long long>(hasta) - desde));
-  };
-  return {lado(a.x, a.x2), lado(a.y, a.y2)};
-}
+Tamano TamanoDe(const Area &a) { return {objetos::resta(a.x2, a.x), objetos::resta(a.y2, a.y)}; }
 
 Area Entera(const Area &a) {
   const Tamano t = TamanoDe(a);
@@ -295,6 +297,10 @@ Area Estirada(const Area &a, Asa asa, long long bordeX, long long bordeY, Tamano
   return r;
 }
 
+int Acotar(long long v, long long tam, int limite) {
+  return static_cast<int>(std::clamp<long long>(v, 0, std::max<long long>(0, limite - tam)));
+}
+
 Area AreaDe(Control &c) {
   auto medir = [](const char *texto) {
     int w = 0, h = 0;
@@ -302,15 +308,13 @@ Area AreaDe(Control &c) {
     return w;
   };
   // The edges wrap as the toolkit's own do, for a widget anywhere in an int.
-  auto mas = [](int a, int b) {
-    return static_cast<int>(static_cast<std::uint32_t>(static_cast<long long>(a) + b));
-  };
+  using objetos::suma;
   return std::visit(
       Visitas{[&](TextoS &w) {
-                return Area{w.x, w.y, mas(w.x, std::max(24, medir(w.text))), mas(w.y, 24)};
+                return Area{w.x, w.y, suma(w.x, std::max(24, medir(w.text))), suma(w.y, 24)};
               },
               [&](Chequeo &w) {
-                return Area{w.x, w.y, mas(w.x2, 4 + medir(w.text)), w.y2};
+                return Area{w.x, w.y, suma(w.x2, 4 + medir(w.text)), w.y2};
               },
               [](auto &w) {
                 return Area{w.x, w.y, w.x2, w.y2};

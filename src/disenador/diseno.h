@@ -68,7 +68,13 @@ std::string NombreNuevo(const Fuente &f, Clase clase);
 inline const char *const kSalir = "EXIT";
 inline const char *const kCuerpoSalir = "{ Fquit = 1; }";
 
-// The lines of a new widget, each ending in the file's line end.
+// A new widget's handler as its class has it (clases.h): what test mode
+// imitates, so the built window behaves as F5 showed it. Its lines end in
+// the file's line end.
+std::string ManejadorNuevo(const Fuente &f, const std::string &nombre, Clase clase);
+
+// The lines of a new widget, each ending in the file's line end; a push
+// button labelled EXIT gets a handler that ends the window.
 struct Lineas {
   std::string puntero, sentencia, manejador, prueba, dibujo;
   std::string tecla;  // a text field's line in Teclado, or ""
@@ -96,6 +102,9 @@ Tamano TamanoDe(const Area &a);
 // The area with its right and bottom edges at its corner plus its size,
 // held at the ends of an int rather than wrapped.
 Area Entera(const Area &a);
+// A widget kept inside the window: the corner for a size. Wide, since a
+// file's numbers may lie anywhere in an int.
+int Acotar(long long v, long long tam, int limite);
 // Draws the widget on screen as the window's redraw routine does.
 void Dibujar(Control &c);
 // Whether the class has a width and height of its own among its arguments.

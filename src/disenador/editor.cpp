@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <optional>
 #include <utility>
@@ -38,6 +39,16 @@ void Poner(Capa c) {
   if (vista.CerrarPanel != nullptr) vista.CerrarPanel();
   Seleccionar(-1);
   Refrescar();
+}
+
+// The top layer of `de` in hand, the one in hand on top of `a`: a step back
+// through the layers or forward.
+bool Pasar(std::vector<Capa> &de, std::vector<Capa> &a) {
+  if (de.empty()) return false;
+  a.push_back(Sacar());
+  Poner(std::move(de.back()));
+  de.pop_back();
+  return true;
 }
 
 }  // namespace
@@ -80,21 +91,165 @@ void Decir(const std::string &texto) {
 }
 
 Widget *Seleccionado() {
-  return ed.seleccion < 0 ? nullptr : &ed.widgets[static_cast<size_t>(ed.seleccion)];
+  return ed.seleccion.size() == 1 ? &ed.widgets[static_cast<size_t>(ed.seleccion[0])] : nullptr;
 }
 
 bool Bloqueado(const Widget &w) { return ed.fuente.Bloqueado(w.id) != nullptr; }
 
-void Seleccionar(int i) {
-  if (i != ed.seleccion) {
-    if (vista.CerrarPanel != nullptr) vista.CerrarPanel();
-    if (i >= 0 && ed.widgets[static_cast<size_t>(i)].utf8)
-      DecirUtf8({ed.widgets[static_cast<size_t>(i)]});
-  }
-  ed.seleccion = i;
-  // A locked widget says why it is, as soon as it is taken.
-  if (const Widget *w = Seleccionado())
+void Elegir(std::vector<int> indices) {
+  std::sort(indices.begin(), indices.end());
+  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+  if (indices == ed.seleccion) return;
+  // The panel's field belongs to the selection it was opened on.
+  if (vista.CerrarPanel != nullptr) vista.CerrarPanel();
+  ed.seleccion = std::move(indices);
+  // One widget taken says what the designer cannot do with it.
+  if (const Widget *w = Seleccionado()) {
+    if (w->utf8) DecirUtf8({*w});
     if (const Bloqueo *b = ed.fuente.Bloqueado(w->id)) Decir("bloqueado: " + b->motivo);
+  }
+}
+
+namespace {
+
+bool Dentro(const Area &fuera, const Area &a) {
+  return fuera.x <= a.x && a.x2 <= fuera.x2 && fuera.y <= a.y && a.y2 <= fuera.y2;
+}
+
+// Floor division, for an edge left of or above the window's corner.
+long long Abajo(long long v, long long d) { return v >= 0 ? v / d : -((-v + d - 1) / d); }
+
+}  // namespace
+
+void Seleccionar(int i) {
+  const bool igual = ed.seleccion == std::vector<int>{i};
+  Elegir(i < 0 ? std::vector<int>{} : std::vector<int>{i});
+  // Taking a locked widget again says why it is locked again.
+  if (igual)
+    if (const Widget *w = Seleccionado())
+      if (const Bloqueo *b = ed.fuente.Bloqueado(w->id)) Decir("bloqueado: " + b->motivo);
+}
+
+void Alternar(int i) {
+  std::vector<int> s = ed.seleccion;
+  const auto en = std::find(s.begin(), s.end(), i);
+  if (en != s.end())
+    s.erase(en);
+  else
+    s.push_back(i);
+  Elegir(std::move(s));
+}
+
+void SeleccionarEn(const Area &banda, bool sumar) {
+  std::vector<int> s = sumar ? ed.seleccion : std::vector<int>{};
+  for (size_t i = 0; i < ed.controles.size(); ++i)
+    if (Dentro(banda, Entera(AreaDe(ed.controles[i])))) s.push_back(static_cast<int>(i));
+  Elegir(std::move(s));
+}
+
+void SeleccionarTodos() {
+  std::vector<int> s(ed.widgets.size());
+  for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int>(i);
+  Elegir(std::move(s));
+}
+
+bool EnSeleccion(int i) {
+  return std::find(ed.seleccion.begin(), ed.seleccion.end(), i) != ed.seleccion.end();
+}
+
+bool SoltarSeleccion() {
+  if (ed.seleccion.empty()) return false;
+  Elegir({});
+  return true;
+}
+
+std::vector<Widget> Elegidos() {
+  std::vector<Widget> ws;
+  for (int i : ed.seleccion) ws.push_back(ed.widgets[static_cast<size_t>(i)]);
+  return ws;
+}
+
+std::vector<Widget> Movibles() {
+  std::vector<Widget> ws;
+  for (int i : ed.seleccion)
+    if (!Bloqueado(ed.widgets[static_cast<size_t>(i)]))
+      ws.push_back(ed.widgets[static_cast<size_t>(i)]);
+  return ws;
+}
+
+std::string Quietos() {
+  std::string nombres;
+  const Bloqueo *primero = nullptr;
+  for (int i : ed.seleccion) {
+    const Widget &w = ed.widgets[static_cast<size_t>(i)];
+    const Bloqueo *b = ed.fuente.Bloqueado(w.id);
+    if (b == nullptr) continue;
+    if (primero == nullptr) primero = b;
+    nombres += (nombres.empty() ? "" : ", ") + w.Nombre();
+  }
+  if (primero == nullptr) return "";
+  // Nothing to do at all: why, as a command on one locked widget says it.
+  if (Movibles().empty()) return "no se aplica: sentencia bloqueada, " + primero->motivo;
+  return "bloqueados, quedan como están: " + nombres;
+}
+
+std::vector<Area> Areas(const std::vector<Widget> &ws) {
+  std::vector<Area> areas;
+  for (const Widget &w : ws)
+    for (size_t i = 0; i < ed.widgets.size(); ++i)
+      if (ed.widgets[i].id == w.id) areas.push_back(Entera(AreaDe(ed.controles[i])));
+  return areas;
+}
+
+Area AreaMovible() {
+  const std::vector<Area> areas = Areas(Movibles());
+  if (areas.empty()) return {0, 0, 0, 0};
+  Area caja = areas[0];
+  for (const Area &a : areas)
+    caja = {std::min(caja.x, a.x), std::min(caja.y, a.y), std::max(caja.x2, a.x2),
+            std::max(caja.y2, a.y2)};
+  return caja;
+}
+
+int Avance(int v, int sentido, int lineas, bool rejilla) {
+  if (!rejilla) return sentido * lineas;
+  // The next line that way, then the lines after it.
+  const long long linea = sentido > 0
+                              ? (Abajo(v, kRejilla) + 1) * kRejilla
+                              : -Abajo(-static_cast<long long>(v), kRejilla) * kRejilla - kRejilla;
+  return static_cast<int>(linea - v + static_cast<long long>(sentido) * (lineas - 1) * kRejilla);
+}
+
+void MoverSeleccion(long long dx, long long dy, bool fusionable) {
+  const std::vector<Widget> ws = Movibles();
+  if (ws.empty()) {
+    if (!ed.seleccion.empty()) Decir(Quietos());
+    return;
+  }
+  // Each widget stays inside the window: the move is the shortest one of
+  // them allows, so the selection keeps its shape. One widget outside the
+  // window comes back inside at once.
+  auto menor = [](std::optional<long long> a, long long b) {
+    return a && std::llabs(*a) <= std::llabs(b) ? *a : b;
+  };
+  std::optional<long long> mx, my;
+  for (int i : ed.seleccion) {
+    const Widget &w = ed.widgets[static_cast<size_t>(i)];
+    if (Bloqueado(w)) continue;
+    const Tamano t = TamanoDe(AreaDe(ed.controles[static_cast<size_t>(i)]));
+    const long long x = w.valores.numeros[0], y = w.valores.numeros[1];
+    mx = menor(mx, Acotar(x + dx, t.ancho, ed.ventana.ancho) - x);
+    my = menor(my, Acotar(y + dy, t.alto, ed.ventana.alto) - y);
+  }
+  if (*mx == 0 && *my == 0) return;
+  Orden o{Nombrar("mover", ws), {}};
+  for (const Widget &w : ws) {
+    const Orden m = Mover(w, static_cast<int>(w.valores.numeros[0] + *mx),
+                          static_cast<int>(w.valores.numeros[1] + *my));
+    o.pasos.insert(o.pasos.end(), m.pasos.begin(), m.pasos.end());
+  }
+  Aplicar(std::move(o), fusionable);
+  if (const std::string q = Quietos(); !q.empty()) Decir(q);
 }
 
 void Refrescar() {
@@ -104,7 +259,8 @@ void Refrescar() {
   if (vista.Sala != nullptr) vista.Sala();
   ed.controles.clear();
   for (const Widget &w : ed.widgets) ed.controles.push_back(Construir(w.valores, &w.entradas));
-  if (ed.seleccion >= static_cast<int>(ed.widgets.size())) Seleccionar(-1);
+  if (!ed.seleccion.empty() && ed.seleccion.back() >= static_cast<int>(ed.widgets.size()))
+    Seleccionar(-1);
   const bool antes = ed.cambios;
   ed.cambios = ed.fuente.Unir() != ed.guardado;
   if (antes != ed.cambios && vista.Titulo != nullptr) vista.Titulo();
@@ -134,14 +290,16 @@ void Aplicar(Orden o, bool fusionable) {
       return;
     }
   }
-  // The selection is a widget, wherever the command leaves it in the list.
-  const int id = Seleccionado() ? Seleccionado()->id : -1;
+  // The selection is of widgets, wherever the command leaves them in the list.
+  std::vector<int> ids;
+  for (const Widget &w : Elegidos()) ids.push_back(w.id);
   OlvidarSiguientes();
   ed.historia.Hacer(ed.fuente, std::move(o), fusionable);
   Refrescar();
-  ed.seleccion = -1;
+  ed.seleccion.clear();
   for (size_t i = 0; i < ed.widgets.size(); ++i)
-    if (ed.widgets[i].id == id) ed.seleccion = static_cast<int>(i);
+    if (std::find(ids.begin(), ids.end(), ed.widgets[i].id) != ids.end())
+      ed.seleccion.push_back(static_cast<int>(i));
 }
 
 void Deshacer() {
@@ -156,21 +314,9 @@ void Rehacer() {
   Refrescar();
 }
 
-bool CapaAnterior() {
-  if (anteriores.empty()) return false;
-  siguientes.push_back(Sacar());
-  Poner(std::move(anteriores.back()));
-  anteriores.pop_back();
-  return true;
-}
+bool CapaAnterior() { return Pasar(anteriores, siguientes); }
 
-bool CapaSiguiente() {
-  if (siguientes.empty()) return false;
-  anteriores.push_back(Sacar());
-  Poner(std::move(siguientes.back()));
-  siguientes.pop_back();
-  return true;
-}
+bool CapaSiguiente() { return Pasar(siguientes, anteriores); }
 
 void OlvidarSiguientes() { siguientes.clear(); }
 
@@ -181,14 +327,15 @@ bool AbrirDiseno(const std::string &archivo, std::string &error) {
   bool existe = false;
   if (!LeerArchivo(archivo, bytes, existe, error, &ed.leida)) return false;
   if (!existe) bytes = FuenteVacia();
-  // A file under the size limit may still not fit in the memory left.
+  // A file under the size limit may still not fit in the memory left: its
+  // pieces and the copy kept of what was read are both held.
   try {
     if (!Cortar(bytes, archivo, ed.fuente, error)) return false;
+    ed.guardado = bytes;
   } catch (const std::bad_alloc &) {
     error = archivo + ": no cabe en la memoria para editarlo";
     return false;
   }
-  ed.guardado = bytes;
   ed.soloLectura = SoloLectura(archivo);
   Refrescar();
   return true;

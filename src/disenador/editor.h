@@ -46,7 +46,7 @@ struct Editor {
   std::vector<Control> controles;   // the canvas's objects, one a widget
   DatosVentana ventana;             // the window's size and colour
   int salaAncho = 0, salaAlto = 0;  // the canvas's room, from the window's size
-  int seleccion = -1;               // the selected widget's index, or -1
+  std::vector<int> seleccion;       // the selected widgets' indices, in list order
   std::optional<Clase> elegida;     // the palette's chosen class
   bool cambios = false;             // the source differs from the file
   bool soloLectura = false;
@@ -69,10 +69,42 @@ void Deshacer();
 void Rehacer();
 void Refrescar();
 void Decir(const std::string &texto);
+// The selected widget when exactly one is selected, else null.
 Widget *Seleccionado();
 // Whether the widget's statement is locked: shown, never written.
 bool Bloqueado(const Widget &w);
+// Only widget i selected, or none with -1.
 void Seleccionar(int i);
+// The selection set to those widgets, whatever it was.
+void Elegir(std::vector<int> indices);
+// The selection is a set of widgets: Shift+click takes one in or out,
+// the rubber band takes those wholly inside it, Ctrl+A takes them all.
+// Each lets the panel's open field go when the selection changes.
+void Alternar(int i);
+void SeleccionarEn(const Area &banda, bool sumar = false);  // sumar: Shift, to the selection
+void SeleccionarTodos();
+bool EnSeleccion(int i);
+// Escape's first duty: false when nothing was selected.
+bool SoltarSeleccion();
+// The selected widgets, and of them those a command may write.
+std::vector<Widget> Elegidos();
+std::vector<Widget> Movibles();
+// What the status line says when a command left locked widgets out: that
+// they stay, or, when they are all it had, why it is not done; "" when none.
+std::string Quietos();
+// The widgets' areas on the canvas, one each.
+std::vector<Area> Areas(const std::vector<Widget> &ws);
+// The area the movable widgets of the selection take together: from the
+// leftmost edge to the rightmost, the topmost to the bottommost.
+Area AreaMovible();
+
+// How far an arrow moves an edge at v: 1 pixel, or with the grid on to
+// the next line of the grid that way; `lineas` times (Shift: ten).
+int Avance(int v, int sentido, int lineas, bool rejilla);
+// The selection's movable widgets moved together by (dx, dy), as far as
+// the first of them to meet the window's edge lets them: one command,
+// merged with the latest while a drag goes on (fusionable).
+void MoverSeleccion(long long dx, long long dy, bool fusionable = false);
 
 // What the edit needs of the window, which sets it before it opens a
 // design: its room set again from the window's size once the source is

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "lexico.h"
 
@@ -30,10 +31,10 @@ constexpr size_t kNada = std::string::npos;
 // below are indices of code tokens.
 struct Codigo {
   const std::string &s;
-  std::vector<Token> en;       // the code tokens
-  std::vector<int> hondo;      // braces open before it; a `}` not counting itself
-  std::vector<bool> bajoIf;    // inside #if, #ifdef or #ifndef, any branch
-  std::vector<size_t> pareja;  // the matching ( ) or { }, or kNada
+  std::vector<Token> en;              // the code tokens
+  std::vector<int> hondo;             // braces open before it; a `}` not counting itself
+  std::vector<unsigned char> bajoIf;  // inside #if, #ifdef or #ifndef, any branch (0 or 1)
+  std::vector<size_t> pareja;         // the matching ( ) or { }, or kNada
   // A comment or literal left open to the source's end, outside conditionals:
   // it swallows the rest of the file.
   std::optional<Token> abierto;
@@ -75,11 +76,43 @@ void Emparejar(Codigo &c, std::vector<size_t> &abiertos, size_t k) {
   }
 }
 
-// What reading the file's tokens in order keeps track of.
+// Whether a code token is one of the calls the window's reader looks for
+// in any routine: the window's size, its title, its colour.
+bool EsLlamadaDeVentana(const std::string &s, const Token &t) {
+  const size_t largo = t.hasta - t.desde;
+  auto es = [&](const char *nombre, size_t n) {
+    return largo == n && s.compare(t.desde, n, nombre) == 0;
+  };
+  return es("Abrir", 5) || es("SDL_WM_SetCaption", 17) || es("SDL_MapRGB", 10);
+}
+
+// What reading the file's tokens in order keeps track of. The body of a
+// block at file scope is kept only when the reader may look into it: a
+// routine the window's reader knows by name, or one holding a call of the
+// window. Any other body is read aside, its tokens only queued, and
+// dropped once its `}` closes it, leaving its braces, when dropping it
+// changes nothing the reader sees: its braces pair with each other and its
+// parentheses close within it, so the statements around it are cut as
+// they were. A routine that returns a value goes whole, its header too,
+// when a statement ended right before it: no routine of the window's is
+// one, and no statement at file scope changes. A body that must stay after
+// all is read again from its queue as any kept code is. The code kept
+// stays small, whatever the size of the user's own code.
 struct Anotador {
   Codigo &c;
   int condiciones = 0, hondo = 0;
   std::vector<size_t> abiertos;  // the brackets not closed yet
+  // The body read aside, while it may still go: its `{`, where it goes
+  // from, the conditionals open at its `{`, its tokens (directives too),
+  // the brackets it opened and has not closed, the parentheses it leaves
+  // open and whether it closes one it did not open.
+  size_t bloque = kNada;
+  size_t desde = kNada;
+  int condicionesAlAbrir = 0;
+  std::vector<Token> cola;
+  std::vector<char> pila;
+  int parentesis = 0;
+  bool cerroDeMas = false;
 
   // One token into the code: a directive opens or closes a conditional, a
   // code token is kept with its depth and its bracket's pair.
@@ -91,6 +124,7 @@ struct Anotador {
       if (d == "endif" && condiciones > 0) --condiciones;
     }
     if (t.abierto && t.hasta == s.size() && condiciones == 0 && !c.abierto) c.abierto = t;
+    if (bloque != kNada) return Aparte(t);
     if (!EsCodigo(t)) return;
     const size_t k = c.en.size();
     c.en.push_back(t);
@@ -99,24 +133,100 @@ struct Anotador {
     const char uno = c.Uno(k);
     if (uno == '}' && hondo > 0) --hondo;
     c.hondo.push_back(hondo);
-    if (uno == '{') ++hondo;
     if (uno == '(' || uno == ')' || uno == '{' || uno == '}') Emparejar(c, abiertos, k);
+    if (uno == '{' && hondo++ == 0) Abrir(k);
+  }
+
+  // A block at file scope opens at k: a routine known by name keeps its
+  // body, any other is read aside.
+  void Abrir(size_t k) {
+    const size_t abre = c.Es(k - 1, ")") ? c.pareja[k - 1] : kNada;
+    const bool conNombre = abre != kNada && abre > 0 && c.EsNombre(abre - 1);
+    if (conNombre)
+      for (const char *r : kRutinas)
+        if (c.Es(abre - 1, r)) return;
+    bloque = k;
+    desde = conNombre ? Cabeza(abre, k) : k + 1;
+    condicionesAlAbrir = condiciones;
+    cola.clear();
+    pila.assign(1, '{');
+    parentesis = 0;
+    cerroDeMas = false;
+  }
+
+  // Where a routine returning a value whose `(` is at abre and `{` at k
+  // begins, when it can go whole; else k + 1, past its `{`.
+  size_t Cabeza(size_t abre, size_t k) const {
+    size_t cabeza = abre - 1;
+    while (cabeza > 0 && (c.EsNombre(cabeza - 1) || c.Es(cabeza - 1, "*") || c.Es(cabeza - 1, "&")))
+      --cabeza;
+    if (cabeza == abre - 1 || c.Es(abre - 2, "void") ||
+        (cabeza > 0 && !c.Es(cabeza - 1, ";") && !c.Es(cabeza - 1, "}")))
+      return k + 1;
+    for (size_t i = abre + 1; i + 1 < k; ++i)
+      if (c.Uno(i) == ';' || c.Uno(i) == '{' || c.Uno(i) == '}') return k + 1;
+    return cabeza;
+  }
+
+  // A token of the body read aside: queued, its brackets and depth
+  // followed; a call of the window's keeps the body, its `}` ends it.
+  void Aparte(const Token &t) {
+    if (t.tipo == Tipo::Directiva) cola.push_back(t);
+    if (!EsCodigo(t)) return;
+    cola.push_back(t);
+    const std::string &s = c.s;
+    const char uno = t.hasta == t.desde + 1 ? s[t.desde] : '\0';
+    if (uno == '(' || uno == '{') {
+      pila.push_back(uno);
+    } else if ((uno == ')' || uno == '}') && !pila.empty() &&
+               pila.back() == (uno == ')' ? '(' : '{')) {
+      pila.pop_back();
+    }
+    if (uno == '{') ++hondo;
+    if (uno == '}' && --hondo == 0)
+      return pila.empty() && parentesis == 0 && !cerroDeMas ? Soltar(t) : Releer();
+    if (t.tipo == Tipo::Identificador && EsLlamadaDeVentana(s, t)) return Releer();
+    if (uno == '(') ++parentesis;
+    if (uno == ')' && parentesis == 0) cerroDeMas = true;
+    if (uno == ')' && parentesis > 0) --parentesis;
+  }
+
+  // The body read aside goes, and its `}` t closes its `{`, or its whole routine goes.
+  void Soltar(const Token &t) {
+    const size_t b = std::exchange(bloque, kNada);
+    abiertos.pop_back();  // its `{`
+    c.en.resize(desde);
+    c.hondo.resize(desde);
+    c.bajoIf.resize(desde);
+    c.pareja.resize(desde);
+    if (desde != b + 1) return;
+    c.en.push_back(t);
+    c.hondo.push_back(0);
+    c.bajoIf.push_back(condiciones > 0);
+    c.pareja.push_back(b);
+    c.pareja[b] = b + 1;
+  }
+
+  // The body read aside stays: its tokens are read again as kept code,
+  // from the state its `{` left.
+  void Releer() {
+    std::vector<Token> leidos;
+    leidos.swap(cola);
+    bloque = kNada;
+    hondo = 1;
+    condiciones = condicionesAlAbrir;
+    for (const Token &t : leidos) Anotar(t);
+    cola.swap(leidos);  // its room, for the next body
   }
 };
 
 Codigo Leer(const std::string &s) {
   Codigo c{s, {}, {}, {}, {}, {}};
-  // About as many code tokens as a C++ source holds, up to a size that
-  // even a 32-bit build holds: a larger source grows them as it goes.
-  const size_t cuantos = std::min<size_t>(s.size() / 6, size_t{1} << 20);
-  c.en.reserve(cuantos);
-  c.hondo.reserve(cuantos);
-  c.bajoIf.reserve(cuantos);
-  c.pareja.reserve(cuantos);
-  Anotador anotador{c, 0, 0, {}};
+  Anotador anotador{c, 0, 0, {}, kNada, kNada, 0, {}, {}, 0, false};
   Recorrer(s, [&](const Token *tanda, size_t n) {
     for (const Token *t = tanda; t < tanda + n; ++t) anotador.Anotar(*t);
   });
+  if (anotador.bloque != kNada) anotador.Releer();  // a body the file never closes
   return c;
 }
 
@@ -156,8 +266,8 @@ std::optional<Rutina> RutinaEn(const Codigo &c, size_t k) {
     --cabeza;
   if (cabeza == abre - 1) return {};  // a name with no type: a call, not a definition
   const bool vacia = abre + 1 == k - 1 || (abre + 2 == k - 1 && c.Es(abre + 1, "void"));
-  return Rutina{c.Texto(abre - 1),      cabeza,     k, c.pareja[k], vacia,
-                c.Es(abre - 2, "void"), c.bajoIf[k]};
+  return Rutina{c.Texto(abre - 1),      cabeza,          k, c.pareja[k], vacia,
+                c.Es(abre - 2, "void"), c.bajoIf[k] != 0};
 }
 
 // A statement of a block: from its first token to its `;`, or to the token
@@ -684,6 +794,17 @@ void Corte::Armar(Fuente &f) const {
   texto(c.s.size());
 }
 
+// Whether the pieces joined are the source, seen piece by piece: a large
+// source is not held twice for it.
+bool Junta(const Fuente &f, const std::string &s) {
+  size_t i = 0;
+  for (const Trozo &t : f.trozos) {
+    if (t.texto.size() > s.size() - i || s.compare(i, t.texto.size(), t.texto) != 0) return false;
+    i += t.texto.size();
+  }
+  return i == s.size();
+}
+
 }  // namespace
 
 bool Cortar(const std::string &s, const std::string &archivo, Fuente &f, std::string &error) {
@@ -697,7 +818,7 @@ bool Cortar(const std::string &s, const std::string &archivo, Fuente &f, std::st
     return false;
   }
   corte.Armar(f);
-  if (f.Unir() != s) {
+  if (!Junta(f, s)) {
     error = archivo + ": no se pudo leer sin perder bytes";
     return false;
   }

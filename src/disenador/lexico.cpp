@@ -6,25 +6,31 @@
 #include <cctype>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 
 namespace disenador {
 
 namespace {
 
 bool Digito(char c) { return c >= '0' && c <= '9'; }
-// ASCII letters, digits, `_`, `$` and any byte of a UTF-8 character.
-bool DeNombre(char c) {
-  const unsigned char u = static_cast<unsigned char>(c);
-  return ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || Digito(c) || c == '_' || c == '$' || u >= 0x80;
-}
 
-// The operators of more than one character, the longest first.
-const char *const kSignos[] = {
-    "<<=", ">>=", "...", "->*", "->", "::", "==", "!=", "<=", ">=", "&&", "||", "++",
-    "--",  "+=",  "-=",  "*=",  "/=", "%=", "&=", "|=", "^=", "<<", ">>", "##", ".*"};
+// Which bytes go into a name: ASCII letters, digits, `_`, `$` and any byte
+// of a UTF-8 character. A table, as names are most of a source's bytes.
+struct Nombres {
+  bool de[256] = {};
+  constexpr Nombres() {
+    for (int u = 0; u < 256; ++u)
+      de[u] = ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || (u >= '0' && u <= '9') || u == '_' ||
+              u == '$' || u >= 0x80;
+  }
+};
+constexpr Nombres kNombres;
+bool DeNombre(char c) { return kNombres.de[static_cast<unsigned char>(c)]; }
 
 struct Lector {
-  const std::string &s;
+  // The source as a view: its bytes and size stay in registers while
+  // tokens are stored, as a reference's would not.
+  const std::string_view s;
   size_t i = 0;
   int linea = 1;
   bool inicio = true;  // nothing but spacing and comments yet on this line
@@ -60,16 +66,45 @@ struct Lector {
       ++linea;
     } else if (tipo == Tipo::Comentario || tipo == Tipo::Literal || tipo == Tipo::Directiva ||
                tipo == Tipo::Empalme) {
-      for (size_t k = i; k < hasta; ++k)
-        if (s[k] == '\n' || (s[k] == '\r' && !Hay(k + 1, '\n'))) ++linea;
+      linea += Saltos(i, hasta);
     }
     i = hasta;
   }
+  // The line ends from a to b: each LF, each CR not before an LF.
+  int Saltos(size_t a, size_t b) const {
+    const char *p = s.data() + a, *const fin = s.data() + b;
+    // Most comments and texts hold none, which memchr sees at once.
+    if (std::memchr(p, '\n', b - a) == nullptr && std::memchr(p, '\r', b - a) == nullptr) return 0;
+    int n = 0;
+    for (; p < fin; ++p) n += *p == '\n' || (*p == '\r' && p[1] != '\n');  // s.data() ends in a NUL
+    return n;
+  }
 
+  // The first line end from k on, or the source's end: looked for in
+  // windows, so a file of one kind of line end is not read to its end
+  // for the other kind at every comment.
+  size_t LineaHasta(size_t k) const {
+    while (k < s.size()) {
+      const char *const p = s.data() + k;
+      const size_t ventana = std::min<size_t>(s.size() - k, 256);
+      const void *lf = std::memchr(p, '\n', ventana);
+      const size_t hasta = lf == nullptr ? ventana : static_cast<const char *>(lf) - p;
+      const void *cr = std::memchr(p, '\r', hasta);
+      if (cr != nullptr) return k + (static_cast<const char *>(cr) - p);
+      if (lf != nullptr) return k + hasta;
+      k += ventana;
+    }
+    return k;
+  }
   // `//` up to its line end, which a backslash carries on to the next line.
   size_t FinDeLinea(size_t k) const {
-    while (k < s.size() && !Fin(k)) k += Empalme(k) ? Empalme(k) : 1;
-    return k;
+    const char *const p = s.data();
+    for (const size_t desde = k;;) {
+      k = LineaHasta(k);
+      // The last backslash before the line end joins it away, whatever is before it.
+      if (k == s.size() || k == desde || p[k - 1] != '\\') return k;
+      k += Fin(k);
+    }
   }
   // `/*` up to `*/`; npos when the source ends first.
   size_t FinDeBloque(size_t k) const {
@@ -101,11 +136,11 @@ struct Lector {
   size_t FinCrudo(size_t k, bool &abierto) const {
     const size_t abre = s.find('(', k + 1);
     if (abre == std::string::npos || abre - k - 1 > 16) return std::string::npos;
-    const std::string delim = s.substr(k + 1, abre - k - 1);
+    const std::string delim(s.substr(k + 1, abre - k - 1));
     for (char c : delim)
       if (c == ' ' || c == ')' || c == '\\' || c == '\t' || c == '\r' || c == '\n' || c == '"')
         return std::string::npos;
-    const size_t cierra = s.find(")" + delim + "\"", abre + 1);
+    const size_t cierra = s.find(std::string(")") + delim + "\"", abre + 1);
     if (cierra == std::string::npos) {
       abierto = true;
       return s.size();
@@ -138,7 +173,7 @@ struct Lector {
     size_t k = i;
     while (k < s.size() && DeNombre(s[k])) ++k;
     if (!Hay(k, '"') && !Hay(k, '\'')) return Poner(Tipo::Identificador, k);
-    const std::string n = s.substr(i, k - i);
+    const std::string_view n = s.substr(i, k - i);
     bool abierto = false;
     if (Hay(k, '"') && (n == "R" || n == "u8R" || n == "uR" || n == "UR" || n == "LR")) {
       const size_t fin = FinCrudo(k, abierto);
@@ -169,11 +204,42 @@ struct Lector {
     Poner(Tipo::Numero, k);
   }
 
-  void Signo() {
-    for (const char *p : kSignos)
-      if (p[0] == s[i] && Hay(i, p)) return Poner(Tipo::Signo, i + std::strlen(p));
-    Poner(Tipo::Signo, i + 1);
+  // The byte at k, or '\0' past the source's end (no operator holds one).
+  char En(size_t k) const { return k < s.size() ? s[k] : '\0'; }
+  // The length of the operator at k, the longest that fits: `<<=` is one,
+  // `->` is one, `..` is two.
+  size_t LargoSigno(size_t k) const {
+    const char c = s[k], d = En(k + 1), e = En(k + 2);
+    switch (c) {
+      case '<':
+      case '>':
+        if (d == c) return e == '=' ? 3 : 2;
+        return d == '=' ? 2 : 1;
+      case '.':
+        if (d == '.' && e == '.') return 3;
+        return d == '*' ? 2 : 1;
+      case '-':
+        if (d == '>') return e == '*' ? 3 : 2;
+        return d == '-' || d == '=' ? 2 : 1;
+      case '+':
+      case '&':
+      case '|':
+        return d == c || d == '=' ? 2 : 1;
+      case ':':
+      case '#':
+        return d == c ? 2 : 1;
+      case '=':
+      case '!':
+      case '*':
+      case '/':
+      case '%':
+      case '^':
+        return d == '=' ? 2 : 1;
+      default:
+        return 1;
+    }
   }
+  void Signo() { Poner(Tipo::Signo, i + LargoSigno(i)); }
 
   bool EsEspacio(char c) const { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
@@ -245,11 +311,6 @@ std::vector<Token> Tokens(const std::string &s) {
   tokens.reserve(std::min<size_t>(s.size() / 3, size_t{1} << 20));
   Recorrer(s, [&](const Token *t, size_t n) { tokens.insert(tokens.end(), t, t + n); });
   return tokens;
-}
-
-bool EsCodigo(const Token &t) {
-  return t.tipo != Tipo::Espacio && t.tipo != Tipo::Salto && t.tipo != Tipo::Empalme &&
-         t.tipo != Tipo::Comentario && t.tipo != Tipo::Directiva;
 }
 
 std::string NombreDirectiva(const std::string &s, const Token &t) {

@@ -36,11 +36,19 @@ struct Token {
 // The source's tokens, in order; joined they are the source.
 std::vector<Token> Tokens(const std::string &s);
 // The same tokens in runs of a few hundred, in order, for a reader that
-// keeps only some of them: no list of them all is made.
+// keeps only some of them: no list of them all is made, and a run's
+// tokens last only for its call. It needs nothing but the text, so a
+// command may walk a whole file again whenever it is asked to, as the
+// window's reader walks it once at open: the uses of a name in code are
+// the Identificador tokens whose bytes are the name, since a comment, a
+// literal or a directive is a token of its own and never one of them.
 void Recorrer(const std::string &s, const std::function<void(const Token *, size_t)> &ver);
 
 // Whether a token is code: not spacing, a line end, a comment or a directive.
-bool EsCodigo(const Token &t);
+inline bool EsCodigo(const Token &t) {
+  return t.tipo == Tipo::Literal || t.tipo == Tipo::Identificador || t.tipo == Tipo::Numero ||
+         t.tipo == Tipo::Signo;
+}
 // The directive's name: "if", "ifdef", "endif", ... ("" for a lone `#`).
 std::string NombreDirectiva(const std::string &s, const Token &t);
 

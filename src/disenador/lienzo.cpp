@@ -15,9 +15,13 @@ namespace disenador {
 namespace {
 
 SDL_Surface *lienzo = nullptr;
-enum class Gesto { Nada, Arrastrar, Redimensionar } gesto = Gesto::Nada;
+enum class Gesto { Nada, Arrastrar, Redimensionar, Banda } gesto = Gesto::Nada;
 long long agarreX = 0, agarreY = 0;  // the pointer's place from the corner or sides it drags
-Asa agarrada = {0, 0};               // the handle a resize drags
+int tomado = -1;                     // the widget a drag holds; the selection goes with it
+bool sumar = false;                  // a band drawn with Shift adds to the selection
+bool suelto = false;    // pressed on one of several selected: if no drag follows, it alone is taken
+Area banda{};           // the rubber band: where it was pressed, where it is now
+Asa agarrada = {0, 0};  // the handle a resize drags
 // The selected widget's handles: the corners first, then the sides' middles.
 constexpr Asa kAsas[] = {{1, 1}, {-1, -1}, {1, -1}, {-1, 1}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 constexpr int kAsa = 7;  // a handle's side
@@ -111,8 +115,14 @@ Area Cuadro(const Area &area, Asa asa) {
 bool AreaConTamano(Area &a) {
   Widget *w = Seleccionado();
   if (w == nullptr || !TieneTamano(w->valores) || Bloqueado(*w)) return false;
-  a = Entera(AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]));
+  a = Entera(AreaDe(ed.controles[static_cast<size_t>(ed.seleccion[0])]));
   return true;
+}
+
+// The band's corners in order: left, top, right, bottom.
+Area BandaDerecha() {
+  return {std::min(banda.x, banda.x2), std::min(banda.y, banda.y2), std::max(banda.x, banda.x2),
+          std::max(banda.y, banda.y2)};
 }
 
 // The selected widget's handle under the pointer, or null.
@@ -127,10 +137,6 @@ const Asa *EnAsa(int x, int y) {
 }  // namespace
 
 long long Ajustar(long long v) { return ed.rejilla ? (v + kRejilla / 2) / kRejilla * kRejilla : v; }
-
-int Acotar(long long v, long long tam, int limite) {
-  return static_cast<int>(std::clamp<long long>(v, 0, std::max<long long>(0, limite - tam)));
-}
 
 void PintarLienzo() {
   if (lienzo != nullptr && (lienzo->w != ed.ventana.ancho || lienzo->h != ed.ventana.alto)) {
@@ -173,10 +179,18 @@ void PintarLienzo() {
   SDL_Rect parte = {0, 0, static_cast<Uint16>(ed.salaAncho), static_cast<Uint16>(ed.salaAlto)};
   SDL_Rect donde = {kLienzoX, kLienzoY, 0, 0};
   SDL_BlitSurface(lienzo, &parte, screen, &donde);
-  if (ed.prueba || ed.seleccion < 0) return;
-  const Area a = Cerca(AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]));
+  if (ed.prueba) return;
+  if (gesto == Gesto::Banda) {
+    const Area b = BandaDerecha();
+    setcolor(0, 0, 255);
+    box(kLienzoX + b.x, kLienzoY + b.y, kLienzoX + b.x2, kLienzoY + b.y2);
+  }
   setcolor(255, 0, 255);
-  box(kLienzoX + a.x - 2, kLienzoY + a.y - 2, kLienzoX + a.x2 + 2, kLienzoY + a.y2 + 2);
+  for (int i : ed.seleccion) {
+    const Area a = Cerca(AreaDe(ed.controles[static_cast<size_t>(i)]));
+    box(kLienzoX + a.x - 2, kLienzoY + a.y - 2, kLienzoX + a.x2 + 2, kLienzoY + a.y2 + 2);
+  }
+  // The handles are one widget's.
   Area t{};
   if (!AreaConTamano(t)) return;
   for (const Asa &asa : kAsas) {
@@ -186,8 +200,11 @@ void PintarLienzo() {
 }
 
 // A press places the chosen class, takes the selected widget's handle, or
-// takes the topmost widget under the pointer to drag it.
+// takes the topmost widget under the pointer to drag it, with the rest of
+// the selection when it is in it; with Shift it takes the widget in or out
+// of the selection. On the canvas's background it starts a rubber band.
 void PulsarLienzo(int x, int y) {
+  const bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
   ed.historia.Sellar();
   if (const std::optional<Clase> clase = std::exchange(ed.elegida, std::nullopt)) {
     Valores v = NuevosValores(*clase, static_cast<int>(Ajustar(x)), static_cast<int>(Ajustar(y)));
@@ -202,7 +219,7 @@ void PulsarLienzo(int x, int y) {
     AbrirTexto(true);
     return;
   }
-  if (const Asa *asa = EnAsa(x, y)) {
+  if (const Asa *asa = shift ? nullptr : EnAsa(x, y)) {
     Area a{};
     AreaConTamano(a);
     gesto = Gesto::Redimensionar;
@@ -214,46 +231,83 @@ void PulsarLienzo(int x, int y) {
   for (int i = static_cast<int>(ed.controles.size()) - 1; i >= 0; --i) {
     Control &c = ed.controles[static_cast<size_t>(i)];
     if (Dentro(AreaDe(c), x, y)) {
-      Seleccionar(i);
-      if (Bloqueado(ed.widgets[static_cast<size_t>(i)])) return;  // it stays where it is
+      if (shift) return Alternar(i);
+      suelto = EnSeleccion(i) && Seleccionado() == nullptr;
+      if (!suelto) Seleccionar(i);
+      // A locked widget stays where it is, and holds no drag.
+      if (Bloqueado(ed.widgets[static_cast<size_t>(i)])) return;
       gesto = Gesto::Arrastrar;
+      tomado = i;
       agarreX = static_cast<long long>(x) - ed.widgets[static_cast<size_t>(i)].valores.numeros[0];
       agarreY = static_cast<long long>(y) - ed.widgets[static_cast<size_t>(i)].valores.numeros[1];
       return;
     }
   }
-  Seleccionar(-1);
+  if (!shift) Seleccionar(-1);
+  sumar = shift;
+  gesto = Gesto::Banda;
+  banda = {x, y, x, y};
 }
 
 // While the left button is held from a press on a widget, the pointer drags
-// or resizes it: one step of the history for the whole gesture.
+// the selection or resizes the widget: one step of the history for the
+// whole gesture; from a press on the background, it spans the band.
 void MoverLienzo(const SDL_MouseMotionEvent &m) {
   if (!(m.state & SDL_BUTTON(SDL_BUTTON_LEFT))) gesto = Gesto::Nada;
-  Widget *w = Seleccionado();
-  if (gesto == Gesto::Nada || w == nullptr || ed.prueba) return;
-  const Area a = AreaDe(ed.controles[static_cast<size_t>(ed.seleccion)]);
+  if (gesto == Gesto::Nada || ed.prueba) return;
   const int px = m.x - kLienzoX, py = m.y - kLienzoY;
-  if (gesto == Gesto::Arrastrar) {
-    const Tamano t = TamanoDe(a);
-    const int x = Acotar(Ajustar(px - agarreX), t.ancho, ed.ventana.ancho);
-    const int y = Acotar(Ajustar(py - agarreY), t.alto, ed.ventana.alto);
-    if (x == w->valores.numeros[0] && y == w->valores.numeros[1]) return;
-    Aplicar(Mover(*w, x, y), true);
-  } else {
-    Area antes{};
-    if (!AreaConTamano(antes)) return;
-    const Area despues = Estirada(antes, agarrada, Ajustar(px + agarreX), Ajustar(py + agarreY),
-                                  Minimo(*w), {ed.ventana.ancho, ed.ventana.alto});
-    if (despues.x == antes.x && despues.y == antes.y && despues.x2 == antes.x2 &&
-        despues.y2 == antes.y2)
-      return;
-    Aplicar(Redimensionar(*w, despues), true);
+  if (gesto == Gesto::Banda) {
+    banda.x2 = px;
+    banda.y2 = py;
+    return;
   }
+  if (gesto == Gesto::Arrastrar) {
+    if (!EnSeleccion(tomado)) return;
+    const Valores &v = ed.widgets[static_cast<size_t>(tomado)].valores;
+    suelto = false;
+    MoverSeleccion(Ajustar(px - agarreX) - v.numeros[0], Ajustar(py - agarreY) - v.numeros[1],
+                   true);
+    return;
+  }
+  Widget *w = Seleccionado();
+  Area antes{};
+  if (w == nullptr || !AreaConTamano(antes)) return;
+  const Area despues = Estirada(antes, agarrada, Ajustar(px + agarreX), Ajustar(py + agarreY),
+                                Minimo(*w), {ed.ventana.ancho, ed.ventana.alto});
+  if (despues.x == antes.x && despues.y == antes.y && despues.x2 == antes.x2 &&
+      despues.y2 == antes.y2)
+    return;
+  Aplicar(Redimensionar(*w, despues), true);
 }
 
 void SoltarLienzo() {
+  // A band that spans nothing is a press on the background, which let the
+  // selection go already.
+  if (gesto == Gesto::Banda && (banda.x != banda.x2 || banda.y != banda.y2))
+    SeleccionarEn(BandaDerecha(), sumar);
+  if (gesto == Gesto::Arrastrar && std::exchange(suelto, false)) Seleccionar(tomado);
   gesto = Gesto::Nada;
   ed.historia.Sellar();
+}
+
+void EstirarSeleccion(int sx, int sy, int lineas) {
+  std::vector<Orden> ordenes;
+  std::vector<Widget> ws;
+  for (const Widget &w : Movibles()) {
+    if (!TieneTamano(w.valores)) continue;
+    const Area a = Areas({w})[0];
+    const long long x2 =
+        a.x2 + static_cast<long long>(sx == 0 ? 0 : Avance(a.x2, sx, lineas, ed.rejilla));
+    const long long y2 =
+        a.y2 + static_cast<long long>(sy == 0 ? 0 : Avance(a.y2, sy, lineas, ed.rejilla));
+    const Area despues = Estirada(a, {sx == 0 ? 0 : 1, sy == 0 ? 0 : 1}, x2, y2, Minimo(w),
+                                  {ed.ventana.ancho, ed.ventana.alto});
+    ordenes.push_back(Redimensionar(w, despues));
+    ws.push_back(w);
+  }
+  if (ws.empty()) return Pedir("cambiar de tamaño: ningún widget seleccionado tiene tamaño");
+  Aplicar(ws.size() == 1 ? ordenes[0] : Juntas(Nombrar("cambiar el tamaño de", ws), ordenes));
+  if (const std::string q = Quietos(); !q.empty()) Decir(q);
 }
 
 void EmpezarPrueba() {

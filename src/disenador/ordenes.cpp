@@ -1,6 +1,12 @@
 // The designer's commands and their history.
 #include "ordenes.h"
 
+#include <algorithm>
+#include <cctype>
+#include <functional>
+
+#include "lexico.h"
+#include "llamada.h"
 #include "texto.h"
 
 namespace disenador {
@@ -8,10 +14,15 @@ namespace disenador {
 namespace {
 
 void Escribir(Fuente &f, const Orden &o, bool atras) {
+  auto poner = [&](const Paso &p, const std::string &texto, const std::string &pieza) {
+    Trozo &t = f.De(p.id);
+    t.texto = texto;
+    if (p.piezaAntes != p.piezaDespues) t.pieza = pieza;
+  };
   if (atras) {
-    for (auto p = o.pasos.rbegin(); p != o.pasos.rend(); ++p) f.De(p->id).texto = p->antes;
+    for (auto p = o.pasos.rbegin(); p != o.pasos.rend(); ++p) poner(*p, p->antes, p->piezaAntes);
   } else {
-    for (const Paso &p : o.pasos) f.De(p.id).texto = p.despues;
+    for (const Paso &p : o.pasos) poner(p, p.despues, p.piezaDespues);
   }
 }
 
@@ -74,14 +85,18 @@ std::string SinBlancos(const std::string &texto) {
   return s;
 }
 
-// Whether a widget's own line says no more than the line the designer
-// writes for a new widget: deleting it loses nothing of the user's.
+// Whether a widget's own line, or its handler, says no more than the
+// designer writes for a new widget: deleting it loses nothing of the
+// user's. A handler is its class's: the one that ends the window, written
+// for the text EXIT, is the user's from then on (PonerTexto).
 bool Llana(const Fuente &f, const Widget &w, Papel papel, const std::string &texto) {
   const Lineas l = LineasNuevas(f, w.Nombre(), w.valores);
-  std::string llana = SinBlancos(papel == Papel::Puntero  ? l.puntero
-                                 : papel == Papel::Prueba ? l.prueba
-                                 : papel == Papel::Dibujo ? l.dibujo
-                                                          : l.tecla);
+  std::string llana =
+      SinBlancos(papel == Papel::Puntero     ? l.puntero
+                 : papel == Papel::Prueba    ? l.prueba
+                 : papel == Papel::Dibujo    ? l.dibujo
+                 : papel == Papel::Manejador ? ManejadorNuevo(f, w.Nombre(), w.valores.clase)
+                                             : l.tecla);
   const std::string linea = SinBlancos(texto);
   // A null pointer is a null pointer however it is spelt.
   if (papel == Papel::Puntero) {
@@ -90,6 +105,105 @@ bool Llana(const Fuente &f, const Widget &w, Papel papel, const std::string &tex
     return linea == llana || linea == cuerpo + "NULL;" || linea == cuerpo + "0;";
   }
   return linea == llana;
+}
+
+// The C++17 keywords and alternative tokens: no name may be one.
+const char *const kReservadas[] = {"alignas",      "alignof",
+                                   "and",          "and_eq",
+                                   "asm",          "auto",
+                                   "bitand",       "bitor",
+                                   "bool",         "break",
+                                   "case",         "catch",
+                                   "char",         "char16_t",
+                                   "char32_t",     "class",
+                                   "compl",        "const",
+                                   "const_cast",   "constexpr",
+                                   "continue",     "decltype",
+                                   "default",      "delete",
+                                   "do",           "double",
+                                   "dynamic_cast", "else",
+                                   "enum",         "explicit",
+                                   "export",       "extern",
+                                   "false",        "float",
+                                   "for",          "friend",
+                                   "goto",         "if",
+                                   "inline",       "int",
+                                   "long",         "mutable",
+                                   "namespace",    "new",
+                                   "noexcept",     "not",
+                                   "not_eq",       "nullptr",
+                                   "operator",     "or",
+                                   "or_eq",        "private",
+                                   "protected",    "public",
+                                   "register",     "reinterpret_cast",
+                                   "return",       "short",
+                                   "signed",       "sizeof",
+                                   "static",       "static_assert",
+                                   "static_cast",  "struct",
+                                   "switch",       "template",
+                                   "this",         "thread_local",
+                                   "throw",        "true",
+                                   "try",          "typedef",
+                                   "typeid",       "typename",
+                                   "union",        "unsigned",
+                                   "using",        "virtual",
+                                   "void",         "volatile",
+                                   "wchar_t",      "while",
+                                   "xor",          "xor_eq"};
+
+bool EsIdentificador(const std::string &n) {
+  return !n.empty() && !std::isdigit(static_cast<unsigned char>(n[0])) &&
+         std::all_of(n.begin(), n.end(), Letra);
+}
+
+bool Reservada(const std::string &n) {
+  return std::any_of(std::begin(kReservadas), std::end(kReservadas),
+                     [&](const char *r) { return n == r; });
+}
+
+// Each name the compiler reads in s, its bytes from `base` on: a
+// directive's names too, as a macro's body is code where it is used, but
+// not an #include's, which names a file. The source is read again here,
+// as it is now.
+void Nombres(const std::string &s, const std::function<void(size_t, size_t)> &ver,
+             size_t base = 0) {
+  Recorrer(s, [&](const Token *tanda, size_t n) {
+    for (const Token *t = tanda; t < tanda + n; ++t) {
+      if (t->tipo == Tipo::Identificador) {
+        ver(base + t->desde, base + t->hasta);
+      } else if (t->tipo == Tipo::Directiva && NombreDirectiva(s, *t) != "include") {
+        const size_t cuerpo = s.find('#', t->desde) + 1;
+        Nombres(s.substr(cuerpo, t->hasta - cuerpo), ver, base + cuerpo);
+      }
+    }
+  });
+}
+
+// Whether the text reads either name.
+bool Lee(const std::string &s, const std::string &a, const std::string &b) {
+  bool lee = false;
+  Nombres(s, [&](size_t desde, size_t hasta) {
+    lee = lee || s.compare(desde, hasta - desde, a) == 0 || s.compare(desde, hasta - desde, b) == 0;
+  });
+  return lee;
+}
+
+size_t Indice(const Fuente &f, int id) {
+  size_t i = 0;
+  while (i < f.trozos.size() && f.trozos[i].id != id) ++i;
+  return i;
+}
+
+// Whether the piece makes a widget: an editable statement or a locked one.
+bool Crea(const Trozo &t) {
+  return !t.texto.empty() && (t.papel == Papel::Sentencia || t.papel == Papel::Bloqueada);
+}
+
+// Where a piece lies in the file, counted in pieces.
+size_t Posicion(const Fuente &f, int id) {
+  return static_cast<size_t>(
+      std::find_if(f.trozos.begin(), f.trozos.end(), [&](const Trozo &t) { return t.id == id; }) -
+      f.trozos.begin());
 }
 
 }  // namespace
@@ -129,8 +243,12 @@ Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v,
   const int finEventos = id(Papel::Ancla, kFinEventos);
   const int finRedibujado = id(Papel::Ancla, kFinRedibujado);
   Orden o{"colocar " + nombre, {}};
-  o.pasos.push_back(
-      {f.Vacio(trasPuntero, puntero != nullptr, Papel::Puntero, nombre), "", l.puntero});
+  // A handler uses its widget's pointer, so it never goes above it: in a
+  // file whose handlers come before the pointers it goes right after the
+  // new pointer.
+  const bool manejadorArriba = Posicion(f, trasManejador) < Posicion(f, trasPuntero);
+  const int nuevoPuntero = f.Vacio(trasPuntero, puntero != nullptr, Papel::Puntero, nombre);
+  o.pasos.push_back({nuevoPuntero, "", l.puntero});
   const int sentencia = f.Vacio(finCreacion, false, Papel::Sentencia, nombre);
   o.pasos.push_back({sentencia, "", l.sentencia});
   if (!entradas.empty()) {
@@ -138,8 +256,10 @@ Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v,
     for (const std::string &e : entradas) lineas += LineaEntrada(f, nombre, e);
     o.pasos.push_back({f.Vacio(sentencia, true, Papel::Entrada, nombre), "", lineas});
   }
-  o.pasos.push_back(
-      {f.Vacio(trasManejador, manejador != nullptr, Papel::Manejador, nombre), "", l.manejador});
+  o.pasos.push_back({manejadorArriba
+                         ? f.Vacio(nuevoPuntero, true, Papel::Manejador, nombre)
+                         : f.Vacio(trasManejador, manejador != nullptr, Papel::Manejador, nombre),
+                     "", l.manejador});
   o.pasos.push_back({f.Vacio(finEventos, false, Papel::Prueba, nombre), "", l.prueba});
   o.pasos.push_back({f.Vacio(finRedibujado, false, Papel::Dibujo, nombre), "", l.dibujo});
   // A text field takes typing where the window has the routine for it.
@@ -155,9 +275,140 @@ Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v,
 
 Orden Mover(const Widget &w, int x, int y) {
   Widget movido = w;
-  movido.llamada.args[0].valor = std::to_string(x);
-  movido.llamada.args[1].valor = std::to_string(y);
+  const int numeros[2] = {x, y};
+  for (size_t i = 0; i < 2; ++i)
+    if (numeros[i] != w.valores.numeros[i])
+      movido.llamada.args[i].valor = std::to_string(numeros[i]);
   return {"mover " + w.Nombre(), {{w.id, Juntar(w.llamada), Juntar(movido.llamada)}}};
+}
+
+Orden Juntas(const std::string &nombre, const std::vector<Orden> &ordenes) {
+  Orden o{nombre, {}};
+  for (const Orden &u : ordenes) o.pasos.insert(o.pasos.end(), u.pasos.begin(), u.pasos.end());
+  return o;
+}
+
+std::string Nombrar(const std::string &verbo, const std::vector<Widget> &ws) {
+  return verbo + " " + (ws.size() == 1 ? ws[0].Nombre() : std::to_string(ws.size()) + " widgets");
+}
+
+namespace {
+
+const char *NombreAlineacion(Alineacion como) {
+  switch (como) {
+    case Alineacion::Izquierda:
+      return "alinear a la izquierda";
+    case Alineacion::Derecha:
+      return "alinear a la derecha";
+    case Alineacion::Arriba:
+      return "alinear arriba";
+    case Alineacion::Abajo:
+      return "alinear abajo";
+    case Alineacion::CentroX:
+      return "centrar en una vertical";
+    case Alineacion::CentroY:
+      return "centrar en una horizontal";
+    case Alineacion::RepartirX:
+      return "repartir a lo ancho";
+    case Alineacion::RepartirY:
+      return "repartir a lo alto";
+  }
+  return "";
+}
+
+// Floor division: an area may lie left of or above the window.
+long long Piso(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// One axis of the areas: where each starts, how long it is; the new starts.
+struct Tramo {
+  long long desde, largo;
+};
+
+// The starts spread between the first and the last by their starts, the
+// gaps between neighbours equal to within a pixel.
+std::vector<long long> Repartidos(const std::vector<Tramo> &ts) {
+  std::vector<long long> nuevos;
+  for (const Tramo &t : ts) nuevos.push_back(t.desde);
+  if (ts.size() < 3) return nuevos;
+  std::vector<size_t> orden(ts.size());
+  for (size_t i = 0; i < orden.size(); ++i) orden[i] = i;
+  std::stable_sort(orden.begin(), orden.end(),
+                   [&](size_t a, size_t b) { return ts[a].desde < ts[b].desde; });
+  const Tramo &primero = ts[orden.front()], &ultimo = ts[orden.back()];
+  const long long tramo = ultimo.desde + ultimo.largo - primero.desde;
+  long long largos = 0;
+  for (const Tramo &t : ts) largos += t.largo;
+  const long long huecos = static_cast<long long>(ts.size()) - 1;
+  long long antes = 0;  // the lengths of the areas before this one
+  for (size_t k = 0; k < orden.size(); ++k) {
+    nuevos[orden[k]] =
+        primero.desde + antes + Piso((tramo - largos) * static_cast<long long>(k), huecos);
+    antes += ts[orden[k]].largo;
+  }
+  return nuevos;
+}
+
+// The new starts of one axis: on the lowest start, the highest end, the
+// middle of the two, or spread.
+std::vector<long long> Alineados(const std::vector<Tramo> &ts, int lado) {
+  long long menor = ts[0].desde, mayor = ts[0].desde + ts[0].largo;
+  for (const Tramo &t : ts) {
+    menor = std::min(menor, t.desde);
+    mayor = std::max(mayor, t.desde + t.largo);
+  }
+  std::vector<long long> nuevos;
+  for (const Tramo &t : ts)
+    nuevos.push_back(lado < 0   ? menor
+                     : lado > 0 ? mayor - t.largo
+                                : menor + Piso(mayor - menor, 2) - Piso(t.largo, 2));
+  return nuevos;
+}
+
+}  // namespace
+
+Orden Alinear(const std::vector<Widget> &ws, const std::vector<Area> &areas, Alineacion como) {
+  Orden o{NombreAlineacion(como), {}};
+  if (ws.empty()) return o;
+  const bool across = como == Alineacion::Izquierda || como == Alineacion::Derecha ||
+                      como == Alineacion::CentroX || como == Alineacion::RepartirX;
+  std::vector<Tramo> ts;
+  for (const Area &a : areas)
+    ts.push_back(across ? Tramo{a.x, static_cast<long long>(a.x2) - a.x}
+                        : Tramo{a.y, static_cast<long long>(a.y2) - a.y});
+  const std::vector<long long> nuevos =
+      como == Alineacion::RepartirX || como == Alineacion::RepartirY
+          ? Repartidos(ts)
+          : Alineados(ts, como == Alineacion::Izquierda || como == Alineacion::Arriba ? -1
+                          : como == Alineacion::Derecha || como == Alineacion::Abajo  ? 1
+                                                                                      : 0);
+  for (size_t i = 0; i < ws.size(); ++i) {
+    const long long d = nuevos[i] - ts[i].desde;
+    if (d == 0) continue;
+    const long long x = ws[i].valores.numeros[0] + (across ? d : 0);
+    const long long y = ws[i].valores.numeros[1] + (across ? 0 : d);
+    const Orden m = Mover(ws[i], static_cast<int>(x), static_cast<int>(y));
+    o.pasos.insert(o.pasos.end(), m.pasos.begin(), m.pasos.end());
+  }
+  return o;
+}
+
+Orden Copiar(Fuente &f, const std::vector<Widget> &ws, int dx, int dy, Tamano ventana) {
+  std::vector<Orden> copias;
+  for (const Widget &w : ws) {
+    Valores nuevo = w.valores;
+    Control c = Construir(nuevo);
+    const Tamano t = TamanoDe(AreaDe(c));
+    nuevo.numeros[0] =
+        Acotar(static_cast<long long>(nuevo.numeros[0]) + dx, t.ancho, ventana.ancho);
+    nuevo.numeros[1] = Acotar(static_cast<long long>(nuevo.numeros[1]) + dy, t.alto, ventana.alto);
+    copias.push_back(Colocar(f, NombreNuevo(f, nuevo.clase), nuevo, w.entradas));
+    // Written for now, so that the next copy's name and places see this one.
+    for (const Paso &p : copias.back().pasos) f.De(p.id).texto = p.despues;
+  }
+  for (auto o = copias.rbegin(); o != copias.rend(); ++o)
+    for (auto p = o->pasos.rbegin(); p != o->pasos.rend(); ++p) f.De(p->id).texto = p->antes;
+  if (copias.size() == 1) return copias[0];
+  return Juntas("copiar " + std::to_string(copias.size()) + " widgets", copias);
 }
 
 Orden PonerNumero(const Widget &w, size_t i, int n) {
@@ -290,9 +541,110 @@ Orden Borrar(const Fuente &f, const Widget &w) {
     if (t.papel == Papel::Entrada && t.pieza == w.Nombre() && !t.texto.empty())
       o.pasos.push_back({t.id, t.texto, ""});
   if (const Trozo *t = f.Buscar(Papel::Manejador, w.Nombre())) {
-    const std::string queda =
-        TieneCodigo(t->texto) ? Comentado(w, "su manejador era", t->texto, f.fin) : "";
+    const bool suyo = TieneCodigo(t->texto) && !Llana(f, w, Papel::Manejador, t->texto);
+    const std::string queda = suyo ? Comentado(w, "su manejador era", t->texto, f.fin) : "";
     o.pasos.push_back({t->id, t->texto, queda});
+  }
+  return o;
+}
+
+std::string RechazoNombre(const Fuente &f, const Widget &w, const std::string &nuevo) {
+  if (const Bloqueo *b = f.Bloqueado(w.id)) return "bloqueado: " + b->motivo;
+  if (!EsIdentificador(nuevo)) return "nombre: " + nuevo + " no es un identificador de C++";
+  if (Reservada(nuevo)) return "nombre: " + nuevo + " es una palabra reservada de C++";
+  if (nuevo == w.Nombre()) return "";
+  const std::string fun = ManejadorDe(nuevo, w.valores.clase);
+  const std::string s = f.Unir();
+  std::string usado;
+  Nombres(s, [&](size_t desde, size_t hasta) {
+    const std::string n = s.substr(desde, hasta - desde);
+    if (usado.empty() && (n == nuevo || n == fun)) usado = n;
+  });
+  if (!usado.empty()) return "nombre: " + usado + " ya se usa en el archivo";
+  // A locked statement is never written: a name in it would stay the old one.
+  const std::string viejoFun = ManejadorDe(w.Nombre(), w.valores.clase);
+  for (const Bloqueo &b : f.bloqueos)
+    if (Lee(f.De(b.id).texto, w.Nombre(), viejoFun))
+      return "nombre: la sentencia bloqueada de la línea " + std::to_string(b.linea) + " usa " +
+             w.Nombre();
+  Fuente renombrada = f;
+  Escribir(renombrada, Renombrar(f, w, nuevo), false);
+  Fuente leida;
+  std::string error;
+  if (!Cortar(renombrada.Unir(), "archivo", leida, error)) return "nombre: no se leería: " + error;
+  return "";
+}
+
+Orden Renombrar(const Fuente &f, const Widget &w, const std::string &nuevo) {
+  const std::string &viejo = w.Nombre();
+  const std::string viejoFun = ManejadorDe(viejo, w.valores.clase);
+  const std::string nuevoFun = ManejadorDe(nuevo, w.valores.clase);
+  struct Sitio {
+    size_t desde, hasta;
+    const std::string *nombre;
+  };
+  const std::string s = f.Unir();
+  std::vector<Sitio> sitios;
+  Nombres(s, [&](size_t desde, size_t hasta) {
+    if (s.compare(desde, hasta - desde, viejo) == 0) sitios.push_back({desde, hasta, &nuevo});
+    if (s.compare(desde, hasta - desde, viejoFun) == 0) sitios.push_back({desde, hasta, &nuevoFun});
+  });
+  Orden o{"renombrar " + viejo + " a " + nuevo, {}};
+  // A name lies inside one piece: the pieces are cut between tokens.
+  size_t desde = 0, k = 0;
+  for (const Trozo &t : f.trozos) {
+    const size_t hasta = desde + t.texto.size();
+    std::string texto;
+    size_t hecho = desde;
+    for (; k < sitios.size() && sitios[k].desde < hasta; ++k) {
+      texto += s.substr(hecho, sitios[k].desde - hecho) + *sitios[k].nombre;
+      hecho = sitios[k].hasta;
+    }
+    texto += s.substr(hecho, hasta - hecho);
+    const bool suya = t.papel != Papel::Texto && t.pieza == viejo && !t.texto.empty();
+    if (texto != t.texto || suya)
+      o.pasos.push_back({t.id, t.texto, texto, t.pieza, suya ? nuevo : t.pieza});
+    desde = hasta;
+  }
+  return o;
+}
+
+Orden Reordenar(Fuente &f, const std::vector<Widget> &ws, size_t i, bool despues,
+                std::string &porque) {
+  const Widget &w = ws[i];
+  Orden o{(despues ? "subir " : "bajar ") + w.Nombre(), {}};
+  if (despues ? i + 1 >= ws.size() : i == 0) {
+    porque = w.Nombre() + (despues ? " ya es el último" : " ya es el primero");
+    return o;
+  }
+  // The later of the two goes right before the earlier: the code between
+  // them stays after both, as it was after the earlier one.
+  const Widget &antes = despues ? w : ws[i - 1], &luego = despues ? ws[i + 1] : w;
+  const size_t a = Indice(f, antes.id), b = Indice(f, luego.id);
+  for (size_t k = a; k <= b; ++k)
+    if (f.trozos[k].papel == Papel::Bloqueada && !f.trozos[k].texto.empty()) {
+      porque =
+          "no se reordena junto a una sentencia bloqueada: " + f.Bloqueado(f.trozos[k].id)->motivo;
+      return o;
+    }
+  // The later statement takes the entries right after it along.
+  std::vector<int> mover = {luego.id};
+  for (size_t k = b + 1; k < f.trozos.size() && !Crea(f.trozos[k]); ++k)
+    if (f.trozos[k].papel == Papel::Entrada && f.trozos[k].pieza == luego.Nombre() &&
+        !f.trozos[k].texto.empty())
+      mover.push_back(f.trozos[k].id);
+  auto delante = [&](int id, int de) {
+    const Trozo t = f.De(id);
+    o.pasos.push_back({id, t.texto, ""});
+    o.pasos.push_back({f.Vacio(de, false, t.papel, t.pieza), "", t.texto});
+  };
+  for (int id : mover) delante(id, antes.id);
+  // Its lines go before the earlier one's where they are after them.
+  for (Papel p : {Papel::Prueba, Papel::Dibujo, Papel::Tecla}) {
+    const Trozo *primero = f.Buscar(p, antes.Nombre()), *segundo = f.Buscar(p, luego.Nombre());
+    if (primero == nullptr || segundo == nullptr) continue;
+    const int uno = primero->id, otro = segundo->id;
+    if (Indice(f, uno) < Indice(f, otro)) delante(otro, uno);
   }
   return o;
 }

@@ -16,6 +16,8 @@ namespace disenador {
 struct Paso {
   int id;
   std::string antes, despues;
+  // The widget the piece belongs to, before and after: a rename changes it.
+  std::string piezaAntes = "", piezaDespues = "";
 };
 
 struct Orden {
@@ -48,8 +50,35 @@ class Historia {
 // for a copy, go right after its statement, in the same command.
 Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v,
               const std::vector<std::string> &entradas = {});
-// The corner moved: only the values of the first two arguments change.
+// The corner moved: of the first two arguments, only those whose number
+// changes are written.
 Orden Mover(const Widget &w, int x, int y);
+// Commands on several widgets as one step of the history: their steps in
+// order, under one name.
+Orden Juntas(const std::string &nombre, const std::vector<Orden> &ordenes);
+// What a command on several widgets is called: "mover Bboton1" for one,
+// "mover 3 widgets" for more.
+std::string Nombrar(const std::string &verbo, const std::vector<Widget> &ws);
+// The widgets lined up on an edge or a centre of the area they take
+// together, or spread across or down with equal gaps between them, the
+// first and the last (by their left or top edges) staying where they are.
+// Each corner moves by as much as its area: only the numbers that change
+// are written. `areas` are the widgets' areas on the canvas, one each.
+enum class Alineacion {
+  Izquierda,
+  Derecha,
+  Arriba,
+  Abajo,
+  CentroX,  // their middles on one vertical line
+  CentroY,  // their middles on one horizontal line
+  RepartirX,
+  RepartirY,
+};
+Orden Alinear(const std::vector<Widget> &ws, const std::vector<Area> &areas, Alineacion como);
+// Copies of the widgets at (dx, dy) from them, each kept inside a window of
+// that size, with fresh names and a list spin box's entries: one command.
+// Each copy's name is fresh against the copies before it.
+Orden Copiar(Fuente &f, const std::vector<Widget> &ws, int dx, int dy, Tamano ventana);
 // Argument i set to a number.
 Orden PonerNumero(const Widget &w, size_t i, int n);
 // The window's size and colour set: Abrir's first three arguments, and
@@ -75,10 +104,27 @@ Orden PonerTexto(const Fuente &f, const Widget &w, const std::string &texto);
 // only the literals' bytes change. No step when a text holds a character
 // Latin-1 lacks: `sinLatin1` names the widget and the character.
 Orden ALatin1(const Fuente &f, const std::vector<Widget> &ws, std::string &sinLatin1);
-// The widget's lines taken out; a handler holding code of the user's, and
-// a line of its own that says more than the designer writes for a new
-// widget, stay commented out under a line that names the widget.
+// The widget's lines taken out. Its handler or a line of its own that
+// says more than the designer writes for a new widget of its class stays,
+// commented out under a line that names the widget.
 Orden Borrar(const Fuente &f, const Widget &w);
+
+// Why the widget may not be called `nuevo`, or "": a name that is no C++
+// identifier, a keyword, a name the file already reads (the handler's
+// too), a locked widget, a name a locked statement uses, or a file the
+// reader would no longer take.
+std::string RechazoNombre(const Fuente &f, const Widget &w, const std::string &nuevo);
+// Every name the compiler reads of the widget's, and of its handler's
+// where the handler is named the designer's way, takes the new name:
+// comments and texts keep theirs.
+Orden Renombrar(const Fuente &f, const Widget &w, const std::string &nuevo);
+// Widget i of ws put after the next one (despues) or before the previous:
+// its statement with the entries right after it, and its lines in Eventos,
+// Redibujado and Teclado beside the neighbour's, so the later widget is
+// drawn later and its handler runs later, as in the built window. No step,
+// and `porque` says why, at either end or next to a locked statement.
+Orden Reordenar(Fuente &f, const std::vector<Widget> &ws, size_t i, bool despues,
+                std::string &porque);
 
 }  // namespace disenador
 

@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "texto.h"
 #include "ventana.h"
@@ -70,12 +73,16 @@ void AplicarVentana() {
 }
 
 bool ConEntradas(const Widget &w) { return Datos(w.valores.clase).lista; }
+// A row an argument, then a list spin box's entries, then the name.
 int Filas(const Widget &w) {
-  return static_cast<int>(w.llamada.args.size()) + (ConEntradas(w) ? 1 : 0);
+  return static_cast<int>(w.llamada.args.size()) + (ConEntradas(w) ? 1 : 0) + 1;
 }
 bool EsEntradas(const Widget &w, int fila) {
   return ConEntradas(w) && fila == static_cast<int>(w.llamada.args.size());
 }
+bool EsNombre(const Widget &w, int fila) { return fila == Filas(w) - 1; }
+// A name's field holds a little more than any name a window needs.
+constexpr size_t kNombreMax = 64;
 
 // The entries as typed: separated by |.
 std::string Unidas(const Widget &w) {
@@ -84,51 +91,112 @@ std::string Unidas(const Widget &w) {
   return s;
 }
 
+const char *const kFilaNombre = "nombre";
+const char *const kFilaLista = "lista";
+const char *const kFilaTexto = "texto";
+
 std::string Etiqueta(const Widget &w, int arg) {
-  if (EsEntradas(w, arg)) return "lista";
-  if (arg == w.valores.argTexto) return "texto";
+  if (EsNombre(w, arg)) return kFilaNombre;
+  if (EsEntradas(w, arg)) return kFilaLista;
+  if (arg == w.valores.argTexto) return kFilaTexto;
   return kNumeros[NumeroDe(w.valores, arg)];
 }
 
 int Numero(const Widget &w, int arg) { return w.valores.numeros[NumeroDe(w.valores, arg)]; }
 
 std::string Valor(const Widget &w, int arg) {
+  if (EsNombre(w, arg)) return w.Nombre();
   if (EsEntradas(w, arg)) return Unidas(w);
   return arg == w.valores.argTexto ? w.valores.texto : std::to_string(Numero(w, arg));
 }
 
-void AplicarCampo(const Widget &w) {
-  if (EsEntradas(w, campo)) {
+// The argument of that label in the widget's call, or -1.
+int ArgDe(const Widget &w, const std::string &etiqueta) {
+  for (int i = 0; i < Filas(w); ++i)
+    if (Etiqueta(w, i) == etiqueta) return i;
+  return -1;
+}
+
+// The panel's rows for the selection, by their labels: the first widget's
+// arguments that every selected widget has. For one widget, its arguments.
+std::vector<std::string> FilasDe(const std::vector<Widget> &ws) {
+  std::vector<std::string> filas;
+  for (int i = 0; i < Filas(ws[0]); ++i) {
+    const std::string e = Etiqueta(ws[0], i);
+    // A name is one widget's own.
+    if (e == kFilaNombre && ws.size() > 1) continue;
+    if (std::all_of(ws.begin(), ws.end(), [&](const Widget &w) { return ArgDe(w, e) >= 0; }))
+      filas.push_back(e);
+  }
+  return filas;
+}
+
+// The value the selected widgets share in the row, or none where they differ.
+std::optional<std::string> Compartido(const std::vector<Widget> &ws, const std::string &etiqueta) {
+  const std::string v = Valor(ws[0], ArgDe(ws[0], etiqueta));
+  for (const Widget &w : ws)
+    if (Valor(w, ArgDe(w, etiqueta)) != v) return std::nullopt;
+  return v;
+}
+
+// The command that sets the widget's argument to what was typed; none,
+// with the reason said, when the value is refused. Of several widgets, a
+// reason names the widget.
+std::optional<Orden> Edicion(const Widget &w, int arg, bool varios) {
+  if (EsNombre(w, arg)) {
+    // A refused name leaves the field open with what was typed, to be mended.
+    if (const std::string rechazo = RechazoNombre(ed.fuente, w, escrito); !rechazo.empty()) {
+      Decir(rechazo);
+      return std::nullopt;
+    }
+    return escrito == w.Nombre() ? Orden{} : Renombrar(ed.fuente, w, escrito);
+  }
+  if (EsEntradas(w, arg)) {
     std::vector<std::string> entradas;
     std::string error;
     if (!EntradasEscritas(escrito, entradas, error)) {
       Decir(error);
-      return;
+      return std::nullopt;
     }
-    if (entradas != w.entradas) Aplicar(PonerEntradas(ed.fuente, w, entradas));
-    CerrarPanel();
-    return;
+    return entradas == w.entradas ? Orden{} : PonerEntradas(ed.fuente, w, entradas);
   }
-  if (campo == w.valores.argTexto) {
-    Aplicar(PonerTexto(ed.fuente, w, escrito));
-    CerrarPanel();
-    return;
-  }
+  if (arg == w.valores.argTexto) return PonerTexto(ed.fuente, w, escrito);
   char *fin = nullptr;
   errno = 0;
   const long n = std::strtol(escrito.c_str(), &fin, 10);
   if (escrito.empty() || *fin != '\0' || errno == ERANGE || n < INT_MIN || n > INT_MAX) {
     Decir("no es un número: " + escrito);
-    return;
+    return std::nullopt;
   }
-  const std::string rechazo = Rechazo(w.valores, NumeroDe(w.valores, campo), static_cast<int>(n),
+  const std::string rechazo = Rechazo(w.valores, NumeroDe(w.valores, arg), static_cast<int>(n),
                                       {ed.ventana.ancho, ed.ventana.alto});
   if (!rechazo.empty()) {
-    Decir(Etiqueta(w, campo) + " " + escrito + ": " + rechazo);
-    return;
+    Decir((varios ? w.Nombre() + ": " : "") + Etiqueta(w, arg) + " " + escrito + ": " + rechazo);
+    return std::nullopt;
   }
-  Aplicar(PonerNumero(w, static_cast<size_t>(campo), static_cast<int>(n)));
+  return PonerNumero(w, static_cast<size_t>(arg), static_cast<int>(n));
+}
+
+// What was typed set in every selected widget, one step of the history;
+// of several, the locked ones are left out and named.
+void AplicarCampo(const std::vector<Widget> &ws) {
+  const std::string etiqueta = FilasDe(ws)[static_cast<size_t>(campo)];
+  std::vector<Orden> ordenes;
+  std::vector<Widget> cambiados;
+  for (const Widget &w : ws) {
+    if (ws.size() > 1 && Bloqueado(w)) continue;
+    std::optional<Orden> o = Edicion(w, ArgDe(w, etiqueta), ws.size() > 1);
+    if (!o) return;
+    ordenes.push_back(std::move(*o));
+    cambiados.push_back(w);
+  }
+  const std::string quietos = ws.size() > 1 ? Quietos() : "";
+  if (ordenes.size() == 1)
+    Aplicar(std::move(ordenes[0]));
+  else if (!ordenes.empty())
+    Aplicar(Juntas(Nombrar("cambiar", cambiados), ordenes));
   CerrarPanel();
+  if (!quietos.empty()) Decir(quietos);
 }
 
 }  // namespace
@@ -156,12 +224,12 @@ bool PulsarPaleta(int x, int y) {
 
 void PintarPanel() {
   setcolor(0, 0, 0);
-  Widget *w = Seleccionado();
   if (ed.prueba) {
     PrintTexto(PanelX(), kLienzoY, "prueba (F5 vuelve)", font1);
     return;
   }
-  if (w == nullptr) {
+  if (ListaVisible()) return PintarLista();
+  if (ed.seleccion.empty()) {
     PrintTexto(PanelX(), kLienzoY, "ventana", font1);
     for (int i = 0; i < kFilasVentana; ++i) {
       const int y = kLienzoY + (i + 1) * kPanelPaso;
@@ -175,10 +243,19 @@ void PintarPanel() {
     }
     return;
   }
-  PrintTexto(PanelX(), kLienzoY, (w->Nombre() + " (" + w->llamada.clase + ")").c_str(), font1);
-  for (int i = 0; i < Filas(*w); ++i) {
+  const std::vector<Widget> ws = Elegidos();
+  const Widget *w = Seleccionado();
+  PrintTexto(
+      PanelX(), kLienzoY,
+      (w ? w->Nombre() + " (" + w->llamada.clase + ")" : std::to_string(ws.size()) + " widgets")
+          .c_str(),
+      font1);
+  const std::vector<std::string> filas = FilasDe(ws);
+  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
     const int y = kLienzoY + (i + 1) * kPanelPaso;
-    const std::string valor = i == campo ? escrito + "_" : Valor(*w, i);
+    const std::optional<std::string> compartido = Compartido(ws, filas[static_cast<size_t>(i)]);
+    // Where the widgets differ the row says so, and a value typed there sets them all.
+    const std::string valor = i == campo ? escrito + "_" : compartido ? *compartido : "(varios)";
     if (i == campo) {
       setcolor(255, 255, 255);
       bar(PanelX() + 44, y - 1, AnchoDisenador() - 4, y + kPanelPaso - 3);
@@ -191,10 +268,10 @@ void PintarPanel() {
       }
       setcolor(0, 0, 0);
     }
-    PrintTexto(PanelX(), y, Etiqueta(*w, i).c_str(), font1);
+    PrintTexto(PanelX(), y, filas[static_cast<size_t>(i)].c_str(), font1);
     PrintTexto(PanelX() + 46, y, valor.c_str(), font1);
   }
-  if (w->utf8) {
+  if (w && w->utf8) {
     // The text is drawn above as the built window will draw it.
     PrintTexto(PanelX(), kLienzoY + (Filas(*w) + 1) * kPanelPaso, "UTF-8: Ctrl+E a Latin-1", font1,
                kRojo);
@@ -205,10 +282,10 @@ void PintarPanel() {
 bool PulsarPanel(int x, int y) {
   if (x < PanelX() - 4) return false;
   reemplazar = false;
-  Widget *w = Seleccionado();
   if (ed.prueba) return true;
+  if (ListaVisible()) return PulsarLista(y);
   const int fila = (y - kLienzoY) / kPanelPaso - 1;
-  if (w == nullptr) {
+  if (ed.seleccion.empty()) {
     if (fila >= 0 && fila < kFilasVentana) {
       campo = fila;
       deVentana = true;
@@ -218,10 +295,12 @@ bool PulsarPanel(int x, int y) {
     }
     return true;
   }
-  if (fila >= 0 && fila < Filas(*w)) {
+  const std::vector<Widget> ws = Elegidos();
+  const std::vector<std::string> filas = FilasDe(ws);
+  if (fila >= 0 && fila < static_cast<int>(filas.size())) {
     campo = fila;
     deVentana = false;
-    escrito = Valor(*w, fila);
+    escrito = Compartido(ws, filas[static_cast<size_t>(fila)]).value_or("");
   } else {
     CerrarPanel();
   }
@@ -229,8 +308,7 @@ bool PulsarPanel(int x, int y) {
 }
 
 bool TeclaPanel(const SDL_keysym &k) {
-  Widget *w = Seleccionado();
-  if (campo < 0 || (w == nullptr) != deVentana) {
+  if (campo < 0 || ed.seleccion.empty() != deVentana) {
     CerrarPanel();
     return false;
   }
@@ -239,7 +317,7 @@ bool TeclaPanel(const SDL_keysym &k) {
     if (deVentana)
       AplicarVentana();
     else
-      AplicarCampo(*w);
+      AplicarCampo(Elegidos());
   } else if (k.sym == SDLK_ESCAPE) {
     CerrarPanel();
   } else if (k.sym == SDLK_BACKSPACE) {
@@ -251,10 +329,12 @@ bool TeclaPanel(const SDL_keysym &k) {
   } else if (Imprimible(k.unicode)) {
     if (nuevo) escrito.clear();
     // A text holds 19 Latin-1 characters, a number a few more digits.
-    const size_t largo = deVentana               ? (campo == kFilaTitulo ? kTituloMax + 1 : 12u)
-                         : EsEntradas(*w, campo) ? LIST_SIZE * TEXT_SIZE
-                         : campo == w->valores.argTexto ? TEXT_SIZE
-                                                        : 12u;
+    const std::string etiqueta = deVentana ? "" : FilasDe(Elegidos())[static_cast<size_t>(campo)];
+    const size_t largo = deVentana                 ? (campo == kFilaTitulo ? kTituloMax + 1 : 12u)
+                         : etiqueta == kFilaNombre ? kNombreMax
+                         : etiqueta == kFilaLista  ? LIST_SIZE * TEXT_SIZE
+                         : etiqueta == kFilaTexto  ? TEXT_SIZE
+                                                   : 12u;
     if (escrito.size() + 1 < largo) escrito += static_cast<char>(k.unicode);
   } else {
     reemplazar = nuevo;
@@ -264,12 +344,24 @@ bool TeclaPanel(const SDL_keysym &k) {
 }
 
 void AbrirTexto(bool nuevo) {
-  Widget *w = Seleccionado();
-  if (w == nullptr || !w->valores.conTexto) return;
-  campo = w->valores.argTexto;
+  if (ed.seleccion.empty()) return;
+  const std::vector<Widget> ws = Elegidos();
+  const std::vector<std::string> filas = FilasDe(ws);
+  const auto fila = std::find(filas.begin(), filas.end(), kFilaTexto);
+  if (fila == filas.end()) return;
+  campo = static_cast<int>(fila - filas.begin());
   deVentana = false;
-  escrito = w->valores.texto;
+  escrito = Compartido(ws, kFilaTexto).value_or("");
   reemplazar = nuevo;
+}
+
+void AbrirNombre() {
+  Widget *w = Seleccionado();
+  if (w == nullptr) return Pedir("renombrar");
+  campo = Filas(*w) - 1;
+  deVentana = false;
+  escrito = w->Nombre();
+  reemplazar = false;
 }
 
 void CerrarPanel() {

@@ -14,7 +14,11 @@ namespace disenador {
 
 enum class Accion {
   Siguiente,
+  SeleccionarTodo,
   Mover,
+  Estirar,
+  Alinear,
+  Repartir,
   Borrar,
   Duplicar,
   Copiar,
@@ -30,6 +34,10 @@ enum class Accion {
   Recuperar,
   ALatin1,
   Prueba,
+  Subir,
+  Bajar,
+  Renombrar,
+  Lista,
 };
 
 // The modifiers a key is taken with, as a set: alone, with Shift, with

@@ -45,10 +45,11 @@ void PintarLienzo();
 void PulsarLienzo(int x, int y);  // in canvas coordinates
 void MoverLienzo(const SDL_MouseMotionEvent &m);
 void SoltarLienzo();
-// A widget kept inside the window: the corner for a size. Wide, since a
-// file's numbers may lie anywhere in an int.
-int Acotar(long long v, long long tam, int limite);
 long long Ajustar(long long v);  // to the grid, when it is on
+// Ctrl+arrows: the right or bottom edge of each selected widget of a class
+// with a size moved as an arrow moves a corner (Avance), kept at least the
+// widget's text and inside the window; one step of the history.
+void EstirarSeleccion(int sx, int sy, int lineas);
 // Test mode: a press or a key for the live widgets.
 void PulsarPrueba(int x, int y);
 void SoltarPrueba();
@@ -78,6 +79,15 @@ bool TeclaPanel(const SDL_keysym &k);
 // over by the first key, an existing one's is typed on.
 void AbrirTexto(bool nuevo = false);
 void CerrarPanel();
+// Opens the selected widget's name, to rename it.
+void AbrirNombre();
+
+// The panel's list of the widgets (lista.cpp), shown in the place of the
+// properties while F3 has it on.
+bool ListaVisible();
+void AlternarLista();
+void PintarLista();
+bool PulsarLista(int y);  // a press on its rows selects that widget
 
 }  // namespace disenador
 

@@ -11,13 +11,6 @@
 
 namespace {
 
-// The icon theme's sizes, each as the picture file's bytes.
-const void *const iconos[] = {iconoReloj16, iconoReloj24,  iconoReloj32, iconoReloj48,
-                              iconoReloj64, iconoReloj128, iconoReloj256};
-const int largos[] = {sizeof iconoReloj16, sizeof iconoReloj24, sizeof iconoReloj32,
-                      sizeof iconoReloj48, sizeof iconoReloj64, sizeof iconoReloj128,
-                      sizeof iconoReloj256};
-
 // Over SDL2 the start looks for an input method on the session's message
 // bus. A session with no bus (no address given, none in the runtime
 // folder) would have D-Bus fork the clock to run dbus-launch, which starts
@@ -45,6 +38,7 @@ int main(int, char **) {
   SinBusNuevo();
   // The window is called as the launcher names the program.
   Presentacion("Clock", iconoReloj64, sizeof iconoReloj64);
+  // Every size of the icon theme, as icono.h holds them.
   Iconos(iconos, largos, sizeof largos / sizeof largos[0]);
   if (const int fallo = Abrir(pantaX, pantaY, {21, 170, 48, 0}, "reloj.jpg", "setam.ttf"))
     return fallo;

@@ -112,9 +112,12 @@ void Posicion(const SDL_MouseButtonEvent &button) {
   mouse_y = button.y;
 }
 
-}  // namespace
+// The hooks of a window that hands the loop none.
+constexpr Ronda kSinRonda = {nullptr, nullptr, nullptr};
 
-void Despachar(const Ventana &ventana, const SDL_Event &recibido) {
+bool Parado(const Ronda &ronda) { return ronda.Parar != nullptr && ronda.Parar() != 0; }
+
+void Despachar(const Ventana &ventana, const Ronda &ronda, const SDL_Event &recibido) {
   // Positions come in the pixels of the window, which the layer may enlarge.
   const SDL_Event e = AlPixel(recibido);
   switch (e.type) {
@@ -140,29 +143,42 @@ void Despachar(const Ventana &ventana, const SDL_Event &recibido) {
       break;
     case SDL_MOUSEBUTTONUP:
       Posicion(e.button);
+      if (e.button.button == SDL_BUTTON_LEFT) Llamar(ronda.Soltar);
       Llamar(ventana.Repaint);
       break;
     case SDL_QUIT:
-      Fquit = 1;
+      if (ronda.Cerrar != nullptr)
+        ronda.Cerrar();
+      else
+        Fquit = 1;
       break;
     default:
       break;
   }
 }
 
-void Tic(const Ventana &ventana) {
+void Tic(const Ventana &ventana, const Ronda &ronda) {
   SDL_Delay(19);
   Llamar(ventana.Timer);
   SoltarLasLevantadas();
-  // The whole queue is drained: events behind the one that sets Fquit still act.
-  while (SDL_PollEvent(&event)) Despachar(ventana, event);
+  // The whole queue is drained, unless the program's Parar says otherwise:
+  // events behind the one that sets Fquit still act.
+  while (!Parado(ronda) && SDL_PollEvent(&event)) Despachar(ventana, ronda, event);
   // Read after the drain, as a quit request at the queue's end would be; a
   // signal that comes later is read by the next tick, 19 ms on.
   if (Senalado()) Fquit = 1;
 }
 
+}  // namespace
+
+void Despachar(const Ventana &ventana, const SDL_Event &e) { Despachar(ventana, kSinRonda, e); }
+
+void Tic(const Ventana &ventana) { Tic(ventana, kSinRonda); }
+
 int Senalado() { return senal != 0; }
 
-void Bucle(const Ventana &ventana) {
-  while (Fquit == 0) Tic(ventana);
+void Bucle(const Ventana &ventana) { Bucle(ventana, kSinRonda); }
+
+void Bucle(const Ventana &ventana, const Ronda &ronda) {
+  while (Fquit == 0 && !Parado(ronda)) Tic(ventana, ronda);
 }

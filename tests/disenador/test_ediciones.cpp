@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "abierta.h"
 #include "diseno.h"
 #include "ediciones.h"
 #include "fuente.h"
@@ -140,13 +141,6 @@ std::string Cr(std::string s) {
   return s;
 }
 
-Fuente Abierta(const std::string &s) {
-  Fuente f;
-  std::string error;
-  EXPECT_TRUE(Cortar(s, "ventana.cpp", f, error)) << error;
-  return f;
-}
-
 // A list's entries, written on lines of their own, are each an entry.
 TEST(FinesCr, CadaEntradaEsUnaLinea) {
   Fuente f = Abierta(Cr(FuenteVacia()));
@@ -156,9 +150,14 @@ TEST(FinesCr, CadaEntradaEsUnaLinea) {
   EXPECT_EQ(Widgets(f)[0].entradas, (std::vector<std::string>{"uno", "dos", "tres"}));
 }
 
-// A deleted widget's handler is commented out line by line, not its first only.
+// A deleted widget's handler is commented out line by line, not its first
+// only: one the user made their own, a line added to the one the designer
+// writes for a new spin box.
 TEST(FinesCr, ElManejadorBorradoQuedaComentadoEntero) {
-  Fuente f = Abierta(Cr(Leido(CLOCK_TEST_DATA "/disenador/ventana.cpp")));
+  std::string fuente = Leido(CLOCK_TEST_DATA "/disenador/ventana.cpp");
+  const std::string decrem = "SpinBox2->Decrem();\n";
+  fuente.insert(fuente.find(decrem) + decrem.size(), "  ++pasos;\n");
+  Fuente f = Abierta(Cr(fuente));
   Historia h;
   for (const Widget &w : Widgets(f))
     if (w.Nombre() == "SpinBox2") h.Hacer(f, Borrar(f, w));
@@ -166,6 +165,7 @@ TEST(FinesCr, ElManejadorBorradoQuedaComentadoEntero) {
                              "// void FunSpinBox2() {\n"
                              "//   if (SpinBox2->get(mouse_x, mouse_y) == 1) SpinBox2->Increm();\n"
                              "//   if (SpinBox2->get(mouse_x, mouse_y) == 2) SpinBox2->Decrem();\n"
+                             "//   ++pasos;\n"
                              "// }\n")),
             std::string::npos)
       << f.Unir();

@@ -409,6 +409,42 @@ TEST(Punteros, NullY0SonDelWidget) {
   }
 }
 
+// A routine or a block the reader passes over leaves the statements around
+// it as they were: a widget's pointer right after one is still the widget's.
+TEST(Punteros, TrasUnaRutinaDelUsuario) {
+  for (const char *antes : {"int Doble(int n) { return 2 * n; }\n", "void Nada() { if (1) {} }\n",
+                            "struct Par {\n  int a, b;\n};\n"}) {
+    const std::string s = Ventana({"  TextoE3 = new TextoE(10, 100, 120, 24, (char*)\"campo\");\n",
+                                   "", std::string(antes) + "TextoE *TextoE3 = nullptr;\n", ""});
+    Fuente f;
+    std::string error;
+    ASSERT_TRUE(Cortar(s, "ventana.cpp", f, error)) << error;
+    EXPECT_NE(f.Buscar(Papel::Puntero, "TextoE3"), nullptr) << antes;
+  }
+}
+
+// The window opened and titled by a routine of the user's between others
+// the reader passes over: its calls are still the window's.
+TEST(Ventana, LaAbreUnaRutinaDelUsuario) {
+  const std::string s = Cambiado(
+      Ventana({"",
+               "int Doble(int n) { return 2 * n; }\nvoid Abrirla() {\n  if (const int fallo = "
+               "Abrir(640, 400, {1, 2, 3, 0}, nullptr, \"setam.ttf\")) exit(fallo);\n"
+               "  SDL_WM_SetCaption(\"Mi ventana\", nullptr);\n}\nint Triple(int n) { return 3 * "
+               "n; }\n",
+               "", ""}),
+      "  if (const int fallo = Abrir(480, 240, {21, 170, 48, 0}, nullptr, \"setam.ttf\")) return "
+      "fallo;\n",
+      "  Abrirla();\n");
+  Fuente f;
+  std::string error;
+  ASSERT_TRUE(Cortar(s, "ventana.cpp", f, error)) << error;
+  const DatosVentana v = VentanaDe(f);
+  EXPECT_EQ(v.ancho, 640);
+  EXPECT_EQ(v.alto, 400);
+  EXPECT_EQ(v.textoTitulo, "Mi ventana");
+}
+
 // The pieces the designer owns, as bytes: whole lines with their own end
 // where nothing else shares them, the tokens alone where something does,
 // and none where owning them would break the user's code.

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "abierta.h"
 #include "diseno.h"
 #include "fuente.h"
 #include "ordenes.h"
+#include "texto.h"
 
 using namespace disenador;
 
@@ -118,25 +120,13 @@ std::string Crlf(const std::string &s) {
   return r;
 }
 
-// The lines of a text, each with its own end.
-std::vector<std::string> Lineas(const std::string &s) {
-  std::vector<std::string> ls;
-  for (size_t i = 0; i < s.size();) {
-    size_t n = s.find('\n', i);
-    n = n == std::string::npos ? s.size() : n + 1;
-    ls.push_back(s.substr(i, n - i));
-    i = n;
-  }
-  return ls;
-}
-
 // What an edit did to the lines: those only in the input, those only in the
 // output, in order. A longest common subsequence: the sources are small.
 struct Cambio {
   std::vector<std::string> quitadas, puestas;
 };
 Cambio Diferencia(const std::string &a, const std::string &b) {
-  const std::vector<std::string> x = Lineas(a), y = Lineas(b);
+  const std::vector<std::string> x = LineasDe(a), y = LineasDe(b);
   std::vector<std::vector<int>> t(x.size() + 1, std::vector<int>(y.size() + 1, 0));
   for (size_t i = x.size(); i-- > 0;)
     for (size_t j = y.size(); j-- > 0;)
@@ -154,13 +144,6 @@ Cambio Diferencia(const std::string &a, const std::string &b) {
     }
   }
   return c;
-}
-
-Fuente Abrir(const std::string &s) {
-  Fuente f;
-  std::string error;
-  EXPECT_TRUE(Cortar(s, "ventana.cpp", f, error)) << error;
-  return f;
 }
 
 const Widget &De(const std::vector<Widget> &ws, const std::string &nombre) {
@@ -222,7 +205,7 @@ TEST_P(Ediciones, CambiaSoloSusLineasYSeDeshace) {
     return ls;
   };
   const std::string entrada = crlf ? Crlf(e.fuente) : e.fuente;
-  Fuente f = Abrir(entrada);
+  Fuente f = Abierta(entrada);
   Historia h;
   h.Hacer(f, e.hacer(f));
   const std::string salida = f.Unir();
@@ -276,7 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {"SpinBoxS *SpinBoxS4 = nullptr;\n", "  SpinBoxS4 = new SpinBoxS(5,6,70,24);\n",
                      "  SpinBoxS4->Append((char*)\"uno\");\n",
-                     "  SpinBoxS4->Append((char*)\"d\\\"os\");\n", "void FunSpinBoxS4() {}\n",
+                     "  SpinBoxS4->Append((char*)\"d\\\"os\");\n", "void FunSpinBoxS4() {\n",
+                     "  if (SpinBoxS4->get(mouse_x, mouse_y) == 1) SpinBoxS4->Increm();\n",
+                     "  if (SpinBoxS4->get(mouse_x, mouse_y) == 2) SpinBoxS4->Decrem();\n", "}\n",
                      "  if (SpinBoxS4->get(mouse_x, mouse_y) != 0) FunSpinBoxS4();\n",
                      "  SpinBoxS4->Dibujar();\n"}},
             Edicion{"BorrarSinCodigo",
@@ -356,7 +341,7 @@ TEST(Titulo, SeEscribeEnUtf8) {
   std::string sinTitulo = conTitulo;
   sinTitulo.erase(sinTitulo.find(vieja), vieja.size());
   for (const std::string &fuente : {conTitulo, sinTitulo}) {
-    Fuente f = Abrir(fuente);
+    Fuente f = Abierta(fuente);
     Historia h;
     h.Hacer(f, PonerTitulo(f, VentanaDe(f), titulo));
     EXPECT_NE(f.Unir().find(linea), std::string::npos) << f.Unir();
@@ -367,7 +352,7 @@ TEST(Titulo, SeEscribeEnUtf8) {
 // The texts as the built window holds them, flagged where written in UTF-8;
 // once in Latin-1, the same widgets hold Latin-1 and none is flagged.
 TEST(Latin1, LosTextosSonLosDeLaVentana) {
-  Fuente f = Abrir(kUtf8);
+  Fuente f = Abierta(kUtf8);
   const std::vector<Widget> antes = Widgets(f);
   EXPECT_EQ(antes[0].valores.texto, "A\xc3\xb1o \"nuevo\"");
   EXPECT_EQ(antes[1].entradas, (std::vector<std::string>{"Lunes",
@@ -400,7 +385,7 @@ TEST(Latin1, UnCaracterSinLatin1NoCambiaNada) {
               7, "\xe2\x82\xac");
     return s;
   }();
-  Fuente f = Abrir(fuente);
+  Fuente f = Abierta(fuente);
   std::string sinLatin1;
   const Orden o = ALatin1(f, Widgets(f), sinLatin1);
   EXPECT_TRUE(o.pasos.empty());
@@ -446,7 +431,7 @@ TEST(Redimensionar, CadaAsaMueveSusLados) {
 TEST(Redimensionar, SoloEscribeLoQueCambia) {
   std::string s = kVentana;
   s.replace(s.find("( 20, 20 ,"), 10, "( 020, 20 ,");
-  Fuente f = Abrir(s);
+  Fuente f = Abierta(s);
   Historia h;
   h.Hacer(f, Redimensionar(De(Widgets(f), "Bboton1"), Area{20, 20, 140, 44}));
   const Cambio c = Diferencia(s, f.Unir());
@@ -457,7 +442,7 @@ TEST(Redimensionar, SoloEscribeLoQueCambia) {
 // The window's size and colour: Abrir's arguments and Repaint's colour, and
 // nothing else; a list that keeps its colour keeps its spelling.
 TEST(Ventana, TamanoYColorSonSusDosLineas) {
-  Fuente f = Abrir(Crlf(FuenteVacia()));
+  Fuente f = Abierta(Crlf(FuenteVacia()));
   const DatosVentana antes = VentanaDe(f);
   EXPECT_EQ(antes.ancho, 480);
   EXPECT_EQ(antes.alto, 240);
@@ -496,7 +481,7 @@ TEST(Ventana, CadaColorLlegaASusDosLineas) {
       {"{21, 170, 49, 0}", "SDL_MapRGB(screen->format, 21, 170, 49)"},
   };
   for (int i = 0; i < 3; ++i) {
-    Fuente f = Abrir(FuenteVacia());
+    Fuente f = Abierta(FuenteVacia());
     const DatosVentana v = VentanaDe(f);
     int color[3] = {v.color[0], v.color[1], v.color[2]};
     ++color[i];
@@ -512,7 +497,7 @@ TEST(Ventana, CadaColorLlegaASusDosLineas) {
 // A push button labelled EXIT ends the window: its empty handler gets the
 // one line that does, a handler with code of the user's is left alone.
 TEST(Salir, UnBotonExitTerminaLaVentana) {
-  Fuente f = Abrir(kVentana);
+  Fuente f = Abierta(kVentana);
   Historia h;
   h.Hacer(f, Colocar(f, "Bboton4", NuevosValores(Clase::Boton, 5, 6)));
   const std::string antes = f.Unir();
@@ -530,7 +515,7 @@ TEST(Salir, UnBotonExitTerminaLaVentana) {
   std::string propia = kVentana;
   propia.replace(propia.find("{ Fquit = 1; }"), 14, "{ Contar(); }");
   propia.replace(propia.find("\"EXIT\" )"), 6, "\"Fin\"");
-  Fuente g = Abrir(propia);
+  Fuente g = Abierta(propia);
   h.Hacer(g, PonerTexto(g, De(Widgets(g), "Bboton1"), "EXIT"));
   EXPECT_NE(g.Unir().find("void FunBoton1() { Contar(); }\n"), std::string::npos);
   EXPECT_EQ(Diferencia(propia, g.Unir()).puestas.size(), 1u);
@@ -539,7 +524,7 @@ TEST(Salir, UnBotonExitTerminaLaVentana) {
 // A list spin box's entries are its Append lines, right after its statement.
 TEST(Entradas, SonSusLineasAppend) {
   const std::string vacia = FuenteVacia();
-  Fuente f = Abrir(vacia);
+  Fuente f = Abierta(vacia);
   Historia h;
   h.Hacer(f, Colocar(f, "SpinBoxS1", NuevosValores(Clase::SpinBoxS, 10, 10)));
   const std::string colocada = f.Unir();
@@ -551,7 +536,7 @@ TEST(Entradas, SonSusLineasAppend) {
   EXPECT_NE(f.Unir().find("SpinBoxS1 = new SpinBoxS(10,10,70,24);\n  SpinBoxS1->Append"),
             std::string::npos);
   h.Hacer(f, PonerEntradas(f, Widgets(f)[0], {"tres"}));
-  const Fuente otra = Abrir(f.Unir());
+  const Fuente otra = Abierta(f.Unir());
   EXPECT_EQ(Widgets(otra)[0].entradas, (std::vector<std::string>{"tres"}));
   // Deleting the widget takes its entries too.
   h.Hacer(f, Borrar(f, Widgets(f)[0]));
@@ -565,13 +550,13 @@ TEST(Entradas, SonSusLineasAppend) {
 // copied, which keeps its own; its entries are edited and deleted as its own.
 TEST(Entradas, UnaCopiaLasTieneTodas) {
   for (Clase clase : {Clase::SpinBoxS, Clase::SpinBoxD}) {
-    Fuente f = Abrir(FuenteVacia());
+    Fuente f = Abierta(FuenteVacia());
     Historia h;
     h.Hacer(f, Colocar(f, NombreNuevo(f, clase), NuevosValores(clase, 10, 10)));
     h.Hacer(f, PonerEntradas(f, Widgets(f)[0], {"uno", "dos", "tres"}));
     const Widget original = Widgets(f)[0];
     h.Hacer(f, Colocar(f, NombreNuevo(f, clase), original.valores, original.entradas));
-    const std::vector<Widget> ws = Widgets(Abrir(f.Unir()));
+    const std::vector<Widget> ws = Widgets(Abierta(f.Unir()));
     ASSERT_EQ(ws.size(), 2u) << f.Unir();
     EXPECT_EQ(ws[0].entradas, original.entradas) << NombreClase(clase);
     EXPECT_EQ(ws[1].entradas, original.entradas) << NombreClase(clase) << "\n" << f.Unir();
@@ -588,10 +573,10 @@ TEST(Entradas, UnaCopiaLasTieneTodas) {
 TEST(Texto, LoEscritoSeLeeIgual) {
   for (const std::string &texto : {std::string("\""), std::string("\\"), std::string("a\\\"\\"),
                                    std::string("\xe9\xf1\xfc 7"), std::string("\\351")}) {
-    Fuente f = Abrir(kVentana);
+    Fuente f = Abierta(kVentana);
     Historia h;
     h.Hacer(f, PonerTexto(f, De(Widgets(f), "TextoS3"), texto));
-    const Fuente otra = Abrir(f.Unir());
+    const Fuente otra = Abierta(f.Unir());
     EXPECT_EQ(De(Widgets(otra), "TextoS3").valores.texto, texto) << f.Unir();
   }
 }
@@ -599,7 +584,7 @@ TEST(Texto, LoEscritoSeLeeIgual) {
 // Placing two of a class, deleting the first and placing a third: three
 // names, none used twice, and the file still opens.
 TEST(Nombres, UnNombreNuevoEstaLibre) {
-  Fuente f = Abrir(kVentana);
+  Fuente f = Abierta(kVentana);
   Historia h;
   std::vector<std::string> nombres;
   auto colocar = [&] {
@@ -612,7 +597,7 @@ TEST(Nombres, UnNombreNuevoEstaLibre) {
   colocar();
   EXPECT_NE(nombres[2], nombres[1]);
   EXPECT_NE(nombres[2], nombres[0]);
-  Abrir(f.Unir());
+  Abierta(f.Unir());
   EXPECT_EQ(Widgets(f).size(), 5u);
 }
 
@@ -620,13 +605,13 @@ TEST(Nombres, UnNombreNuevoEstaLibre) {
 TEST(Nombres, NoTomaUnNombreDelUsuario) {
   std::string s = kVentana;
   s += "void FunBoton4() { /* mine */ }\n";
-  const Fuente f = Abrir(s);
+  const Fuente f = Abierta(s);
   EXPECT_EQ(NombreNuevo(f, Clase::Boton), "Bboton5");
 }
 
 // A drag is one step: fifty motions, one undo back to the input.
 TEST(Historia, UnArrastreEsUnPaso) {
-  Fuente f = Abrir(kVentana);
+  Fuente f = Abierta(kVentana);
   Historia h;
   h.Sellar();
   for (int i = 1; i <= 50; ++i) h.Hacer(f, Mover(De(Widgets(f), "Bboton1"), 20 + i, 20 + i), true);
@@ -642,7 +627,7 @@ TEST(Historia, UnArrastreEsUnPaso) {
 // Five hundred random edits, all undone, all redone.
 TEST(Historia, TodoSeDeshaceYSeRehace) {
   for (const std::string &entrada : {std::string(kVentana), Crlf(kVentana)}) {
-    Fuente f = Abrir(entrada);
+    Fuente f = Abierta(entrada);
     Historia h;
     std::mt19937 azar(17);
     for (int i = 0; i < 500; ++i) {
@@ -664,7 +649,7 @@ TEST(Historia, TodoSeDeshaceYSeRehace) {
         h.Hacer(f, PonerNumero(w, 1, static_cast<int>(azar() % 200)));
     }
     const std::string salida = f.Unir();
-    Abrir(salida);
+    Abierta(salida);
     while (h.Deshacer(f)) {
     }
     EXPECT_EQ(f.Unir(), entrada);
@@ -705,7 +690,7 @@ TEST(Historia, ComoLaRecorreElUsuario) {
       {"undo and redo everything, in order", "M30 M40 M50 u u u u r r r r", 50, 200, "+++-+++-"},
   };
   for (const Recorrido &c : casos) {
-    Fuente f = Abrir(kVentana);
+    Fuente f = Abierta(kVentana);
     Historia h;
     std::string hechos;
     std::istringstream pasos(c.pasos);
@@ -724,7 +709,7 @@ TEST(Historia, ComoLaRecorreElUsuario) {
       if (que == 'u') hechos += h.Deshacer(f) ? '+' : '-';
       if (que == 'r') hechos += h.Rehacer(f) ? '+' : '-';
     }
-    const std::vector<Widget> ws = Widgets(Abrir(f.Unir()));
+    const std::vector<Widget> ws = Widgets(Abierta(f.Unir()));
     EXPECT_EQ(De(ws, "Bboton1").valores.numeros[0], c.boton) << c.caso << "\n" << f.Unir();
     EXPECT_EQ(De(ws, "SpinBox2").valores.numeros[0], c.spin) << c.caso;
     EXPECT_EQ(hechos, c.hechos) << c.caso;
@@ -752,13 +737,13 @@ TEST(Entradas, UnaListaEscritaALinea) {
                {{"uno", "dos", "tres", "cuatro"}, 0, 1},
                {{"uno", "dos", "tres"}, 0, 0}};
   for (const auto &c : casos) {
-    Fuente f = Abrir(s);
+    Fuente f = Abierta(s);
     ASSERT_EQ(De(Widgets(f), "SpinBoxS4").entradas,
               (std::vector<std::string>{"uno", "dos", "tres"}));
     Historia h;
     h.Hacer(f, PonerEntradas(f, De(Widgets(f), "SpinBoxS4"), c.entradas));
     const std::string salida = f.Unir();
-    EXPECT_EQ(De(Widgets(Abrir(salida)), "SpinBoxS4").entradas, c.entradas) << salida;
+    EXPECT_EQ(De(Widgets(Abierta(salida)), "SpinBoxS4").entradas, c.entradas) << salida;
     const Cambio d = Diferencia(s, salida);
     EXPECT_EQ(d.quitadas.size(), c.quitadas) << salida;
     EXPECT_EQ(d.puestas.size(), c.puestas) << salida;
@@ -777,15 +762,204 @@ TEST(Titulo, SeEscribeEscapado) {
   for (const std::string &fuente : {FuenteVacia(), sinTitulo, Crlf(FuenteVacia())}) {
     for (const std::string &titulo :
          {std::string("di \"hola\""), std::string("C:\\dir\\"), std::string("\xe9\\n\"")}) {
-      Fuente f = Abrir(fuente);
+      Fuente f = Abierta(fuente);
       Historia h;
       h.Hacer(f, PonerTitulo(f, VentanaDe(f), titulo));
       const std::string salida = f.Unir();
-      EXPECT_EQ(VentanaDe(Abrir(salida)).textoTitulo, titulo) << salida;
+      EXPECT_EQ(VentanaDe(Abierta(salida)).textoTitulo, titulo) << salida;
       EXPECT_EQ(Diferencia(fuente, salida).puestas.size(), 1u) << salida;
       ASSERT_TRUE(h.Deshacer(f));
       EXPECT_EQ(f.Unir(), fuente);
     }
+  }
+}
+
+// Three widgets of their own sizes for the selection's commands: the spin
+// box's y written with a leading zero, which a rewrite would lose.
+const char kTres[] = R"src(#include "objetos.h"
+
+Boton *Bboton1 = nullptr;
+SpinBox *SpinBox2 = nullptr;
+CBoton *Cboton3 = nullptr;
+
+void Creacion() {
+  Bboton1 = new Boton(10, 20, 100, 24, "Uno");
+  SpinBox2 = new SpinBox( 200,070 , 50, 30,
+                         0, 10, 1);
+  Cboton3 = new CBoton(40, 150, 80, 20, "Tres");
+}
+
+void FunBoton1() {}
+void FunSpinBox2() {}
+void FunCBoton3() {}
+
+void Eventos() {
+  if (Bboton1->get(mouse_x, mouse_y)) FunBoton1();
+  if (SpinBox2->get(mouse_x, mouse_y) != 0) FunSpinBox2();
+  if (Cboton3->get(mouse_x, mouse_y)) FunCBoton3();
+}
+
+void Redibujado() {
+  Bboton1->Dibujar(false);
+  SpinBox2->Dibujar();
+  Cboton3->Dibujar();
+}
+)src";
+
+std::vector<Area> AreasDe(const std::vector<Widget> &ws) {
+  std::vector<Area> areas;
+  for (const Widget &w : ws) {
+    Control c = Construir(w.valores, &w.entradas);
+    areas.push_back(Entera(AreaDe(c)));
+  }
+  return areas;
+}
+
+// Each alignment on the three: the lines it rewrites, and in them only the
+// numbers of the widgets that move. Their area together is 10..250 across,
+// 20..170 down.
+TEST(Alinear, SoloCambianLosNumerosQueSeMueven) {
+  const std::string uno = "  Bboton1 = new Boton(10, 20, 100, 24, \"Uno\");\n";
+  const std::string dos = "  SpinBox2 = new SpinBox( 200,070 , 50, 30,\n";
+  const std::string tres = "  Cboton3 = new CBoton(40, 150, 80, 20, \"Tres\");\n";
+  struct Caso {
+    Alineacion como;
+    std::vector<std::string> quitadas, puestas;
+  };
+  const Caso casos[] = {
+      {Alineacion::Izquierda,
+       {dos, tres},
+       {"  SpinBox2 = new SpinBox( 10,070 , 50, 30,\n",
+        "  Cboton3 = new CBoton(10, 150, 80, 20, \"Tres\");\n"}},
+      {Alineacion::Derecha,
+       {uno, tres},
+       {"  Bboton1 = new Boton(150, 20, 100, 24, \"Uno\");\n",
+        "  Cboton3 = new CBoton(170, 150, 80, 20, \"Tres\");\n"}},
+      {Alineacion::Arriba,
+       {dos, tres},
+       {"  SpinBox2 = new SpinBox( 200,20 , 50, 30,\n",
+        "  Cboton3 = new CBoton(40, 20, 80, 20, \"Tres\");\n"}},
+      {Alineacion::Abajo,
+       {uno, dos},
+       {"  Bboton1 = new Boton(10, 146, 100, 24, \"Uno\");\n",
+        "  SpinBox2 = new SpinBox( 200,140 , 50, 30,\n"}},
+      // The middle across is 130: each left edge half its width before it.
+      {Alineacion::CentroX,
+       {uno, dos, tres},
+       {"  Bboton1 = new Boton(80, 20, 100, 24, \"Uno\");\n",
+        "  SpinBox2 = new SpinBox( 105,070 , 50, 30,\n",
+        "  Cboton3 = new CBoton(90, 150, 80, 20, \"Tres\");\n"}},
+      {Alineacion::CentroY,
+       {uno, dos, tres},
+       {"  Bboton1 = new Boton(10, 83, 100, 24, \"Uno\");\n",
+        "  SpinBox2 = new SpinBox( 200,80 , 50, 30,\n",
+        "  Cboton3 = new CBoton(40, 85, 80, 20, \"Tres\");\n"}},
+      // Across, left to right: the button, the toggle, the spin box; 10
+      // pixels of gap to share, 5 each. The outer ones stay.
+      {Alineacion::RepartirX, {tres}, {"  Cboton3 = new CBoton(115, 150, 80, 20, \"Tres\");\n"}},
+      // Down: 76 pixels of gap, 38 each; the spin box is the middle one.
+      {Alineacion::RepartirY, {dos}, {"  SpinBox2 = new SpinBox( 200,82 , 50, 30,\n"}},
+  };
+  for (const std::string &fuente : {std::string(kTres), Crlf(kTres)}) {
+    const bool crlf = fuente != kTres;
+    for (const Caso &c : casos) {
+      Fuente f = Abrir(fuente);
+      const std::vector<Widget> ws = Widgets(f);
+      Historia h;
+      h.Hacer(f, Alinear(ws, AreasDe(ws), c.como));
+      const std::string salida = f.Unir();
+      const Cambio d = Diferencia(fuente, salida);
+      auto fin = [&](std::vector<std::string> ls) {
+        for (std::string &l : ls)
+          if (crlf) l = Crlf(l);
+        return ls;
+      };
+      EXPECT_EQ(d.quitadas, fin(c.quitadas)) << static_cast<int>(c.como);
+      EXPECT_EQ(d.puestas, fin(c.puestas)) << static_cast<int>(c.como);
+      // One step: one undo gives the source back.
+      ASSERT_TRUE(h.Deshacer(f));
+      EXPECT_EQ(f.Unir(), fuente);
+      EXPECT_FALSE(h.Deshacer(f));
+    }
+  }
+}
+
+// Spreading two, or aligning what is aligned already, moves nothing; a
+// widget left of the window's corner lines up there too.
+TEST(Alinear, NadaQueMoverNoTienePasos) {
+  Fuente f = Abrir(kTres);
+  std::vector<Widget> ws = Widgets(f);
+  const std::vector<Widget> dos(ws.begin(), ws.begin() + 2);
+  EXPECT_TRUE(Alinear(dos, AreasDe(dos), Alineacion::RepartirX).pasos.empty());
+  Historia h;
+  h.Hacer(f, Alinear(ws, AreasDe(ws), Alineacion::Izquierda));
+  ws = Widgets(f);
+  EXPECT_TRUE(Alinear(ws, AreasDe(ws), Alineacion::Izquierda).pasos.empty());
+
+  std::string fuera = kTres;
+  fuera.replace(fuera.find("Boton(10, 20"), 12, "Boton(-15, 20");
+  Fuente g = Abrir(fuera);
+  ws = Widgets(g);
+  h.Hacer(g, Alinear(ws, AreasDe(ws), Alineacion::CentroX));
+  for (const Widget &w : Widgets(g)) {
+    const Area a = AreasDe({w})[0];
+    EXPECT_EQ(a.x + (a.x2 - a.x) / 2, -15 + (250 + 15) / 2) << w.Nombre();
+  }
+}
+
+// Copies of several widgets as one command: each with a name of its own,
+// fresh against the copies before it, at a grid's step and inside the
+// window; one undo takes them all back.
+TEST(Copiar, VariosConNombresPropios) {
+  Fuente f = Abrir(kTres);
+  const std::string antes = f.Unir();
+  Historia h;
+  const std::vector<Widget> ws = Widgets(f);
+  const Orden o = Copiar(f, ws, 8, 8, {240, 160});
+  EXPECT_EQ(f.Unir(), antes) << "making the command wrote the source";
+  EXPECT_EQ(o.nombre, "copiar 3 widgets");
+  h.Hacer(f, o);
+  const std::vector<Widget> despues = Widgets(f);
+  ASSERT_EQ(despues.size(), 6u);
+  const std::string nombres[] = {"Bboton4", "SpinBox5", "Cboton6"};
+  for (size_t i = 0; i < 3; ++i) {
+    const Widget &c = despues[3 + i];
+    EXPECT_EQ(c.Nombre(), nombres[i]);
+    EXPECT_EQ(c.valores.clase, ws[i].valores.clase);
+    const Area a = AreasDe({c})[0];
+    EXPECT_LE(a.x2, 240) << c.Nombre();
+    EXPECT_LE(a.y2, 160) << c.Nombre();
+  }
+  EXPECT_EQ(despues[3].valores.numeros[0], 18);
+  EXPECT_EQ(despues[3].valores.numeros[1], 28);
+  // The spin box, 8 right of 200 in a window 240 wide, stops at its edge.
+  EXPECT_EQ(despues[4].valores.numeros[0], 190);
+  std::string error;
+  Fuente otra;
+  EXPECT_TRUE(Cortar(f.Unir(), "ventana.cpp", otra, error)) << error;
+  ASSERT_TRUE(h.Deshacer(f));
+  EXPECT_EQ(f.Unir(), antes);
+}
+
+// A new widget's handler uses its pointer: in a file whose handlers come
+// before its pointers, the handler still goes below the pointer it uses.
+TEST(Colocar, ElManejadorQuedaBajoSuPuntero) {
+  std::string arriba = kVentana;
+  const std::string manejadores =
+      "void FunBoton1() { Fquit = 1; }\nvoid FunSpinBox2() {\n  SpinBox2->Increm();\n}\nvoid "
+      "FunTextoS3() {}\n";
+  arriba.erase(arriba.find(manejadores), manejadores.size());
+  arriba.insert(arriba.find("Boton *Bboton1"), manejadores);
+  for (const std::string &fuente : {std::string(kVentana), arriba}) {
+    Fuente f = Abrir(fuente);
+    Historia h;
+    h.Hacer(f, Colocar(f, "SpinBox4", NuevosValores(Clase::SpinBox, 5, 6)));
+    const std::string salida = f.Unir();
+    const size_t puntero = salida.find("SpinBox *SpinBox4");
+    const size_t manejador = salida.find("void FunSpinBox4()");
+    ASSERT_NE(manejador, std::string::npos) << salida;
+    EXPECT_LT(puntero, manejador) << salida;
+    EXPECT_NE(salida.find("SpinBox4->", manejador), std::string::npos) << salida;
   }
 }
 

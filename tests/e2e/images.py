@@ -25,6 +25,11 @@ class Image:
         """Pixels of exactly colour in the columns x1..x2-1 and rows y1..y2-1."""
         return sum(1 for y in range(y1, y2) for x in range(x1, x2) if self.pixel(x, y) == colour)
 
+    def crop(self, x, y, width, height):
+        """The width x height pixels from (x, y), a picture of their own."""
+        rows = (self.rgb[((y + r) * self.width + x) * 3:((y + r) * self.width + x + width) * 3] for r in range(height))
+        return Image(width, height, b"".join(rows))
+
     def uniform(self, colour):
         return self.rgb == bytes(colour) * (self.width * self.height)
 

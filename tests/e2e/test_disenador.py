@@ -17,18 +17,15 @@ import subprocess
 import sys
 import time
 
+from built import build, launch
 from cases import case, main
 from checks import check, info, wait_until
 from processes import sanitizer_runtime, sdl_libraries
+from designer import (CANVAS, CLASSES, NO_COMPILER, SIZE, TEST_MODE, click, creation_lines, drag, on_canvas,
+                      palette, panel_row, read, said, save, start, title, write)
 from session import Session
 
-SIZE = (760, 300)
 DEPTH_LINE = "Profundidad bit=32  byte=4"
-# The palette's buttons, one a class, 100 x 24 from (5, 5) down in steps of
-# 29; the canvas's corner in the designer's window; the property panel's
-# rows, the first the widget's name, then one an argument.
-CLASSES = ["Boton", "CBoton", "Chequeo", "TextoE", "TextoS", "SpinBox", "SpinBoxS", "SpinBoxD"]
-CANVAS = (115, 5)
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src")
 
 # A window written by hand: CRLF line ends, comments, a routine of its own,
@@ -51,81 +48,6 @@ HAND = (b"// mine\r\n#include \"bucle.h\"\r\n#include \"objetos.h\"\r\n#include 
         b"int main() {\r\n  if (const int fallo = Abrir(480, 240, {21, 170, 48, 0}, nullptr, \"setam.ttf\")) "
         b"return fallo;\r\n  Creacion();\r\n  Repaint();\r\n"
         b"  Bucle({Repaint, Eventos, nullptr, Teclado, nullptr});\r\n  clean_up();\r\n  return 0;\r\n}")
-
-
-# Test mode is F5 where the designer finds no compiler to build the window
-# with (e2e.ejecutar runs the built window): a PATH without one.
-NO_COMPILER = {"PATH": "/nonexistent"}
-TEST_MODE = "prueba (sin compilador: c++ no está en PATH): la ventana como correrá; F5 vuelve"
-
-
-def palette(name):
-    return 55, 5 + 29 * CLASSES.index(name) + 12
-
-
-def on_canvas(x, y):
-    return CANVAS[0] + x, CANVAS[1] + y
-
-
-def panel_row(arg, width=480):
-    """A row of the panel, right of a canvas of the window's width."""
-    return 115 + max(width, 480) + 10 + 55, 5 + 22 * (arg + 1) + 8
-
-
-def creation_lines(source):
-    lines = source.replace("\r\n", "\n").split("\n")
-    start = lines.index("void Creacion() {") + 1
-    return [line.strip() for line in lines[start:lines.index("}", start)] if line.strip()]
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
-def write(path, data):
-    with open(path, "wb") as f:
-        f.write(data)
-
-
-def start(s, *args, before_exec=None, env=None):
-    """The designer on args in the session's folder, once its window shows."""
-    designer = s.launch(cwd=s.dir, args=args, before_exec=before_exec, env=env)
-    designer.find_windows()
-    designer.screenshot(size=SIZE)
-    return designer
-
-
-def click(designer, x, y):
-    designer.point(x, y)
-    designer.xdotool("click", "1")
-
-
-def drag(designer, start, end, steps=10):
-    designer.point(*start)
-    designer.xdotool("mousedown", "1")
-    for step in range(1, steps + 1):
-        designer.point(start[0] + (end[0] - start[0]) * step // steps,
-                       start[1] + (end[1] - start[1]) * step // steps)
-    designer.xdotool("mouseup", "1")
-
-
-def said(designer, line, what, times=1):
-    """Waits for the designer to print the line, the given number of times in all."""
-    wait_until(lambda: designer.check_running(what) or designer.stdout().splitlines().count(line) >= times, 5,
-               "the designer's line %r (%s)" % (line, what))
-
-
-def save(designer, name):
-    """Ctrl+S, then the line that says the file is written."""
-    before = designer.stdout().count("%s: guardado" % name)
-    designer.key("ctrl+s")
-    wait_until(lambda: designer.check_running("it saved")
-               or designer.stdout().count("%s: guardado" % name) > before, 5, "%s saved" % name)
-
-
-def title(s, designer):
-    return s.x.property(designer.top, "WM_NAME", "STRING")
 
 
 def check_ends(designer, code, lines, what):
@@ -329,6 +251,12 @@ def unsaved(ctx):
             designer.key("Return")
             warning = ("nueva.cpp: cambios sin guardar (colocar Chequeo1); Ctrl+S guarda, "
                        "Escape otra vez sale sin guardar")
+            # Escape lets the selection go first, silently; the close box never does.
+            if how == "Escape":
+                designer.key("Escape")
+                time.sleep(0.3)
+                check("cambios sin guardar" not in designer.stdout(),
+                      "the Escape that lets the selection go warned: %r" % designer.stdout())
             (designer.key("Escape") if how == "Escape" else designer.close_box())
             said(designer, warning, how)
             designer.check_alive("the first %s with unsaved changes" % how)
@@ -367,16 +295,21 @@ def unsaved_again(ctx):
         def warned(changes, what):
             warnings.append("nueva.cpp: cambios sin guardar (%s); Ctrl+S guarda, Escape otra vez sale sin guardar"
                             % changes)
+            # The first Escape lets the check box's selection go, the second warns.
+            designer.key("Escape")
             designer.key("Escape")
             said(designer, warnings[-1], what)
             designer.check_alive(what)
         warned("colocar Chequeo1", "the first Escape")
-        # Each arrow moves the check box: a change the warning before did not name.
+        # Tab takes the check box again and each arrow moves it: a change the warning before did not name.
         moved = "mover Chequeo1"
+        designer.key("Tab")
         designer.key("Right")
         warned("colocar Chequeo1, " + moved, "Escape after Right")
+        designer.key("Tab")
         designer.key("Down")
         warned("colocar Chequeo1, %s, %s" % (moved, moved), "Escape after Down")
+        designer.key("Tab")
         designer.key("Left")
         warned("..., %s, %s, %s" % (moved, moved, moved), "Escape after Left")
         designer.key("Escape")
@@ -394,6 +327,7 @@ def unsaved_after_save(ctx):
         designer.key("Right")
         warning = ("nueva.cpp: cambios sin guardar (mover Chequeo1); Ctrl+S guarda, "
                    "Escape otra vez sale sin guardar")
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         said(designer, warning, "Escape after the save and a move")
         designer.key("Escape")
@@ -476,6 +410,7 @@ def recovery(ctx):
         click(designer, *on_canvas(100, 100))
         designer.key("Return")
         wait_until(lambda: os.path.exists(recovery), 2.5, "the recovery file again")
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         designer.key("Escape")
         check(designer.wait_exit() == 0, "a clean quit ends with 0")
@@ -514,16 +449,23 @@ REFUSED = ("mano.cpp: cambió en el disco desde que se leyó; no se guarda (Ctrl
            "Ctrl+L lo lee otra vez)")
 
 
+def hand_with_a_button(s):
+    """mano.cpp written and opened, a push button placed at (20, 20) with its text: its path and the
+    designer."""
+    path = os.path.join(s.dir, "mano.cpp")
+    write(path, HAND)
+    designer = start(s, "mano.cpp")
+    click(designer, *palette("Boton"))
+    click(designer, *on_canvas(20, 20))
+    designer.key("Return")
+    return path, designer
+
+
 @case("FILE changed by another program while open: said within a second, Ctrl+S refused, a second Ctrl+S writes "
       "over it; Ctrl+L reads it again as one step that Ctrl+Z undoes")
 def changed_on_disk(ctx):
     with Session(ctx) as s:
-        path = os.path.join(s.dir, "mano.cpp")
-        write(path, HAND)
-        designer = start(s, "mano.cpp")
-        click(designer, *palette("Boton"))
-        click(designer, *on_canvas(20, 20))
-        designer.key("Return")
+        path, designer = hand_with_a_button(s)
         # The user's text editor writes the handler, and the file keeps its size.
         edited = HAND.replace(b"void FunSpinBox2() {}", b"void FunSpinBox2() {;}").replace(b"// mine", b"//mine")
         write(path, edited)
@@ -630,6 +572,7 @@ def save_as(ctx):
               "otra.cpp holds the source")
         written = sorted(n for n in os.listdir(s.dir) if n.endswith((".cpp", ".recupera")))
         check(written == ["copia.cpp", "mano.cpp", "otra.cpp"], "nothing else written: %r" % written)
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         check(designer.wait_exit() == 0, "Escape after the save")
 
@@ -637,12 +580,7 @@ def save_as(ctx):
 @case("Save As under FILE's own name is Ctrl+S, the on-disk check included")
 def save_as_own_name(ctx):
     with Session(ctx) as s:
-        path = os.path.join(s.dir, "mano.cpp")
-        write(path, HAND)
-        designer = start(s, "mano.cpp")
-        click(designer, *palette("Boton"))
-        click(designer, *on_canvas(20, 20))
-        designer.key("Return")
+        path, designer = hand_with_a_button(s)
         edited = HAND.replace(b"// mine", b"//mine")
         write(path, edited)
         said(designer, CHANGED, "a change on the disk")
@@ -654,6 +592,7 @@ def save_as_own_name(ctx):
         designer.key("Return")
         said(designer, REFUSED, "Save As under its own name after the change")
         check(read(path) == edited, "Save As under FILE's own name wrote over the other program's change")
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         designer.key("Escape")
         designer.wait_exit()
@@ -677,6 +616,7 @@ def save_as_read_only(ctx):
         designer.key("Return")
         said(designer, "otra.cpp: solo lectura; no se guarda", "a second Enter", times=2)
         check(read(other) == b"vieja", "the read-only otra.cpp was written")
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         designer.key("Escape")
         designer.key("Escape")
@@ -694,6 +634,7 @@ def new_text_backspace(ctx):
         designer.key("Return")
         lines = saved_lines(s, designer)
         check(any('(char*)"EXIT")' in l for l in lines), "the button's text: %r" % lines)
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         check(designer.wait_exit() == 0, "Escape after the save")
 
@@ -756,6 +697,7 @@ def keys(ctx):
         drag(designer, on_canvas(210, 140), on_canvas(230, 141))
         lines = saved_lines(s, designer)
         check(lines[-1] == 'Cboton5 = new CBoton(224,128,100,24,(char*)"CBoton");', "on the grid: %r" % lines)
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         check_ends(designer, 0, designer.stdout().splitlines(), "the keys")
 
@@ -807,6 +749,7 @@ def tab_round(ctx):
                         'TextoS2 = new TextoS(10,101,(char*)"TextoS");',
                         'Chequeo3 = new Chequeo(201,10,(char*)"Chequeo");'],
               "after Tab, Shift+Tab and the arrows: %r" % lines)
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         check_ends(designer, 0, designer.stdout().splitlines(), "Tab round three widgets")
 
@@ -1145,9 +1088,6 @@ def texts(ctx):
 
 @case("the window it writes runs by itself: its title, a text field that takes typing, EXIT ends it")
 def window_runs(ctx):
-    if ctx.bits != 64 or sanitizer_runtime(ctx.clock):
-        info("skipped: the window is built here with the 64-bit compiler against the plain tree's library")
-        return
     with Session(ctx) as s:
         designer = start(s, "nueva.cpp")
         click(designer, *palette("Boton"))
@@ -1168,17 +1108,7 @@ def window_runs(ctx):
         save(designer, "nueva.cpp")
         designer.key("Escape")
         designer.wait_exit()
-        lib = os.path.dirname(ctx.clock)
-        flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl", "SDL_image", "SDL_ttf"],
-                               capture_output=True, text=True, check=True).stdout.split()
-        program = os.path.join(s.dir, "ventana")
-        got = subprocess.run(["c++", "-std=c++17", "nueva.cpp", "-o", program,
-                              "-I", os.path.join(SOURCE, "objetos", "include"),
-                              "-I", os.path.join(SOURCE, "xgrafi", "include"), *flags, "-L", lib, "-Wl,-rpath," + lib,
-                              "-lobjetos"], cwd=s.dir, capture_output=True, text=True)
-        check(got.returncode == 0, "the window does not build:\n%s" % got.stderr)
-        s.program = program
-        window = s.launch(cwd=s.dir)
+        window = launch(s, build(os.path.join(s.dir, "nueva.cpp"), os.path.join(s.dir, "ventana")))
         window.find_windows()
         window.screenshot(size=(480, 240))
         wait_until(lambda: s.x.property(window.top, "WM_NAME", "STRING") == b"Prueba", 5,
@@ -1262,6 +1192,7 @@ def test_mode_again(ctx):
         check(field() == again, "BackSpace in a new test run reached the field focused in the last one")
         designer.key("F5")
         save(designer, "nueva.cpp")
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         check_ends(designer, 0, designer.stdout().splitlines(), "test mode twice")
 
@@ -1305,6 +1236,171 @@ def read_only(ctx):
 
 # HAND with a push button the designer shows but cannot edit: made under a
 # condition of the preprocessor, at (20, 20) on the canvas.
+def shift_click(designer, x, y):
+    designer.point(x, y)
+    designer.xdotool("keydown", "shift")
+    designer.xdotool("click", "1")
+    designer.xdotool("keyup", "shift")
+
+
+@case("a selection of several: Shift+click, the rubber band, Ctrl+A; moved, dragged, deleted, copied and edited in the"
+      " panel, each one step of undo; Escape lets it go")
+def selection(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        for name, where in (("Boton", (10, 10)), ("Boton", (200, 10)), ("TextoS", (10, 100))):
+            click(designer, *palette(name))
+            click(designer, *on_canvas(*where))
+            designer.key("Return")
+        click(designer, 300, 290)  # below the canvas: nothing selected
+        first = ['Bboton1 = new Boton(10,10,100,24,(char*)"Boton");',
+                 'Bboton2 = new Boton(200,10,100,24,(char*)"Boton");',
+                 'TextoS3 = new TextoS(10,100,(char*)"TextoS");']
+        check(saved_lines(s, designer) == first, "three widgets placed")
+
+        def undone(what, times=1):
+            for _ in range(times):
+                designer.key("ctrl+z")
+            check(saved_lines(s, designer) == first, "%d Ctrl+Z undo %s" % (times, what))
+
+        def both_buttons():
+            click(designer, *on_canvas(50, 20))
+            shift_click(designer, *on_canvas(250, 20))
+
+        # Shift+click takes the two buttons; an arrow and Shift+arrow move both.
+        both_buttons()
+        designer.key("Right")
+        designer.key("shift+Down")
+        lines = saved_lines(s, designer)
+        check(lines == ['Bboton1 = new Boton(11,20,100,24,(char*)"Boton");',
+                        'Bboton2 = new Boton(201,20,100,24,(char*)"Boton");', first[2]],
+              "the two buttons moved by Right and Shift+Down: %r" % lines)
+        undone("the two arrows", 2)
+        # Dragged by one of them, both go, as far as the window's edge lets the second.
+        both_buttons()
+        drag(designer, on_canvas(50, 20), on_canvas(250, 60))
+        lines = saved_lines(s, designer)
+        check(lines == ['Bboton1 = new Boton(190,50,100,24,(char*)"Boton");',
+                        'Bboton2 = new Boton(380,50,100,24,(char*)"Boton");', first[2]],
+              "the two buttons dragged together to the right edge: %r" % lines)
+        undone("the drag")
+        # Shift+click takes one out again: the arrow moves only the other.
+        both_buttons()
+        shift_click(designer, *on_canvas(50, 20))
+        designer.key("Left")
+        check(saved_lines(s, designer) == [first[0], 'Bboton2 = new Boton(199,10,100,24,(char*)"Boton");', first[2]],
+              "Shift+click took the first button out of the selection")
+        undone("the arrow")
+        # The rubber band, from the background up to the corner: the first
+        # button and the label, not the second button it cuts.
+        drag(designer, on_canvas(250, 150), on_canvas(5, 5))
+        designer.key("Delete")
+        check(saved_lines(s, designer) == [first[1]], "Delete took what the band held")
+        undone("the deletion of two")
+        # With Shift held, the band adds to the selection: the second button, taken first, goes too.
+        click(designer, *on_canvas(250, 20))
+        designer.xdotool("keydown", "shift")
+        drag(designer, on_canvas(250, 150), on_canvas(5, 5))
+        designer.xdotool("keyup", "shift")
+        designer.key("Delete")
+        check(saved_lines(s, designer) == [], "Delete took the button and what the Shift band held")
+        undone("the deletion of three")
+        # Ctrl+A, Ctrl+C, Ctrl+V: three copies, fresh names, one step.
+        designer.key("ctrl+a")
+        designer.key("ctrl+c")
+        designer.key("ctrl+v")
+        lines = saved_lines(s, designer)
+        check(lines == first + ['Bboton4 = new Boton(18,18,100,24,(char*)"Boton");',
+                                'Bboton5 = new Boton(208,18,100,24,(char*)"Boton");',
+                                'TextoS6 = new TextoS(18,108,(char*)"TextoS");'], "Ctrl+A, Ctrl+C, Ctrl+V: %r" % lines)
+        undone("the paste of three")
+        # The panel of all three: x, y and text, the rows they all have; a y
+        # typed where they differ sets it in each, one step.
+        designer.key("ctrl+a")
+        click(designer, *panel_row(1))
+        designer.xdotool("type", "--delay", "20", "50")
+        designer.key("Return")
+        lines = saved_lines(s, designer)
+        check(lines == ['Bboton1 = new Boton(10,50,100,24,(char*)"Boton");',
+                        'Bboton2 = new Boton(200,50,100,24,(char*)"Boton");',
+                        'TextoS3 = new TextoS(10,50,(char*)"TextoS");'], "y set to 50 in all three: %r" % lines)
+        undone("the panel's edit of three")
+        # Ctrl+D duplicates the selection; Escape lets it go, the next one warns, the third leaves.
+        designer.key("ctrl+a")
+        designer.key("ctrl+d")
+        check(len(saved_lines(s, designer)) == 6, "Ctrl+D duplicated the three")
+        designer.key("Escape")
+        designer.key("Delete")
+        check(len(saved_lines(s, designer)) == 6, "Escape let the selection go: Delete took nothing")
+        designer.key("Escape")
+        designer.wait_exit()
+
+
+# A window of three widgets of their own sizes, by hand: the button's y and
+# the toggle's written in ways a rewrite would change.
+THREE = HAND.replace(b"SpinBox *SpinBox2 = nullptr;\r\n", b"SpinBox *SpinBox2 = nullptr;\r\nCBoton *Cboton3 = nullptr;\r\n") \
+    .replace(b"0, 10, 1);\r\n}", b"0, 10, 1);\r\n  Cboton3 = new CBoton(40,0150,80,20,\"Tres\");\r\n}") \
+    .replace(b"void FunSpinBox2() {}\r\n", b"void FunSpinBox2() {}\r\nvoid FunCBoton3() {}\r\n") \
+    .replace(b"FunSpinBox2();\r\n}", b"FunSpinBox2();\r\n  if (Cboton3->get(mouse_x, mouse_y)) FunCBoton3();\r\n}") \
+    .replace(b"SpinBox2->Dibujar();\r\n", b"SpinBox2->Dibujar();\r\n  Cboton3->Dibujar();\r\n")
+BUTTON = b"Boton( 360, 196 ,100,24,"
+SPIN = b"SpinBox(200, 70, 50, 24,"
+TOGGLE = b"CBoton(40,0150,80,20,"
+
+
+@case("align and spread the selection, each key one step of undo that rewrites only the numbers that move;"
+      " the arrows on the grid, Ctrl+arrows resize")
+def align(ctx):
+    with Session(ctx) as s:
+        path = os.path.join(s.dir, "tres.cpp")
+        write(path, THREE)
+        check(run(ctx, "--check", "tres.cpp", cwd=s.dir)[0] == 0, "the three widgets' source does not open")
+        designer = start(s, "tres.cpp")
+        # Together they take 40..460 across and 70..220 down.
+        cases = [("l", {BUTTON: b"Boton( 40, 196 ,100,24,", SPIN: b"SpinBox(40, 70, 50, 24,"}),
+                 ("r", {SPIN: b"SpinBox(410, 70, 50, 24,", TOGGLE: b"CBoton(380,0150,80,20,"}),
+                 ("t", {BUTTON: b"Boton( 360, 70 ,100,24,", TOGGLE: b"CBoton(40,70,80,20,"}),
+                 ("b", {SPIN: b"SpinBox(200, 196, 50, 24,", TOGGLE: b"CBoton(40,200,80,20,"}),
+                 ("h", {BUTTON: b"Boton( 200, 196 ,100,24,", SPIN: b"SpinBox(225, 70, 50, 24,",
+                        TOGGLE: b"CBoton(210,0150,80,20,"}),
+                 ("v", {BUTTON: b"Boton( 360, 133 ,100,24,", SPIN: b"SpinBox(200, 133, 50, 24,",
+                        TOGGLE: b"CBoton(40,135,80,20,"}),
+                 ("shift+h", {SPIN: b"SpinBox(215, 70, 50, 24,"}),
+                 ("shift+v", {TOGGLE: b"CBoton(40,135,80,20,"})]
+        for key, changes in cases:
+            # Ctrl+Z lets the selection go: Ctrl+A takes all three again.
+            designer.key("ctrl+a")
+            designer.key(key)
+            save(designer, "tres.cpp")
+            expected = THREE
+            for old, new in changes.items():
+                expected = expected.replace(old, new)
+            check(read(path) == expected, "%s: the file should change only in %r; creation routine %r"
+                  % (key, sorted(changes.values()), creation_lines(read(path).decode("latin-1"))))
+            designer.key("ctrl+z")
+            save(designer, "tres.cpp")
+            check(read(path) == THREE, "%s is one step of undo" % key)
+        # Spreading two is nothing to do, and says so.
+        click(designer, *on_canvas(400, 205))
+        shift_click(designer, *on_canvas(220, 80))
+        designer.key("shift+h")
+        said(designer, "nada que repartir: hacen falta tres widgets que se muevan", "Shift+H on two")
+        # The button alone, on the grid: Right to the next line, Shift+Left ten
+        # lines back, Down to the next; Ctrl+Right its right edge to the next
+        # line, Ctrl+Shift+Down its bottom edge ten lines on, held at the
+        # window's; the grid off, Right a pixel.
+        click(designer, *on_canvas(400, 205))
+        designer.key("g")
+        for key in ("Right", "shift+Left", "Down", "ctrl+Right", "ctrl+shift+Down", "g", "Right"):
+            designer.key(key)
+        save(designer, "tres.cpp")
+        check(read(path) == THREE.replace(BUTTON, b"Boton( 289, 200 ,104,40,"),
+              "the arrows on the grid: %r" % creation_lines(read(path).decode("latin-1")))
+        designer.key("Escape")
+        designer.key("Escape")
+        designer.wait_exit()
+
+
 LOCKED = HAND.replace(b"}\r\n\r\nvoid FunBoton1", b"#ifdef GRANDE\r\n  Bboton3 = new Boton(20, 20, 80, 30, "
                       b"\"si\");\r\n#endif\r\n}\r\n\r\nvoid FunBoton1", 1)
 
@@ -1330,8 +1426,134 @@ def locked(ctx):
         designer.key("ctrl+s")
         said(designer, "mano.cpp: guardado", "Ctrl+S")
         check(read(path) == LOCKED, "the locked statement was written")
+        designer.key("Escape")  # the selection goes first
         designer.key("Escape")
         designer.wait_exit()
+
+
+def list_row(row):
+    """A row of the panel's widget list (F3), right of a canvas of 480."""
+    return 115 + 480 + 10 + 40, 5 + 16 * (row + 1) + 8
+
+
+def erase_and_type(designer, count, text):
+    for _ in range(count):
+        designer.key("BackSpace")
+    designer.xdotool("type", "--delay", "20", text)
+    designer.key("Return")
+
+
+def routine_lines(source, routine):
+    lines = source.split("\n")
+    start = lines.index("void %s() {" % routine) + 1
+    return [line.strip() for line in lines[start:lines.index("}", start)] if line.strip()]
+
+
+@case("rename from F2 and the panel's name row, refused names left open; Page Up and Page Down reorder;"
+      " F3 lists the widgets, a press on a row selects one; only the names and lines each owns change")
+def names_and_order(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp")
+        path = os.path.join(s.dir, "nueva.cpp")
+        for name, where, text in (("Boton", (10, 10), "Ok"), ("TextoS", (10, 100), "Hola"),
+                                  ("CBoton", (200, 10), "Cboton3")):
+            click(designer, *palette(name))
+            click(designer, *on_canvas(*where))
+            designer.xdotool("type", "--delay", "20", text)
+            designer.key("Return")
+        save(designer, "nueva.cpp")
+        placed = read(path).decode()
+        # The check button is selected: F2 opens its name, typed on.
+        designer.key("F2")
+        erase_and_type(designer, 7, "while")
+        said(designer, "nombre: while es una palabra reservada de C++", "a keyword")
+        erase_and_type(designer, 5, "2x")
+        said(designer, "nombre: 2x no es un identificador de C++", "no identifier")
+        erase_and_type(designer, 2, "Bboton1")
+        said(designer, "nombre: Bboton1 ya se usa en el archivo", "a name in use")
+        erase_and_type(designer, 7, "Opcion")
+        # The label through its row of the panel: x, y, text, then the name.
+        click(designer, *on_canvas(15, 105))
+        click(designer, *panel_row(3))
+        erase_and_type(designer, 7, "Titulo")
+        save(designer, "nueva.cpp")
+        renamed = read(path).decode()
+        # Every name the compiler reads is renamed, the handlers too; the
+        # check button's text, which is its old name, stays.
+        expected = placed.replace("Cboton3", "Opcion").replace("TextoS2", "Titulo").replace(
+            '(char*)"Opcion"', '(char*)"Cboton3"')
+        check(renamed == expected, "renamed: %r" % renamed)
+        check("void FunOpcion() {" in renamed and "void FunTitulo() {}" in renamed, "the handlers follow")
+        # Ctrl+Z undoes the rename at once, Ctrl+Y does it again.
+        designer.key("ctrl+z")
+        save(designer, "nueva.cpp")
+        check(creation_lines(read(path).decode())[1].startswith("TextoS2 = new"), "Ctrl+Z: %r" % read(path))
+        designer.key("ctrl+y")
+        save(designer, "nueva.cpp")
+        check(read(path).decode() == renamed, "Ctrl+Y gives the rename back")
+        # The button raised twice: it is the last, and a third raise says so.
+        click(designer, *on_canvas(20, 15))
+        designer.key("Prior")
+        designer.key("Prior")
+        designer.key("Prior")
+        said(designer, "Bboton1 ya es el último", "the last raised")
+        save(designer, "nueva.cpp")
+        raised = read(path).decode()
+        order = ["Titulo", "Opcion", "Bboton1"]
+        for routine in ("Creacion", "Eventos", "Redibujado"):
+            got = [next(n for n in order if n in line) for line in routine_lines(raised, routine)]
+            check(got == order, "%s after raising: %r" % (routine, got))
+        check(sorted(raised.split("\n")) == sorted(renamed.split("\n")), "raising moves lines, changes none")
+        # Lowered twice, still selected after each: the first again.
+        designer.key("Next")
+        designer.key("Next")
+        # F3: the list; a press on its second row selects the label, which the arrow moves.
+        designer.key("F3")
+        said(designer, "lista de los widgets (F3 vuelve a las propiedades)", "F3")
+        click(designer, *list_row(1))
+        designer.key("Right")
+        designer.key("F3")
+        lines = saved_lines(s, designer)
+        check(lines == ['Bboton1 = new Boton(10,10,100,24,(char*)"Ok");',
+                        'Titulo = new TextoS(11,100,(char*)"Hola");',
+                        'Opcion = new CBoton(200,10,100,24,(char*)"Cboton3");'],
+              "after lowering and the list: %r" % lines)
+        ok, err = compiles(path)
+        check(ok, "the compiler does not read the renamed and reordered window:\n%s" % err)
+        code, out, _ = run(ctx, "--check", path)
+        check(code == 0, "the designer does not read it back: %r" % out)
+        designer.key("Escape")  # the selection goes first
+        designer.key("Escape")
+        check_ends(designer, 0, designer.stdout().splitlines(), "names and order")
+
+
+@case("two drags in a row are two steps of Ctrl+Z; a push button held in test mode is drawn raised again once "
+      "the mouse button comes up")
+def release_ends_the_press(ctx):
+    with Session(ctx) as s:
+        designer = start(s, "nueva.cpp", env=NO_COMPILER)
+        click(designer, *palette("Boton"))
+        click(designer, *on_canvas(10, 10))
+        designer.key("Return")
+        drag(designer, on_canvas(20, 20), on_canvas(60, 60))
+        drag(designer, on_canvas(60, 60), on_canvas(100, 100))
+        check(saved_lines(s, designer) == ['Bboton1 = new Boton(90,90,100,24,(char*)"Boton");'], "the two drags")
+        designer.key("ctrl+z")
+        check(saved_lines(s, designer) == ['Bboton1 = new Boton(50,50,100,24,(char*)"Boton");'],
+              "one Ctrl+Z undoes the second drag alone")
+        designer.key("F5")
+        said(designer, TEST_MODE, "F5")
+        face = on_canvas(55, 55)  # inside the face, clear of its rings and label
+        designer.point(*on_canvas(100, 62))
+        designer.xdotool("mousedown", "1")
+        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*face) == (150, 150, 150), 5,
+                   "the push button drawn sunk while held")
+        designer.xdotool("mouseup", "1")
+        wait_until(lambda: designer.screenshot(size=SIZE).pixel(*face) == (230, 230, 230), 5,
+                   "the push button drawn raised once released")
+        designer.key("F5")
+        designer.key("Escape")
+        check(designer.wait_exit() == 0, "Escape after the save")
 
 
 if __name__ == "__main__":

@@ -27,8 +27,6 @@ SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 LAUNCHER = os.path.join(SOURCE, "packaging", "clock.desktop.in")
 ICONS = os.path.join(SOURCE, "assets", "icons")
 ICON = os.path.join(ICONS, "clock-64.png")
-# The icon theme's sizes, which classic SDL's window offers in _NET_WM_ICON.
-ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 
 @case("start-up: depth line, a 480x180 window, a first frame; Escape then ends it with 0")
@@ -201,11 +199,20 @@ def window_icons(x, window, size):
     return found
 
 
+def icon_sizes():
+    """The icon theme's sizes (CLOCK_ICON_SIZES, which ctest gives), which classic SDL's window
+    offers in _NET_WM_ICON."""
+    sizes = os.environ.get("CLOCK_E2E_ICON_SIZES", "").split(",")
+    check(all(size.isdigit() for size in sizes), "CLOCK_E2E_ICON_SIZES names no sizes: %r" % sizes)
+    return [int(size) for size in sizes]
+
+
 @case("the window's title and icon name are the launcher's name, its icons the clock's icons")
 def title_and_icon(ctx):
     name, icon = launcher_name(), Image.load(ICON)
     size = (icon.width, icon.height)
-    theme = {n: Image.load(os.path.join(ICONS, "clock-%d.png" % n)) for n in ICON_SIZES}
+    sizes = icon_sizes()
+    theme = {n: Image.load(os.path.join(ICONS, "clock-%d.png" % n)) for n in sizes}
     for sdl, sdl_env in sdl_libraries(ctx.clock):
         with Session(ctx) as s:
             clock = s.launch(env=sdl_env)
@@ -221,7 +228,7 @@ def title_and_icon(ctx):
             for prop in ("WM_NAME", "WM_ICON_NAME"):
                 title = s.x.property(top, prop, "STRING")
                 check(title == name.encode(), "%s: %s %r, expected %r" % (sdl, prop, title, name))
-            wanted = list(ICON_SIZES) if sdl == "classic" else [size[0]]
+            wanted = sizes if sdl == "classic" else [size[0]]
 
             def offered_sizes():
                 return sorted(picture.width for where, picture in window_icons(s.x, top, size)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bucle.h"
 #include "eventos.h"
@@ -111,6 +112,78 @@ TEST_F(EnBucle, BucleHastaFquit) {
   visto.clear();
   Bucle(ventana);
   EXPECT_EQ(visto, "") << "Fquit already set";
+}
+
+// A program's hooks beside its window's: each case's queue is pushed, then
+// the loop runs until Fquit or Parar ends it. Parar turns true at the tick
+// count ticsHastaParar (0 never) or on a q typed.
+bool parar = false;
+int ticsHastaParar = 0;
+void Cerrar() { Anotar("Cerrar"); }
+void Soltar() { Anotar("Soltar" + Lugar(mouse_x, mouse_y)); }
+int Parar() { return parar; }
+void TimerQuePara() {
+  Anotar("Timer");
+  if (--ticsHastaParar == 0) parar = true;
+}
+void TecladoQuePara(const SDL_keysym &k) {
+  Teclado(k);
+  if (k.sym == SDLK_q) parar = true;
+}
+
+TEST_F(EnBucle, UnaRondaRecibeLoSuyoYParaElBucle) {
+  const Ventana ventana = {Repaint, nullptr, TimerQuePara, TecladoQuePara, nullptr};
+  const Ronda completa = {Cerrar, Soltar, Parar}, vacia = {nullptr, nullptr, nullptr};
+  const struct {
+    const char *what;
+    std::vector<SDL_Event> cola;
+    const Ronda &ronda;
+    bool yaParado;
+    int tics;  // the tick whose Timer sets parar, 0 none
+    const char *seen;
+    int fquit;
+    int queda;  // events left in the queue
+  } cases[] = {
+      {"a left release reaches Soltar at its position before Repaint, the close box Cerrar",
+       {Raton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 9, 10),
+        Raton(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 1, 2), DeTipo(SDL_QUIT), Escrita(SDLK_x, 'x')},
+       completa,
+       false,
+       2,
+       "Timer Soltar(9,10) Repaint Repaint Cerrar Teclado(120,120) Timer",
+       0,
+       0},
+      {"without hooks a quit request sets Fquit and the tick's events still act",
+       {Raton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 9, 10), DeTipo(SDL_QUIT), Escrita(SDLK_x, 'x')},
+       vacia,
+       false,
+       0,
+       "Timer Repaint Teclado(120,120)",
+       1,
+       0},
+      {"Parar ends the loop before the next event, which stays queued",
+       {Escrita(SDLK_a, 'a'), Escrita(SDLK_q, 'q'), Escrita(SDLK_b, 'b')},
+       completa,
+       false,
+       0,
+       "Timer Teclado(97,97) Teclado(113,113)",
+       0,
+       1},
+      {"Parar already true: not a tick", {Escrita(SDLK_a, 'a')}, completa, true, 0, "", 0, 1},
+  };
+  for (const auto &c : cases) {
+    visto.clear();
+    Fquit = 0;
+    parar = c.yaParado;
+    ticsHastaParar = c.tics;
+    for (SDL_Event e : c.cola) ASSERT_EQ(SDL_PushEvent(&e), 0) << c.what;
+    Bucle(ventana, c.ronda);
+    EXPECT_EQ(visto, c.seen) << c.what;
+    EXPECT_EQ(Fquit, c.fquit) << c.what;
+    int queda = 0;
+    for (SDL_Event e; SDL_PollEvent(&e);) ++queda;
+    EXPECT_EQ(queda, c.queda) << c.what;
+  }
 }
 
 // In a process of its own, since the flag a signal sets is never cleared:

@@ -35,7 +35,6 @@ from session import Xvfb
 from xlib import Display
 
 DEPTH_LINE = "Profundidad bit=32  byte=4"
-ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 # The installed programs and the manual pages, of both packages.
 PROGRAMS = ["libexec/clock/clock", "bin/clock-disenador", "libexec/objetos/galeria"]
 MAN_PAGES = ["clock", "clock-disenador"]
@@ -186,7 +185,7 @@ def shown(xvfb, argv, cwd, size, what, folder, keys=(), env=None, library=None):
         display.close()
 
 
-def clock_layout():
+def clock_layout(args):
     """The clock package's files under the prefix, each with its mode (None: a link)."""
     files = {
         "bin/clock": 0o755,
@@ -199,7 +198,7 @@ def clock_layout():
         "share/doc/clock/copyright": 0o644,
         "share/doc/clock/changelog.gz": 0o644,
     }
-    for size in ICON_SIZES:
+    for size in args.icon_sizes:
         files["share/icons/hicolor/%dx%d/apps/clock.png" % (size, size)] = 0o644
     return files
 
@@ -252,7 +251,7 @@ def disenador_layout():
 
 def layout(args):
     """Every file an installation of the tree makes."""
-    return dict(clock_layout(), **lib_layout(args), **dev_layout(args), **disenador_layout())
+    return dict(clock_layout(args), **lib_layout(args), **dev_layout(args), **disenador_layout())
 
 
 def walk(root):
@@ -277,6 +276,19 @@ def check_objetos(pid, expected, what):
     and no other libobjetos, whatever else this machine holds."""
     seen = loaded_objetos(pid)
     check_equal(seen, [os.path.realpath(expected)], "%s: the libobjetos it mapped" % what)
+
+
+def plain_env():
+    """The environment without the user's pkg-config settings: a build finds the module it is given."""
+    return {k: v for k, v in os.environ.items() if not k.startswith("PKG_CONFIG")}
+
+
+def window_folder(ctx, name):
+    """A new folder `name` of the case's holding a copy of the window the designer wrote, ventana.cpp."""
+    work = os.path.join(ctx.folder, name)
+    os.makedirs(work)
+    shutil.copy(os.path.join(ctx.args.source, "tests/data/disenador/ventana.cpp"), work)
+    return work
 
 
 def same_bytes(a, b):
@@ -381,8 +393,8 @@ def check_man_paths(path, prefix, font, what):
     check(font in out, "%s should name the font %s" % (what, font))
 
 
-def check_icons(icons, what):
-    for size in ICON_SIZES:
+def check_icons(args, icons, what):
+    for size in args.icon_sizes:
         path = os.path.join(icons, "%dx%d/apps/clock.png" % (size, size))
         check_equal(png_size(path), (size, size), "%s: pixel size of %s" % (what, path))
     root = ElementTree.parse(os.path.join(icons, "scalable/apps/clock.svg")).getroot()
@@ -498,6 +510,8 @@ def main(description, cases_of, needs):
     parser.add_argument("--multiarch", help="the library folder's multiarch name")
     parser.add_argument("--build-type", help="the tree's CMAKE_BUILD_TYPE")
     parser.add_argument("--other-tree", help="deb-multiarch: the 64-bit build tree")
+    parser.add_argument("--icon-sizes", type=lambda sizes: [int(size) for size in sizes.split(",")],
+                        help="the icon's PNG sizes, CLOCK_ICON_SIZES, comma-separated")
     args = parser.parse_args()
 
     results = []

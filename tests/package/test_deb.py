@@ -19,7 +19,8 @@ from checks import check, check_equal  # noqa: E402
 from packages import (CLOCK_PACKAGE, DESIGNER_PACKAGE, DEV_PACKAGE, LIB_PACKAGE, MAN3_PAGES,  # noqa: E402
                       MAN_PAGES, PROGRAMS, build_debs, check_desktop_entry, check_icons,
                       check_man_page, check_man_paths, clock_layout, dev_layout, disenador_layout,
-                      lib_layout, library, main, run, run_ok, take_machine_lock, walk)
+                      lib_layout, library, main, plain_env, run, run_ok, take_machine_lock,
+                      walk)
 from processes import elf_bits, sanitizer_runtime  # noqa: E402
 
 
@@ -47,7 +48,7 @@ PROGRAM_NEEDS = ("libc6", "libgcc-s1", "libobjetos1", "libsdl1.2debian", "libstd
 
 
 def package_layouts(a):
-    return {CLOCK_PACKAGE: clock_layout(), LIB_PACKAGE: lib_layout(a), DEV_PACKAGE: dev_layout(a),
+    return {CLOCK_PACKAGE: clock_layout(a), LIB_PACKAGE: lib_layout(a), DEV_PACKAGE: dev_layout(a),
             DESIGNER_PACKAGE: disenador_layout()}
 
 
@@ -257,7 +258,7 @@ def deb_cases(ctx):
                 sums[path] = digest
         check_desktop_entry(os.path.join(root, "usr/share/applications/clock.desktop"), "/usr",
                             "packaged desktop entry")
-        check_icons(os.path.join(root, "usr/share/icons/hicolor"), "packaged icons")
+        check_icons(a, os.path.join(root, "usr/share/icons/hicolor"), "packaged icons")
         for real in PROGRAMS + ["lib/%s/%s" % (a.multiarch, library(a))]:
             path = os.path.join(root, "usr", real)
             check_equal(elf_bits(path), a.bits, "ELF class of the packaged %s" % real)
@@ -318,7 +319,7 @@ def deb_cases(ctx):
         bin_dir = os.path.join(work, "debian", "ventana", "usr", "bin")
         os.makedirs(bin_dir)
         shutil.copy(os.path.join(a.source, "tests/data/disenador/ventana.cpp"), work)
-        env = {k: v for k, v in os.environ.items() if not k.startswith("PKG_CONFIG")}
+        env = plain_env()
         env["PKG_CONFIG_PATH"] = pc
         run_ok(["sh", "-c", "c++ ventana.cpp $(pkg-config --cflags --libs objetos) -o debian/ventana/usr/bin/ventana"],
                "building a window against the unpacked -dev package", cwd=work, env=env)

@@ -20,8 +20,8 @@ from checks import check, check_equal  # noqa: E402
 from packages import (APT, APT_ENV, CANVAS, CLOCK_PACKAGE, DESIGNER_PACKAGE, DEV_PACKAGE,  # noqa: E402
                       LIB_PACKAGE, MAN3_PAGES, MAN_PAGES, PACKAGES, Skip, build_debs,
                       check_desktop_entry, dev_layout, disenador_layout, exec_argv,
-                      expect_clean_run, installed_version, lib_layout, library, main, run, run_ok,
-                      shown, take_the_machine)
+                      expect_clean_run, installed_version, lib_layout, library, main, plain_env, run,
+                      run_ok, shown, take_the_machine, window_folder)
 
 
 OLD_VERSION = "1.0.0"
@@ -164,10 +164,7 @@ def deb_install_cases(ctx):
 
     def window_builds():
         check(state.get("tried"), "not installed (see the first case)")
-        work = os.path.join(ctx.folder, "window")
-        os.makedirs(work)
-        shutil.copy(os.path.join(a.source, "tests/data/disenador/ventana.cpp"), work)
-        env = {k: v for k, v in os.environ.items() if not k.startswith("PKG_CONFIG")}
+        work, env = window_folder(ctx, "window"), plain_env()
         run_ok(["sh", "-c", "c++ ventana.cpp $(pkg-config --cflags --libs objetos)"],
                "c++ ventana.cpp $(pkg-config --cflags --libs objetos)", cwd=work, env=env)
         shown(ctx.display(), [os.path.join(work, "a.out")], "/", CANVAS[2:], "the window built on this machine",

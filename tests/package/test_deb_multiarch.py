@@ -8,14 +8,14 @@ packages. Root, lock and skips as deb-install.
 
 import os
 import re
-import shutil
 import sys
 
 # The end-to-end tests' modules: the checks, the processes, the case runner.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from checks import check, check_equal  # noqa: E402
 from packages import (APT, APT_ENV, CANVAS, DEV_PACKAGE, LIB_PACKAGE, Skip, build_debs,  # noqa: E402
-                      installed_version, main, run, run_ok, shown, take_the_machine)
+                      installed_version, main, plain_env, run, run_ok, shown, take_the_machine,
+                      window_folder)
 from processes import elf_bits  # noqa: E402
 
 
@@ -71,10 +71,7 @@ def deb_multiarch_cases(ctx):
 
     def windows_run():
         check(state.get("tried"), "not installed (see the first case)")
-        work = os.path.join(ctx.folder, "windows")
-        os.makedirs(work)
-        shutil.copy(os.path.join(a.source, "tests/data/disenador/ventana.cpp"), work)
-        env = {k: v for k, v in os.environ.items() if not k.startswith("PKG_CONFIG")}
+        work, env = window_folder(ctx, "windows"), plain_env()
         for command, program, bits, multiarch in ((BUILD_64, "ventana64", 64, NATIVE["multiarch"]),
                                                   (BUILD_32, "ventana32", 32, a.multiarch)):
             run_ok(["sh", "-c", command], command, cwd=work, env=env)

@@ -26,7 +26,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from checks import check, check_equal, wait_until  # noqa: E402
 from packages import (CANVAS, HEADERS, MAN3_PAGES, MAN_PAGES, PROGRAMS, check_desktop_entry,  # noqa: E402
                       check_icons, check_man_page, check_man_paths, exec_argv, expect_clean_run,
-                      layout, library, main, program_env, run, run_ok, same_bytes, shown, walk)
+                      layout, library, main, plain_env, program_env, run, run_ok, same_bytes, shown, walk)
 from packages import check_objetos, stop, xdotool  # noqa: E402
 from xlib import Display  # noqa: E402
 from processes import elf_bits, passed_env, sanitizer_runtime  # noqa: E402
@@ -142,7 +142,7 @@ def install_cases(ctx):
         check(state.get("installed"), "not installed (see the first case)")
         state["entry"] = check_desktop_entry(os.path.join(prefix, "share/applications/clock.desktop"), prefix,
                                              "installed desktop entry")
-        check_icons(os.path.join(prefix, "share/icons/hicolor"), "installed icons")
+        check_icons(a, os.path.join(prefix, "share/icons/hicolor"), "installed icons")
 
     def man_pages():
         check(state.get("installed"), "not installed (see the first case)")
@@ -287,7 +287,7 @@ def fresh_prefix(ctx):
 
 def fresh_env(ctx):
     """The environment of a build against the fresh prefix's pkg-config module."""
-    env = {k: v for k, v in os.environ.items() if not k.startswith("PKG_CONFIG")}
+    env = plain_env()
     env["PKG_CONFIG_PATH"] = os.path.join(fresh_prefix(ctx), "lib", ctx.args.multiarch, "pkgconfig")
     return env
 

@@ -13,13 +13,13 @@ Usage: tools/draw/draw_icon.py [--out FOLDER]   (default: assets/icons)
 import argparse
 import math
 import os
+import re
 import struct
 import sys
 import zlib
 
 GRID = 256
 CENTRE = GRID / 2
-SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 BEZEL = (0x2E, 0x34, 0x36)
 FACE = (0xF7, 0xF3, 0xE8)
@@ -144,6 +144,16 @@ def png(rows, size):
             + chunk(b"IEND", b""))
 
 
+def sizes(source):
+    """The PNG sizes: CLOCK_ICON_SIZES of the source tree's CMakeLists.txt, which the clock
+    carries and the install puts in the icon theme."""
+    with open(os.path.join(source, "CMakeLists.txt"), encoding="utf-8") as f:
+        found = re.search(r"^set\(CLOCK_ICON_SIZES ([0-9 ]+)\)$", f.read(), re.MULTILINE)
+    if found is None:
+        raise SystemExit("CMakeLists.txt sets no CLOCK_ICON_SIZES")
+    return [int(size) for size in found.group(1).split()]
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -153,7 +163,7 @@ def main():
     items = shapes()
     with open(os.path.join(args.out, "clock.svg"), "w", encoding="utf-8") as f:
         f.write(svg(items))
-    for size in SIZES:
+    for size in sizes(os.path.join(here, "..", "..")):
         with open(os.path.join(args.out, f"clock-{size}.png"), "wb") as f:
             f.write(png(raster(items, size), size))
 

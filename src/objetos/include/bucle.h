@@ -2,7 +2,8 @@
 // which it talks to the window's routines. A tick sleeps 19 ms, runs the
 // window's timer routine and dispatches every pending event; each window
 // keeps its own routines (creation, events, redraw, handlers, Repaint) and
-// hands them to the loop as a Ventana.
+// hands them to the loop as a Ventana, and a program that keeps more than
+// the window (unsaved work, a drag) adds its own hooks as a Ronda.
 #ifndef OBJETOS_BUCLE_H
 #define OBJETOS_BUCLE_H
 
@@ -65,5 +66,27 @@ int Senalado();
 // Runs ticks until Fquit is set, then returns; the window stays open until
 // clean_up.
 void Bucle(const Ventana &ventana);
+
+// What a program adds to its window's routines when it keeps more than the
+// window: a state that may refuse to end (unsaved changes), a gesture that
+// ends with the button, an end of its own. Work it does once a tick goes in
+// the window's Timer. A null hook is left out: with all three null, the
+// loop is Bucle's.
+struct Ronda {
+  // Each quit request (the close box), in place of setting Fquit.
+  void (*Cerrar)();
+  // Each left-button release, once mouse_x and mouse_y hold its position,
+  // before Repaint.
+  void (*Soltar)();
+  // Read before each event and before each tick: non-zero ends the loop at
+  // once, the events behind left in the queue.
+  int (*Parar)();
+};
+
+// Runs Bucle's ticks with the program's hooks of ronda until Fquit is set
+// or ronda's Parar returns non-zero, then returns; the window stays open
+// until clean_up. A signal that Amparar catches sets Fquit at a tick's end
+// here too.
+void Bucle(const Ventana &ventana, const Ronda &ronda);
 
 #endif
