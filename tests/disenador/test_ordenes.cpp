@@ -863,7 +863,7 @@ TEST(Alinear, SoloCambianLosNumerosQueSeMueven) {
   for (const std::string &fuente : {std::string(kTres), Crlf(kTres)}) {
     const bool crlf = fuente != kTres;
     for (const Caso &c : casos) {
-      Fuente f = Abrir(fuente);
+      Fuente f = Abierta(fuente);
       const std::vector<Widget> ws = Widgets(f);
       Historia h;
       h.Hacer(f, Alinear(ws, AreasDe(ws), c.como));
@@ -887,7 +887,7 @@ TEST(Alinear, SoloCambianLosNumerosQueSeMueven) {
 // Spreading two, or aligning what is aligned already, moves nothing; a
 // widget left of the window's corner lines up there too.
 TEST(Alinear, NadaQueMoverNoTienePasos) {
-  Fuente f = Abrir(kTres);
+  Fuente f = Abierta(kTres);
   std::vector<Widget> ws = Widgets(f);
   const std::vector<Widget> dos(ws.begin(), ws.begin() + 2);
   EXPECT_TRUE(Alinear(dos, AreasDe(dos), Alineacion::RepartirX).pasos.empty());
@@ -898,7 +898,7 @@ TEST(Alinear, NadaQueMoverNoTienePasos) {
 
   std::string fuera = kTres;
   fuera.replace(fuera.find("Boton(10, 20"), 12, "Boton(-15, 20");
-  Fuente g = Abrir(fuera);
+  Fuente g = Abierta(fuera);
   ws = Widgets(g);
   h.Hacer(g, Alinear(ws, AreasDe(ws), Alineacion::CentroX));
   for (const Widget &w : Widgets(g)) {
@@ -911,7 +911,7 @@ TEST(Alinear, NadaQueMoverNoTienePasos) {
 // fresh against the copies before it, at a grid's step and inside the
 // window; one undo takes them all back.
 TEST(Copiar, VariosConNombresPropios) {
-  Fuente f = Abrir(kTres);
+  Fuente f = Abierta(kTres);
   const std::string antes = f.Unir();
   Historia h;
   const std::vector<Widget> ws = Widgets(f);
@@ -951,7 +951,7 @@ TEST(Colocar, ElManejadorQuedaBajoSuPuntero) {
   arriba.erase(arriba.find(manejadores), manejadores.size());
   arriba.insert(arriba.find("Boton *Bboton1"), manejadores);
   for (const std::string &fuente : {std::string(kVentana), arriba}) {
-    Fuente f = Abrir(fuente);
+    Fuente f = Abierta(fuente);
     Historia h;
     h.Hacer(f, Colocar(f, "SpinBox4", NuevosValores(Clase::SpinBox, 5, 6)));
     const std::string salida = f.Unir();
