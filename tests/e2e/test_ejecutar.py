@@ -206,6 +206,8 @@ def build_error(ctx):
         wait_until(lambda: designer.screenshot(size=SIZE).pixel(*frame) == (255, 0, 255), 5,
                    "the erring handler's button selected")
         check(saved(designer, path) == bad, "the failed build changed the source")
+        # The first Escape lets the selection go, the second ends the designer.
+        key(designer, "Escape")
         key(designer, "Escape")
         check(designer.wait_exit() == 0, "the designer did not end on Escape")
 
