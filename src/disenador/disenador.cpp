@@ -176,6 +176,20 @@ void Escape() {
   salir = true;
 }
 
+// F5: the real window, built and run over the designer; where this
+// machine cannot build it, test mode, which says why.
+void Probar() {
+  if (Ejecutando()) {
+    TerminarEjecucion();
+    return Decir("edición");
+  }
+  std::string porque;
+  if (Ejecutar(porque)) return;
+  ed.prueba = true;
+  EmpezarPrueba();
+  Decir("prueba (" + porque + "): la ventana como correrá; F5 vuelve");
+}
+
 // What a key of the table does once the name being typed, test mode and
 // the panel's open field have had their keys.
 void Hacer(Accion a, const SDL_keysym &k) {
@@ -254,9 +268,7 @@ void Hacer(Accion a, const SDL_keysym &k) {
       PasarALatin1();
       break;
     case Accion::Prueba:
-      ed.prueba = true;
-      EmpezarPrueba();
-      Decir("prueba: la ventana como correrá; F5 vuelve");
+      Probar();
       break;
     case Accion::Subir:
       Ordenar(true);
@@ -285,6 +297,10 @@ void Teclado(const SDL_keysym &k) {
     } else {
       TeclaPrueba(k);
     }
+  } else if (Ejecutando()) {
+    // While the window runs the source stays as it was: F5 comes back,
+    // Escape ends the designer as it would, and with it the window.
+    if (t && (t->accion == Accion::Prueba || t->accion == Accion::Escape)) Hacer(t->accion, k);
   } else if (TeclaPanel(k)) {
   } else if (t) {
     if (t->cierraCampo) CerrarPanel();
@@ -297,7 +313,8 @@ void Teclado(const SDL_keysym &k) {
 void Eventos() {
   avisado = false;
   const int x = mouse_x - kLienzoX, y = mouse_y - kLienzoY;
-  if (ed.prueba) {
+  if (Ejecutando()) {
+  } else if (ed.prueba) {
     if (x >= 0 && y >= 0 && x < ed.ventana.ancho && y < ed.ventana.alto) PulsarPrueba(x, y);
   } else if (PulsarPaleta(mouse_x, mouse_y) || PulsarPanel(mouse_x, mouse_y)) {
   } else if (x >= 0 && y >= 0 && x < ed.ventana.ancho && y < ed.ventana.alto) {
@@ -319,6 +336,7 @@ void Movimiento(const SDL_MouseMotionEvent &m) {
 // sends it no event.
 void CadaTic() {
   if (Vigilar()) Repaint();
+  if (VigilarPrueba()) Repaint();
 }
 
 // The close box asks as Escape does when there are unsaved changes.
@@ -471,6 +489,7 @@ int main(int argc, char **argv) {
   Repaint();
   EnBucle(true);
   Bucle(Disenador, Guardia);
+  TerminarEjecucion();
   const int senal = SenalRecibida();
   Despedir(senal != 0 || codigo != 0);
   clean_up();

@@ -90,7 +90,12 @@ const std::vector<Tecla> &Teclas() {
        "Ctrl+E",
        "writes the selection's UTF-8 texts (every widget's with none selected) as Latin-1 escapes",
        true},
-      {Accion::Prueba, {{SDLK_F5, kCualquiera}}, "F5", "test mode on or off", true},
+      {Accion::Prueba,
+       {{SDLK_F5, kCualquiera}},
+       "F5",
+       "builds the source in hand and runs the real window over the designer, F5 again ends it; "
+       "test mode where no compiler or toolkit is found",
+       true},
       {Accion::Subir,
        {{SDLK_PAGEUP, kCualquiera}},
        "Page Up",

@@ -53,6 +53,17 @@ void SoltarPrueba();
 void TeclaPrueba(const SDL_keysym &k);
 void EmpezarPrueba();
 
+// F5's real run (ejecutar.cpp): the source in hand built into the window
+// and run over the designer. False, with why, when this machine cannot
+// build it (no compiler, no toolkit to build against).
+bool Ejecutar(std::string &porque);
+bool Ejecutando();  // its build or its window is under way
+// Each turn of the loop: the build's or the window's end looked at; whether
+// it said something.
+bool VigilarPrueba();
+// The window, or its build, ended and its folder removed, when there is one.
+void TerminarEjecucion();
+
 // The palette and the property panel (paleta.cpp).
 void CrearPaleta();
 void PintarPaleta();

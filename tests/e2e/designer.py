@@ -11,6 +11,10 @@ from checks import wait_until
 SIZE = (760, 300)
 CLASSES = ["Boton", "CBoton", "Chequeo", "TextoE", "TextoS", "SpinBox", "SpinBoxS", "SpinBoxD"]
 CANVAS = (115, 5)
+# Test mode is F5 where the designer finds no compiler to build the window
+# with (e2e.ejecutar runs the built window): a PATH without one.
+NO_COMPILER = {"PATH": "/nonexistent"}
+TEST_MODE = "prueba (sin compilador: c++ no está en PATH): la ventana como correrá; F5 vuelve"
 
 
 def palette(name):
@@ -42,9 +46,9 @@ def write(path, data):
         f.write(data)
 
 
-def start(s, *args, before_exec=None):
+def start(s, *args, before_exec=None, env=None):
     """The designer on args in the session's folder, once its window shows."""
-    designer = s.launch(cwd=s.dir, args=args, before_exec=before_exec)
+    designer = s.launch(cwd=s.dir, args=args, before_exec=before_exec, env=env)
     designer.find_windows()
     designer.screenshot(size=SIZE)
     return designer

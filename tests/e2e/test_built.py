@@ -14,7 +14,8 @@ import time
 from built import build, launch
 from cases import case, main
 from checks import Failure, check, info, wait_until
-from designer import CANVAS, SIZE, click, creation_lines, drag, on_canvas, palette, panel_row, read, said, save, start
+from designer import (CANVAS, NO_COMPILER, SIZE, TEST_MODE, click, creation_lines, drag, on_canvas, palette,
+                      panel_row, read, said, save, start)
 from images import diff_image
 from session import Session
 
@@ -123,7 +124,7 @@ def test_mode_pictures(designer, presses):
     """F5, each press on the canvas and the canvas once it has changed, only
     round the widget pressed; F5 again."""
     designer.key("F5")
-    said(designer, "prueba: la ventana como correrá; F5 vuelve", "F5")
+    said(designer, TEST_MODE, "F5")
     pictures = [canvas(designer)]
     for what, point, area, typed in presses:
         before = pictures[-1]
@@ -222,7 +223,7 @@ def behaves_as_in_test_mode(ctx, s, designer, source, presses, exit_button):
       "EXIT ends it with 0")
 def every_class(ctx):
     with Session(ctx) as s:
-        designer = start(s, "nueva.cpp")
+        designer = start(s, "nueva.cpp", env=NO_COMPILER)
         place(designer, EVERY_CLASS)
         click(designer, *on_canvas(*EVERY_CLASS[5].corner))
         designer.key("ctrl+c")
@@ -327,7 +328,7 @@ def make_form(designer):
 @case("a form of 20 widgets made from scratch: placed, typed and moved, saved, built; it behaves as in F5")
 def form(ctx):
     with Session(ctx) as s:
-        designer = start(s, "nueva.cpp")
+        designer = start(s, "nueva.cpp", env=NO_COMPILER)
         make_form(designer)
         for step in COMMAND_STEPS:
             step(designer)

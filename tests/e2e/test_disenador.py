@@ -21,8 +21,8 @@ from built import build, launch
 from cases import case, main
 from checks import check, info, wait_until
 from processes import sanitizer_runtime, sdl_libraries
-from designer import (CANVAS, CLASSES, SIZE, click, creation_lines, drag, on_canvas, palette, panel_row, read,
-                      said, save, start, title, write)
+from designer import (CANVAS, CLASSES, NO_COMPILER, SIZE, TEST_MODE, click, creation_lines, drag, on_canvas,
+                      palette, panel_row, read, said, save, start, title, write)
 from session import Session
 
 DEPTH_LINE = "Profundidad bit=32  byte=4"
@@ -1179,10 +1179,10 @@ def window_runs(ctx):
         check(code == 0, "EXIT ended the window with %s" % code)
 
 
-@case("F5 runs the window: a toggle button toggles, a second F5 edits again with nothing changed")
+@case("test mode: a toggle button toggles, a second F5 edits again with nothing changed")
 def test_mode(ctx):
     with Session(ctx) as s:
-        designer = start(s, "nueva.cpp")
+        designer = start(s, "nueva.cpp", env=NO_COMPILER)
         click(designer, *palette("CBoton"))
         click(designer, *on_canvas(40, 40))
         designer.key("Return")
@@ -1191,7 +1191,7 @@ def test_mode(ctx):
         click(designer, 300, 290)
         editing_picture = designer.screenshot(size=SIZE)
         designer.key("F5")
-        said(designer, "prueba: la ventana como correrá; F5 vuelve", "F5")
+        said(designer, TEST_MODE, "F5")
         inside = on_canvas(90, 52)
         off = designer.screenshot(size=SIZE).pixel(*on_canvas(42, 42))
         click(designer, *inside)
@@ -1213,7 +1213,7 @@ def test_mode(ctx):
 @case("F5 with a widget selected shows no frame; a text field typed in one test run is not focused in the next")
 def test_mode_again(ctx):
     with Session(ctx) as s:
-        designer = start(s, "nueva.cpp")
+        designer = start(s, "nueva.cpp", env=NO_COMPILER)
         # A text field, 100 x 24 at (40, 100), left selected: its frame runs along x = 38.
         click(designer, *palette("TextoE"))
         click(designer, *on_canvas(40, 100))
@@ -1221,7 +1221,7 @@ def test_mode_again(ctx):
         frame = on_canvas(38, 112)
         wait_until(lambda: designer.screenshot(size=SIZE).pixel(*frame) == (255, 0, 255), 5, "the selection's frame")
         designer.key("F5")
-        said(designer, "prueba: la ventana como correrá; F5 vuelve", "F5")
+        said(designer, TEST_MODE, "F5")
         wait_until(lambda: designer.screenshot(size=SIZE).pixel(*frame) == (21, 170, 48), 5,
                    "the window's colour where the frame was, in test mode")
 
@@ -1235,7 +1235,7 @@ def test_mode_again(ctx):
         designer.key("F5")
         said(designer, "edición", "the second F5")
         designer.key("F5")
-        wait_until(lambda: designer.stdout().count("prueba: la ventana como correrá; F5 vuelve") == 2, 5,
+        wait_until(lambda: designer.stdout().count(TEST_MODE) == 2, 5,
                    "the third F5")
         # A new run: the field holds its text again and has no focus until pressed.
         time.sleep(0.3)
@@ -1585,7 +1585,7 @@ def names_and_order(ctx):
       "the mouse button comes up")
 def release_ends_the_press(ctx):
     with Session(ctx) as s:
-        designer = start(s, "nueva.cpp")
+        designer = start(s, "nueva.cpp", env=NO_COMPILER)
         click(designer, *palette("Boton"))
         click(designer, *on_canvas(10, 10))
         designer.key("Return")
@@ -1596,7 +1596,7 @@ def release_ends_the_press(ctx):
         check(saved_lines(s, designer) == ['Bboton1 = new Boton(50,50,100,24,(char*)"Boton");'],
               "one Ctrl+Z undoes the second drag alone")
         designer.key("F5")
-        said(designer, "prueba: la ventana como correrá; F5 vuelve", "F5")
+        said(designer, TEST_MODE, "F5")
         face = on_canvas(55, 55)  # inside the face, clear of its rings and label
         designer.point(*on_canvas(100, 62))
         designer.xdotool("mousedown", "1")

@@ -18,14 +18,17 @@ import os
 import re
 import shutil
 import stat
+import subprocess
 import sys
 
 # The end-to-end tests' modules: the checks, the processes, the case runner.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from checks import check, check_equal  # noqa: E402
+from checks import check, check_equal, wait_until  # noqa: E402
 from packages import (CANVAS, HEADERS, MAN3_PAGES, MAN_PAGES, PROGRAMS, check_desktop_entry,  # noqa: E402
                       check_icons, check_man_page, check_man_paths, exec_argv, expect_clean_run,
                       layout, library, main, plain_env, program_env, run, run_ok, same_bytes, shown, walk)
+from packages import check_objetos, stop, xdotool  # noqa: E402
+from xlib import Display  # noqa: E402
 from processes import elf_bits, passed_env, sanitizer_runtime  # noqa: E402
 
 
@@ -206,6 +209,9 @@ def install_cases(ctx):
             ("installs under DESTDIR for /usr with a relative font link", destdir_for_usr),
             ("in a fresh prefix, a window the designer wrote builds with pkg-config and find_package "
              "and runs from / on the prefix's library, as the designer shows it", lambda: window_of_the_designer(ctx)),
+            ("in the fresh prefix, F5 in the designer runs the window built with the prefix's pkg-config "
+             "module on the prefix's library; with a pkg-config that fails, test mode and why",
+             lambda: designer_runs_the_window(ctx)),
             ("in the fresh prefix, pkg-config gives the toolkit's and SDL's flags, no rpath and no '..'",
              lambda: pkg_config_module(ctx)),
             ("in the fresh prefix, every cpp block of docs/toolkit.md builds as written",
@@ -357,6 +363,81 @@ def window_of_the_designer(ctx):
     shutil.copy(source, project)
     built = find_package_build(ctx, project, FIND_PACKAGE_PROJECT, "the project")
     check_equal(elf_bits(os.path.join(built, "ventana")), a.bits, "ELF class of the find_package project's window")
+
+
+def designer_runs_the_window(ctx):
+    """F5 in the installed designer, with the pkg-config of this machine and
+    with one that fails. A sanitizer build's library takes no program built
+    without the sanitizers, which is what pkg-config's flags build."""
+    a = ctx.args
+    fresh = fresh_prefix(ctx)
+    library_file = os.path.join(fresh, "lib", a.multiarch, "libobjetos.so.1")
+    if sanitizer_runtime(library_file):
+        print("  (not run: the sanitizers' library)")
+        return
+    work = os.path.join(ctx.folder, "f5")
+    failing = os.path.join(work, "failing")
+    os.makedirs(failing)
+    shutil.copy(os.path.join(a.source, "tests/data/disenador/ventana.cpp"), work)
+    with open(os.path.join(failing, "pkg-config"), "w") as f:
+        f.write("#!/bin/sh\nexit 1\n")
+    os.chmod(os.path.join(failing, "pkg-config"), 0o755)
+    xvfb = ctx.display()
+    display = Display(xvfb.name)
+    path = os.environ.get("PATH", "/usr/bin:/bin")
+    try:
+        for search, line in ((path, "ejecutando la ventana; F5 vuelve"),
+                             (failing + os.pathsep + path,
+                              "prueba (pkg-config no conoce objetos (libobjetos-dev)): la ventana como correrá; "
+                              "F5 vuelve")):
+            out_path = os.path.join(work, "designer.stdout")
+            with open(out_path, "wb") as out:
+                proc = subprocess.Popen([os.path.join(fresh, "bin/clock-disenador"), "ventana.cpp"], cwd=work,
+                                        env=program_env(xvfb.name, search), stdin=subprocess.DEVNULL, stdout=out,
+                                        start_new_session=True)
+            try:
+                def said(want):
+                    check(proc.poll() is None, "the installed designer ended before saying %r" % want)
+                    return want in open(out_path, encoding="utf-8").read().splitlines()
+                top = wait_until(lambda: next((w for w in display.windows_of(proc.pid) if display.viewable(w)), None),
+                                 20, "the installed designer's window")
+
+                def key(name):
+                    status, _, err = xdotool(xvfb.name, "mousemove", "--window", str(top), "700", "290",
+                                             "windowfocus", str(top), "key", name)
+                    check(status == 0, "xdotool could not send %s: %s" % (name, err))
+                key("F5")
+                wait_until(lambda: said(line), 30, "the installed designer's %r" % line)
+                if search == path:
+                    window = wait_until(lambda: next((n for n in os.listdir("/proc") if n.isdigit()
+                                                      and parent_of(n) == proc.pid and runs_window(n)), None),
+                                        5, "the built window's process")
+                    check_objetos(int(window), library_file, "the window F5 built")
+                key("F5")
+                wait_until(lambda: said("edición"), 10, "the second F5")
+                key("Escape")
+                check_equal(proc.wait(20), 0, "the installed designer's exit status after F5")
+            finally:
+                stop(proc)
+    finally:
+        display.close()
+
+
+def parent_of(pid):
+    """The parent of a process, or None once it is gone."""
+    try:
+        with open("/proc/%s/stat" % pid) as f:
+            return int(f.read().rsplit(")", 1)[1].split()[1])
+    except OSError:
+        return None
+
+
+def runs_window(pid):
+    """Whether the process has become the window F5 built, past its exec."""
+    try:
+        return os.path.basename(os.readlink("/proc/%s/exe" % pid)) == "ventana"
+    except OSError:
+        return False
 
 
 def pkg_config_module(ctx):
