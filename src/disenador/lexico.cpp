@@ -87,14 +87,19 @@ struct Lector {
 
   // Names, numbers, punctuation and spacing hold no line end; a line end is one.
   void Poner(Tipo tipo, size_t hasta, bool abierto = false) {
+    int saltos = 0;
+    if (tipo == Tipo::Salto)
+      saltos = 1;
+    else if (tipo == Tipo::Comentario || tipo == Tipo::Literal || tipo == Tipo::Directiva ||
+             tipo == Tipo::Empalme)
+      saltos = Saltos(i, hasta);
+    Poner(tipo, hasta, abierto, saltos);
+  }
+  // A token up to `hasta` that holds `saltos` line ends.
+  void Poner(Tipo tipo, size_t hasta, bool abierto, int saltos) {
     tanda[enTanda++] = Token{i, hasta, linea, tipo, abierto};
     if (enTanda == std::size(tanda)) Dar();
-    if (tipo == Tipo::Salto) {
-      ++linea;
-    } else if (tipo == Tipo::Comentario || tipo == Tipo::Literal || tipo == Tipo::Directiva ||
-               tipo == Tipo::Empalme) {
-      linea += Saltos(i, hasta);
-    }
+    linea += saltos;
     i = hasta;
   }
   // The line ends from a to b: each LF, each CR not before an LF.
@@ -123,10 +128,11 @@ struct Lector {
     }
     return k;
   }
-  // `//` up to its line end, which a backslash carries on to the next line.
-  size_t FinDeLinea(size_t k) const {
+  // `//` up to its line end, which a backslash carries on to the next line;
+  // `saltos` counts the line ends so joined.
+  size_t FinDeLinea(size_t k, int &saltos) const {
     const char *const p = s.data();
-    for (const size_t desde = k;;) {
+    for (const size_t desde = k;; ++saltos) {
       k = LineaHasta(k);
       // The last backslash before the line end joins it away, whatever is before it.
       if (k == s.size() || k == desde || p[k - 1] != '\\') return k;
@@ -182,7 +188,8 @@ struct Lector {
       if (Empalme(k)) {
         k += Empalme(k);
       } else if (Hay(k, "//")) {
-        k = FinDeLinea(k);
+        int saltos = 0;  // the directive's are counted whole
+        k = FinDeLinea(k, saltos);
       } else if (Hay(k, "/*")) {
         const size_t fin = FinDeBloque(k);
         k = fin == std::string::npos ? s.size() : fin;
@@ -291,7 +298,11 @@ struct Lector {
         }
         return Signo();
       case kDivide:
-        if (Hay(i + 1, '/')) return Poner(Tipo::Comentario, FinDeLinea(i));
+        if (Hay(i + 1, '/')) {
+          int saltos = 0;
+          const size_t fin = FinDeLinea(i, saltos);
+          return Poner(Tipo::Comentario, fin, false, saltos);
+        }
         if (Hay(i + 1, '*')) {
           const size_t fin = FinDeBloque(i);
           Poner(Tipo::Comentario, fin == std::string::npos ? s.size() : fin,
