@@ -19,31 +19,57 @@ namespace disenador {
 
 namespace {
 
-// FNV-1a over 8 bytes a step, with a shift to carry the high bits down:
-// enough to tell another program's bytes from ours, at memory speed, since
-// every save reads FILE whole to compare it.
-// The hash taken in runs: the whole length first, then the bytes in order,
-// every run but the last a multiple of 8 bytes long.
-struct Sumador {
-  uint64_t h;
-  explicit Sumador(size_t total) : h(14695981039346656037ull ^ total) {}
-  void Anadir(const char *datos, size_t n) {
-    constexpr uint64_t kPrimo = 1099511628211ull;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-      uint64_t palabra;
-      std::memcpy(&palabra, datos + i, 8);
-      h = (h ^ palabra) * kPrimo;
-      h ^= h >> 29;
-    }
-    for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(datos[i])) * kPrimo;
+constexpr uint64_t kPrimo = 1099511628211ull;
+
+// One step of the hashes below: FNV-1a over 8 bytes, with a shift to carry
+// the high bits down.
+uint64_t Paso(uint64_t h, uint64_t palabra) {
+  h = (h ^ palabra) * kPrimo;
+  return h ^ (h >> 29);
+}
+
+// The hash that names the files a save of FILE leaves beside it (and a
+// recovery file's long name): names an older run wrote must still be
+// found, so it never changes.
+uint64_t Suma(const char *datos, size_t n) {
+  uint64_t h = 14695981039346656037ull ^ n;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t palabra;
+    std::memcpy(&palabra, datos + i, 8);
+    h = Paso(h, palabra);
   }
+  for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(datos[i])) * kPrimo;
+  return h;
+}
+
+// The hash of FILE's bytes in its Huella, enough to tell another program's
+// bytes from ours: every save reads FILE whole for it, so it runs at memory
+// speed, four independent chains over 32 bytes a step joined at the end.
+// It is never written down, only compared within one run. Taken in runs:
+// the whole length first, then the bytes in order, every run but the last
+// a multiple of 32 bytes long.
+struct Huellero {
+  uint64_t h[4];
+  explicit Huellero(size_t total)
+      : h{14695981039346656037ull ^ total, 0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full,
+          0x165667b19e3779f9ull} {}
+  void Anadir(const char *datos, size_t n) {
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+      uint64_t palabras[4];
+      std::memcpy(palabras, datos + i, 32);
+      for (int c = 0; c < 4; ++c) h[c] = Paso(h[c], palabras[c]);
+    }
+    for (; i < n; ++i) h[0] = (h[0] ^ static_cast<unsigned char>(datos[i])) * kPrimo;
+  }
+  uint64_t Total() const { return Paso(Paso(Paso(h[0], h[1]), h[2]), h[3]); }
 };
 
-uint64_t Suma(const char *datos, size_t n) {
-  Sumador suma(n);
+uint64_t SumaDeHuella(const char *datos, size_t n) {
+  Huellero suma(n);
   suma.Anadir(datos, n);
-  return suma.h;
+  return suma.Total();
 }
 
 std::string Hex(uint64_t h) {
@@ -287,8 +313,8 @@ bool SumaLeida(const std::string &archivo, Huella &h) {
     close(fd);
     return false;
   }
-  Sumador suma(static_cast<size_t>(s.st_size));
-  char bloque[1 << 16];  // a multiple of 8, filled whole but at the end
+  Huellero suma(static_cast<size_t>(s.st_size));
+  char bloque[1 << 16];  // a multiple of 32, filled whole but at the end
   long long leidos = 0;
   for (bool fin = false; !fin;) {
     size_t lleno = 0;
@@ -312,7 +338,7 @@ bool SumaLeida(const std::string &archivo, Huella &h) {
   close(fd);
   if (leidos != s.st_size) return false;
   h = HuellaDe(s);
-  h.suma = suma.h;
+  h.suma = suma.Total();
   return true;
 }
 
@@ -328,7 +354,7 @@ Huella Medir(const std::string &archivo, bool bytes) {
   bool existe = false;
   if (!LeerArchivo(archivo, leidos, existe, error, &h)) {
     h = HuellaDe(s);
-    h.suma = ~Suma(leidos.data(), 0);  // unreadable: no text of ours matches it
+    h.suma = ~SumaDeHuella(leidos.data(), 0);  // unreadable: no text of ours matches it
   }
   return h;
 }
@@ -350,7 +376,7 @@ bool EscribirArchivo(const std::string &archivo, const std::string &texto, std::
   if (via == Via::EnSuSitio && !EnSuSitio(archivo, destino, texto, error)) return false;
   if (huella != nullptr) {
     *huella = Medir(destino, false);
-    huella->suma = Suma(texto.data(), texto.size());
+    huella->suma = SumaDeHuella(texto.data(), texto.size());
   }
   return true;
 }
@@ -411,7 +437,7 @@ bool LeerArchivo(const std::string &archivo, std::string &bytes, bool &existe, s
   close(fd);
   if (huella != nullptr) {
     *huella = HuellaDe(s);
-    huella->suma = Suma(bytes.data(), bytes.size());
+    huella->suma = SumaDeHuella(bytes.data(), bytes.size());
   }
   return true;
 }

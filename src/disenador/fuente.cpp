@@ -220,11 +220,20 @@ struct Anotador {
   }
 };
 
+// A token that changes nothing the reader keeps: it goes into no list.
+bool Inerte(const Token &t) {
+  return !t.abierto && (t.tipo == Tipo::Espacio || t.tipo == Tipo::Salto ||
+                        t.tipo == Tipo::Empalme || t.tipo == Tipo::Comentario);
+}
+
 Codigo Leer(const std::string &s) {
   Codigo c{s, {}, {}, {}, {}, {}};
   Anotador anotador{c, 0, 0, {}, kNada, kNada, 0, {}, {}, 0, false};
   Recorrer(s, [&](const Token *tanda, size_t n) {
-    for (const Token *t = tanda; t < tanda + n; ++t) anotador.Anotar(*t);
+    // Spacing, line ends, backslash-newlines and closed comments change
+    // nothing Anotar keeps, and they are half of all tokens.
+    for (const Token *t = tanda; t < tanda + n; ++t)
+      if (!Inerte(*t)) anotador.Anotar(*t);
   });
   if (anotador.bloque != kNada) anotador.Releer();  // a body the file never closes
   return c;

@@ -12,20 +12,47 @@ namespace disenador {
 
 namespace {
 
-bool Digito(char c) { return c >= '0' && c <= '9'; }
-
-// Which bytes go into a name: ASCII letters, digits, `_`, `$` and any byte
-// of a UTF-8 character. A table, as names are most of a source's bytes.
-struct Nombres {
-  bool de[256] = {};
-  constexpr Nombres() {
-    for (int u = 0; u < 256; ++u)
-      de[u] = ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || (u >= '0' && u <= '9') || u == '_' ||
-              u == '$' || u >= 0x80;
+// What a token starting with a byte is, as far as that byte tells: a table,
+// so that choosing the token is one lookup and one jump, and a name's or
+// spacing's length is found by table too, as they are most of a source.
+enum Clase : unsigned char {
+  kSigno,        // punctuation, and any byte no other class takes
+  kNombre,       // ASCII letters, `_`, `$` and any byte of a UTF-8 character
+  kDigito,       // goes into a name too
+  kEspacio,      // space, tab, vertical tab, form feed
+  kSalto,        // LF or CR
+  kBarra,        // `\`: a backslash-newline or a sign
+  kDivide,       // `/`: a comment or a sign
+  kAlmohadilla,  // `#`: a directive at a line's start, else a sign
+  kComilla,      // `"` or `'`
+  kPunto,        // `.`: a number before a digit, else a sign
+};
+struct Clases {
+  Clase de[256] = {};
+  constexpr Clases() {
+    for (int u = 0; u < 256; ++u) {
+      Clase c = kSigno;
+      if (((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || u == '_' || u == '$' || u >= 0x80)
+        c = kNombre;
+      if (u >= '0' && u <= '9') c = kDigito;
+      if (u == ' ' || u == '\t' || u == '\v' || u == '\f') c = kEspacio;
+      if (u == '\n' || u == '\r') c = kSalto;
+      if (u == '\\') c = kBarra;
+      if (u == '/') c = kDivide;
+      if (u == '#') c = kAlmohadilla;
+      if (u == '"' || u == '\'') c = kComilla;
+      if (u == '.') c = kPunto;
+      de[u] = c;
+    }
   }
 };
-constexpr Nombres kNombres;
-bool DeNombre(char c) { return kNombres.de[static_cast<unsigned char>(c)]; }
+constexpr Clases kClases;
+Clase ClaseDe(char c) { return kClases.de[static_cast<unsigned char>(c)]; }
+bool Digito(char c) { return ClaseDe(c) == kDigito; }
+bool DeNombre(char c) {
+  const Clase k = ClaseDe(c);
+  return k == kNombre || k == kDigito;
+}
 
 struct Lector {
   // The source as a view: its bytes and size stay in registers while
@@ -60,14 +87,19 @@ struct Lector {
 
   // Names, numbers, punctuation and spacing hold no line end; a line end is one.
   void Poner(Tipo tipo, size_t hasta, bool abierto = false) {
+    int saltos = 0;
+    if (tipo == Tipo::Salto)
+      saltos = 1;
+    else if (tipo == Tipo::Comentario || tipo == Tipo::Literal || tipo == Tipo::Directiva ||
+             tipo == Tipo::Empalme)
+      saltos = Saltos(i, hasta);
+    Poner(tipo, hasta, abierto, saltos);
+  }
+  // A token up to `hasta` that holds `saltos` line ends.
+  void Poner(Tipo tipo, size_t hasta, bool abierto, int saltos) {
     tanda[enTanda++] = Token{i, hasta, linea, tipo, abierto};
     if (enTanda == std::size(tanda)) Dar();
-    if (tipo == Tipo::Salto) {
-      ++linea;
-    } else if (tipo == Tipo::Comentario || tipo == Tipo::Literal || tipo == Tipo::Directiva ||
-               tipo == Tipo::Empalme) {
-      linea += Saltos(i, hasta);
-    }
+    linea += saltos;
     i = hasta;
   }
   // The line ends from a to b: each LF, each CR not before an LF.
@@ -96,10 +128,11 @@ struct Lector {
     }
     return k;
   }
-  // `//` up to its line end, which a backslash carries on to the next line.
-  size_t FinDeLinea(size_t k) const {
+  // `//` up to its line end, which a backslash carries on to the next line;
+  // `saltos` counts the line ends so joined.
+  size_t FinDeLinea(size_t k, int &saltos) const {
     const char *const p = s.data();
-    for (const size_t desde = k;;) {
+    for (const size_t desde = k;; ++saltos) {
       k = LineaHasta(k);
       // The last backslash before the line end joins it away, whatever is before it.
       if (k == s.size() || k == desde || p[k - 1] != '\\') return k;
@@ -155,7 +188,8 @@ struct Lector {
       if (Empalme(k)) {
         k += Empalme(k);
       } else if (Hay(k, "//")) {
-        k = FinDeLinea(k);
+        int saltos = 0;  // the directive's are counted whole
+        k = FinDeLinea(k, saltos);
       } else if (Hay(k, "/*")) {
         const size_t fin = FinDeBloque(k);
         k = fin == std::string::npos ? s.size() : fin;
@@ -241,39 +275,34 @@ struct Lector {
   }
   void Signo() { Poner(Tipo::Signo, i + LargoSigno(i)); }
 
-  bool EsEspacio(char c) const { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-
   // One token from i on, chosen by its first byte.
   void Siguiente() {
     const char c = s[i];
     const bool alInicio = inicio;
     inicio = false;
     bool abierto = false;
-    switch (c) {
-      case '\n':
-      case '\r':
+    switch (ClaseDe(c)) {
+      case kSalto:
         Poner(Tipo::Salto, i + Fin(i));
         inicio = true;
         return;
-      case ' ':
-      case '\t':
-      case '\v':
-      case '\f': {
-        size_t k = i + 1;
-        while (k < s.size() && EsEspacio(s[k])) ++k;
-        Poner(Tipo::Espacio, k);
+      case kEspacio:
+        Espacios();
         inicio = alInicio;
         return;
-      }
-      case '\\':
+      case kBarra:
         if (const size_t e = Empalme(i)) {
           Poner(Tipo::Empalme, i + e);
           inicio = alInicio;
           return;
         }
         return Signo();
-      case '/':
-        if (Hay(i + 1, '/')) return Poner(Tipo::Comentario, FinDeLinea(i));
+      case kDivide:
+        if (Hay(i + 1, '/')) {
+          int saltos = 0;
+          const size_t fin = FinDeLinea(i, saltos);
+          return Poner(Tipo::Comentario, fin, false, saltos);
+        }
         if (Hay(i + 1, '*')) {
           const size_t fin = FinDeBloque(i);
           Poner(Tipo::Comentario, fin == std::string::npos ? s.size() : fin,
@@ -282,19 +311,36 @@ struct Lector {
           return;
         }
         return Signo();
-      case '#':
+      case kAlmohadilla:
         return alInicio ? Directiva() : Signo();
-      case '"':
-      case '\'': {
+      case kComilla: {
         const size_t fin = FinCitado(i, abierto);
         return Poner(Tipo::Literal, fin, abierto);
       }
-      case '.':
+      case kPunto:
         return i + 1 < s.size() && Digito(s[i + 1]) ? Numero() : Signo();
-      default:
-        if (Digito(c)) return Numero();
-        return DeNombre(c) ? Nombre() : Signo();
+      case kDigito:
+        Numero();
+        return EspaciosTras();
+      case kNombre:
+        Nombre();
+        return EspaciosTras();
+      case kSigno:
+        Signo();
+        return EspaciosTras();
     }
+  }
+
+  void Espacios() {
+    size_t k = i + 1;
+    while (k < s.size() && ClaseDe(s[k]) == kEspacio) ++k;
+    Poner(Tipo::Espacio, k);
+  }
+  // The spacing right after a name, a number or a sign, taken at once:
+  // it is the commonest pair of tokens, and a test here is cheaper than
+  // choosing the next token among all kinds.
+  void EspaciosTras() {
+    if (i < s.size() && ClaseDe(s[i]) == kEspacio) Espacios();
   }
 };
 

@@ -254,6 +254,15 @@ TEST_F(EnCarpeta, UnNombreDe255BytesSeGuarda) {
   EXPECT_TRUE(Nombres().empty());
 }
 
+// The recovery file of a name too long for its suffix is named by a hash
+// of the name, which stays the same from one version to the next: a later
+// designer still finds what an earlier one kept.
+TEST(Recuperacion, UnNombreLargoSeLlamaComoAntes) {
+  const std::string nombre = std::string(251, 'v') + ".cpp";
+  EXPECT_EQ(Recuperacion("carpeta/" + nombre),
+            "carpeta/." + std::string(228, 'v') + ".3e3f916804eb1b40.recupera");
+}
+
 // A save killed half-way (by the size limit's own signal): the next open
 // takes away the new text's copy, or names the copy of what FILE held when
 // FILE itself was being written.
@@ -378,6 +387,39 @@ TEST_F(EnCarpeta, LaHuellaVeOtroGuardado) {
   Huella escrita;
   ASSERT_TRUE(EscribirArchivo(archivo, "nuevo\n", error, &escrita)) << error;
   EXPECT_TRUE(Igual(escrita, Medir(archivo, true), true));
+}
+
+// The hash sees one byte changed anywhere in a FILE of several read
+// blocks, size and time kept: at each of the first 32 offsets, in a later
+// block and in the last bytes; and FILE read whole and FILE read in blocks
+// give the same hash.
+TEST_F(EnCarpeta, LaHuellaVeUnByteEnCualquierSitio) {
+  const fs::path archivo = carpeta / "grande.cpp";
+  std::string viejo;
+  for (size_t i = 0; viejo.size() < 200'003; ++i) viejo += "int Rutina" + std::to_string(i) + ";\n";
+  viejo.resize(200'003);
+  Poner(archivo, viejo);
+  std::string bytes, error;
+  bool existe = false;
+  Huella leida;
+  ASSERT_TRUE(LeerArchivo(archivo, bytes, existe, error, &leida)) << error;
+  ASSERT_TRUE(Igual(leida, Medir(archivo, true), true));
+  const struct stat antes = Estado(archivo);
+  std::vector<size_t> sitios;
+  for (size_t i = 0; i < 32; ++i) sitios.push_back(i);
+  for (size_t i : {size_t{65'536}, size_t{131'077}, viejo.size() - 31, viejo.size() - 1})
+    sitios.push_back(i);
+  for (size_t sitio : sitios) {
+    std::string nuevo = viejo;
+    nuevo[sitio] ^= 0x20;
+    Poner(archivo, nuevo);
+    const struct timespec tiempos[2] = {antes.st_atim, antes.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, archivo.c_str(), tiempos, 0), 0);
+    EXPECT_FALSE(Igual(leida, Medir(archivo, true), true)) << sitio;
+    Huella otra;
+    ASSERT_TRUE(LeerArchivo(archivo, bytes, existe, error, &otra)) << error;
+    EXPECT_TRUE(Igual(otra, Medir(archivo, true), true)) << sitio;
+  }
 }
 
 // The recovery file is the user's alone, whatever the umask, and a link

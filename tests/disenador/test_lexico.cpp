@@ -80,14 +80,16 @@ TEST_P(Lexico, UnidosSonLaFuenteYSuCodigoEsElDeC) {
 INSTANTIATE_TEST_SUITE_P(Fuentes, Lexico, ::testing::ValuesIn(kCasos),
                          [](const auto &info) { return std::string(info.param.caso); });
 
-// LF, CRLF and a lone CR each end one line; a token spanning lines counts them.
+// LF, CRLF and a lone CR each end one line; a token spanning lines counts
+// them, a `//` comment its backslash-joined lines too.
 TEST(Lineas, CadaFinDeLineaEsUnaLinea) {
-  const std::string s = "a\r\nb\rc\nd /* x\r\ny\rz */ e \\\r\nf\n\n#if 1 \\\n 2\ng";
+  const std::string s =
+      "a\r\nb\rc\nd /* x\r\ny\rz */ e \\\r\nf\n\n#if 1 \\\n 2\ng\n// x \\\r\ny \\\nz \\\rw\nh";
   std::vector<std::pair<std::string, int>> vistos;
   for (const Token &t : Tokens(s))
     if (EsCodigo(t)) vistos.push_back({s.substr(t.desde, t.hasta - t.desde), t.linea});
   const std::vector<std::pair<std::string, int>> esperados = {
-      {"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 6}, {"f", 7}, {"g", 11}};
+      {"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 6}, {"f", 7}, {"g", 11}, {"h", 16}};
   EXPECT_EQ(vistos, esperados);
 }
 
