@@ -96,6 +96,7 @@ void AbrirYGuardar(const std::string &archivo, double &abrir, double &guardar) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  ConservarMemoria();  // as the designer's main does
   const fs::path carpeta = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
   const std::string archivo = (carpeta / "disenador_bench.cpp").string();
   std::printf("open and save of a window source against a plain copy, in %s\n\n", carpeta.c_str());

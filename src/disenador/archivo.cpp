@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/xattr.h>
@@ -379,6 +380,14 @@ bool EscribirArchivo(const std::string &archivo, const std::string &texto, std::
     huella->suma = SumaDeHuella(texto.data(), texto.size());
   }
   return true;
+}
+
+void ConservarMemoria() {
+  // Blocks as large as the allocator lets the heap hold (32 MiB, 16 MiB on
+  // a 32-bit build) come from the heap, and the heap keeps up to a few of
+  // the largest FILEs' worth of free memory.
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>((4 << 20) * sizeof(long)));
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(4 * kTamanoMaximo));
 }
 
 bool LeerArchivo(const std::string &archivo, std::string &bytes, bool &existe, std::string &error,

@@ -27,6 +27,12 @@ bool Igual(const Huella &a, const Huella &b, bool bytes);
 // FILE as it is now: the hash only with `bytes`, which reads it whole.
 Huella Medir(const std::string &archivo, bool bytes);
 
+// The memory an open or a save of a large FILE frees is kept for the next
+// one, not given back to the system at once: each save builds the whole
+// text again, and memory given back is faulted in page by page the next
+// time. Called once, before the first FILE is read.
+void ConservarMemoria();
+
 // FILE's bytes as they are, and its Huella. A FILE that does not exist reads
 // as nothing, with `existe` false; a directory, a device, a file that cannot
 // be read and one over kTamanoMaximo fail with a message of its own, naming

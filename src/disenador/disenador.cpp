@@ -466,6 +466,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "%s: no existe\n", archivos[0].c_str());
     return 2;
   }
+  ConservarMemoria();
   std::string error;
   if (!AbrirDiseno(archivos[0], error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
