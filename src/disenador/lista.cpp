@@ -1,6 +1,7 @@
 // The widgets at a glance: the panel's list of every widget, in the order
-// they are drawn, its name, class and corner, a locked one marked; a press
-// on a row selects it, and the rows follow the selection Tab moves.
+// they are drawn, its name, class and corner, a locked one marked, the
+// selected ones lit; a press on a row selects it (with Shift, adds or takes
+// it out), and the rows follow the selection Tab moves.
 #include <algorithm>
 #include <string>
 
@@ -60,7 +61,7 @@ void PintarLista() {
   for (int i = primera; i < std::min(n, primera + FilasVisibles()); ++i) {
     const int y = kLienzoY + (i - primera + 1) * kFila;
     const Widget &w = ed.widgets[static_cast<size_t>(i)];
-    if (i == Elegida()) {
+    if (EnSeleccion(i)) {
       setcolor(255, 255, 255);
       bar(PanelX() - 2, y - 1, AnchoDisenador() - 4, y + kFila - 2);
     }
@@ -72,7 +73,11 @@ void PintarLista() {
 bool PulsarLista(int y) {
   const int fila = (y - kLienzoY) / kFila - 1;
   const int i = primera + fila;
-  if (fila >= 0 && fila < FilasVisibles() && i < static_cast<int>(ed.widgets.size()))
+  if (fila < 0 || fila >= FilasVisibles() || i >= static_cast<int>(ed.widgets.size())) return true;
+  // Shift adds a row's widget to the selection or takes it out, as on the canvas.
+  if (SDL_GetModState() & KMOD_SHIFT)
+    Alternar(i);
+  else
     Seleccionar(i);
   return true;
 }

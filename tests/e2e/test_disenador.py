@@ -1566,11 +1566,20 @@ def names_and_order(ctx):
         said(designer, "lista de los widgets (F3 vuelve a las propiedades)", "F3")
         click(designer, *list_row(1))
         designer.key("Right")
+        # A Shift+press on the third row adds the check button: both rows
+        # lit, the first not, and the arrow moves the two.
+        designer.xdotool("keydown", "shift")
+        click(designer, *list_row(2))
+        designer.xdotool("keyup", "shift")
+        lit = lambda row: designer.screenshot(size=SIZE).pixel(list_row(row)[0] - 41, list_row(row)[1]) == (255, 255, 255)
+        wait_until(lambda: lit(1) and lit(2), 5, "the list's second and third rows lit")
+        check(not lit(0), "the list's first row lit, though its widget is not selected")
+        designer.key("Down")
         designer.key("F3")
         lines = saved_lines(s, designer)
         check(lines == ['Bboton1 = new Boton(10,10,100,24,(char*)"Ok");',
-                        'Titulo = new TextoS(11,100,(char*)"Hola");',
-                        'Opcion = new CBoton(200,10,100,24,(char*)"Cboton3");'],
+                        'Titulo = new TextoS(11,101,(char*)"Hola");',
+                        'Opcion = new CBoton(200,11,100,24,(char*)"Cboton3");'],
               "after lowering and the list: %r" % lines)
         ok, err = compiles(path)
         check(ok, "the compiler does not read the renamed and reordered window:\n%s" % err)
