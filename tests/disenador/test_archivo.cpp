@@ -35,24 +35,7 @@ mode_t Modo(const fs::path &p) {
   return s.st_mode & 07777;
 }
 
-// A folder of its own for each test, and what it holds.
-class EnCarpeta : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string plantilla = (fs::temp_directory_path() / "archivo.XXXXXX").string();
-    ASSERT_NE(mkdtemp(plantilla.data()), nullptr) << std::strerror(errno);
-    carpeta = plantilla;
-  }
-  void TearDown() override { fs::remove_all(carpeta); }
-
-  std::set<std::string> Nombres() const {
-    std::set<std::string> nombres;
-    for (const auto &e : fs::directory_iterator(carpeta)) nombres.insert(e.path().filename());
-    return nombres;
-  }
-
-  fs::path carpeta;
-};
+class EnCarpeta : public CarpetaPropia {};
 
 TEST_F(EnCarpeta, UnArchivoNuevoTomaLosPermisosDeLaMascara) {
   const mode_t antes = umask(027);

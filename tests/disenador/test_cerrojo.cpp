@@ -23,23 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Puestos : public ::testing::Test {
+class Puestos : public CarpetaPropia {
  protected:
   void SetUp() override {
-    std::string plantilla = (fs::temp_directory_path() / "cerrojo.XXXXXX").string();
-    ASSERT_NE(mkdtemp(plantilla.data()), nullptr) << std::strerror(errno);
-    carpeta = plantilla;
+    CarpetaPropia::SetUp();
     archivo = (carpeta / "ventana.cpp").string();
   }
-  void TearDown() override { fs::remove_all(carpeta); }
 
-  std::set<std::string> Nombres() const {
-    std::set<std::string> nombres;
-    for (const auto &e : fs::directory_iterator(carpeta)) nombres.insert(e.path().filename());
-    return nombres;
-  }
-
-  fs::path carpeta;
   std::string archivo;
 };
 

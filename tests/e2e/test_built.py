@@ -9,6 +9,7 @@ after each the window must show what the canvas showed."""
 
 import os
 import re
+import sys
 import time
 
 from built import build, launch
@@ -349,4 +350,5 @@ def form(ctx):
         behaves_as_in_test_mode(ctx, s, designer, source, presses, exit_button)
 
 
-main(__doc__)
+if __name__ == "__main__":
+    sys.exit(main(__doc__))

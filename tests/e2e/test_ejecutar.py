@@ -16,26 +16,15 @@ import time
 
 from cases import case, main
 from checks import check, wait_until
+from designer import CANVAS, SIZE, read, write
 from session import Session
 
-SIZE = (760, 300)
-CANVAS = (115, 5)
 WINDOW = (480, 240)
 # The sample window's EXIT button, Bboton8, at (360, 196), 100 x 24; its
 # handler is the line FunBoton8's and ends the window.
 HANDLER = b"void FunBoton8() { Fquit = 1; }"
 # Building the window under the sanitizers takes a few seconds.
 BUILD_TIMEOUT = 60
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
-def write(path, data):
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 def sample(ctx, s, source=None):
