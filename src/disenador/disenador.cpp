@@ -131,22 +131,11 @@ void AlinearSeleccion(Alineacion como) {
   if (const std::string q = Quietos(); !q.empty()) Decir(q);
 }
 
-Alineacion AlineacionDe(SDLKey tecla, bool shift) {
-  switch (tecla) {
-    case SDLK_l:
-      return Alineacion::Izquierda;
-    case SDLK_r:
-      return Alineacion::Derecha;
-    case SDLK_t:
-      return Alineacion::Arriba;
-    case SDLK_b:
-      return Alineacion::Abajo;
-    case SDLK_h:
-      return shift ? Alineacion::RepartirX : Alineacion::CentroX;
-    default:
-      return shift ? Alineacion::RepartirY : Alineacion::CentroY;
-  }
-}
+// The alignments of the table's rows, in the order their keys are named.
+constexpr Alineacion kAlineaciones[] = {Alineacion::Izquierda, Alineacion::Derecha,
+                                        Alineacion::Arriba,    Alineacion::Abajo,
+                                        Alineacion::CentroX,   Alineacion::CentroY};
+constexpr Alineacion kRepartos[] = {Alineacion::RepartirX, Alineacion::RepartirY};
 
 // Page Up and Page Down: the selected widget past its neighbour, one step,
 // and still selected.
@@ -159,8 +148,8 @@ void Ordenar(bool despues) {
   Orden o = Reordenar(ed.fuente, ed.widgets, i, despues, porque);
   if (o.pasos.empty()) return Decir(porque);
   Aplicar(std::move(o));
-  for (size_t i = 0; i < ed.widgets.size(); ++i)
-    if (ed.widgets[i].Nombre() == nombre) Seleccionar(static_cast<int>(i));
+  for (size_t j = 0; j < ed.widgets.size(); ++j)
+    if (ed.widgets[j].Nombre() == nombre) Seleccionar(static_cast<int>(j));
 }
 
 void Escape() {
@@ -192,9 +181,9 @@ void Probar() {
 
 // What a key of the table does once the name being typed, test mode and
 // the panel's open field have had their keys.
-void Hacer(Accion a, const SDL_keysym &k) {
+void Hacer(const Tecla &t, const SDL_keysym &k) {
   const bool shift = (k.mod & KMOD_SHIFT) != 0;
-  switch (a) {
+  switch (t.accion) {
     case Accion::Siguiente:
       // From several, Tab goes on from the last of them.
       Seleccionar(Tabulado(ed.seleccion.empty() ? -1 : ed.seleccion.back(),
@@ -210,8 +199,10 @@ void Hacer(Accion a, const SDL_keysym &k) {
       SeleccionarTodos();
       break;
     case Accion::Alinear:
+      AlinearSeleccion(kAlineaciones[Cual(t, k)]);
+      break;
     case Accion::Repartir:
-      AlinearSeleccion(AlineacionDe(k.sym, shift));
+      AlinearSeleccion(kRepartos[Cual(t, k)]);
       break;
     case Accion::Borrar:
       BorrarSeleccion();
@@ -300,11 +291,11 @@ void Teclado(const SDL_keysym &k) {
   } else if (Ejecutando()) {
     // While the window runs the source stays as it was: F5 comes back,
     // Escape ends the designer as it would, and with it the window.
-    if (t && (t->accion == Accion::Prueba || t->accion == Accion::Escape)) Hacer(t->accion, k);
+    if (t && (t->accion == Accion::Prueba || t->accion == Accion::Escape)) Hacer(*t, k);
   } else if (TeclaPanel(k)) {
   } else if (t) {
     if (t->cierraCampo) CerrarPanel();
-    Hacer(t->accion, k);
+    Hacer(*t, k);
   }
   Repaint();
 }

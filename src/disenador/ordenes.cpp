@@ -188,6 +188,7 @@ bool Lee(const std::string &s, const std::string &a, const std::string &b) {
   return lee;
 }
 
+// Where a piece lies in the file, counted in pieces.
 size_t Indice(const Fuente &f, int id) {
   size_t i = 0;
   while (i < f.trozos.size() && f.trozos[i].id != id) ++i;
@@ -197,13 +198,6 @@ size_t Indice(const Fuente &f, int id) {
 // Whether the piece makes a widget: an editable statement or a locked one.
 bool Crea(const Trozo &t) {
   return !t.texto.empty() && (t.papel == Papel::Sentencia || t.papel == Papel::Bloqueada);
-}
-
-// Where a piece lies in the file, counted in pieces.
-size_t Posicion(const Fuente &f, int id) {
-  return static_cast<size_t>(
-      std::find_if(f.trozos.begin(), f.trozos.end(), [&](const Trozo &t) { return t.id == id; }) -
-      f.trozos.begin());
 }
 
 }  // namespace
@@ -246,7 +240,7 @@ Orden Colocar(Fuente &f, const std::string &nombre, const Valores &v,
   // A handler uses its widget's pointer, so it never goes above it: in a
   // file whose handlers come before the pointers it goes right after the
   // new pointer.
-  const bool manejadorArriba = Posicion(f, trasManejador) < Posicion(f, trasPuntero);
+  const bool manejadorArriba = Indice(f, trasManejador) < Indice(f, trasPuntero);
   const int nuevoPuntero = f.Vacio(trasPuntero, puntero != nullptr, Papel::Puntero, nombre);
   o.pasos.push_back({nuevoPuntero, "", l.puntero});
   const int sentencia = f.Vacio(finCreacion, false, Papel::Sentencia, nombre);

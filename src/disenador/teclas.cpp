@@ -119,15 +119,26 @@ const std::vector<Tecla> &Teclas() {
   return teclas;
 }
 
-const Tecla *TeclaDe(const SDL_keysym &k) {
+namespace {
+
+bool Coincide(const Combinacion &c, const SDL_keysym &k) {
   const bool ctrl = (k.mod & KMOD_CTRL) != 0, shift = (k.mod & KMOD_SHIFT) != 0;
   const unsigned pulsados = ctrl ? (shift ? kConCtrlShift : kConCtrl) : (shift ? kConShift : kSolo);
+  return c.tecla == k.sym && (c.modificadores & pulsados) != 0;
+}
+
+}  // namespace
+
+const Tecla *TeclaDe(const SDL_keysym &k) {
   for (const Tecla &t : Teclas())
-    if (std::any_of(t.combinaciones.begin(), t.combinaciones.end(), [&](const Combinacion &c) {
-          return c.tecla == k.sym && (c.modificadores & pulsados) != 0;
-        }))
-      return &t;
+    if (Cual(t, k) < t.combinaciones.size()) return &t;
   return nullptr;
+}
+
+size_t Cual(const Tecla &t, const SDL_keysym &k) {
+  size_t i = 0;
+  while (i < t.combinaciones.size() && !Coincide(t.combinaciones[i], k)) ++i;
+  return i;
 }
 
 // Each phrase beside its keys, its words wrapped under it within 79 columns.

@@ -70,6 +70,10 @@ struct Tecla {
 const std::vector<Tecla> &Teclas();
 // The row a key press belongs to, or null.
 const Tecla *TeclaDe(const SDL_keysym &k);
+// Which of the row's combinations the key press is, counted in the order
+// its keys are named ("L / R / T ..."): a row of several commands tells
+// them apart by it. The number of combinations when it is none.
+size_t Cual(const Tecla &t, const SDL_keysym &k);
 // The table as --help lists it, a key and its phrase a line.
 std::string ListaDeTeclas();
 
