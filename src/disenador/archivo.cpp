@@ -140,21 +140,6 @@ std::string CarpetaTemporal() {
   return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
 }
 
-bool EscribirTodo(int fd, const std::string &texto) {
-  const char *resto = texto.data();
-  size_t falta = texto.size();
-  while (falta > 0) {
-    const ssize_t escrito = write(fd, resto, falta);
-    if (escrito < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    resto += escrito;
-    falta -= static_cast<size_t>(escrito);
-  }
-  return true;
-}
-
 // Closes fd; false, with errno, when the close or what came before failed.
 bool Cerrar(int fd, bool bien) {
   const int motivo = errno;
@@ -293,6 +278,21 @@ bool NoSeLee(const std::string &archivo, std::string &error) {
 }
 
 }  // namespace
+
+bool EscribirTodo(int fd, const std::string &texto) {
+  const char *resto = texto.data();
+  size_t falta = texto.size();
+  while (falta > 0) {
+    const ssize_t escrito = write(fd, resto, falta);
+    if (escrito < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    resto += escrito;
+    falta -= static_cast<size_t>(escrito);
+  }
+  return true;
+}
 
 bool Igual(const Huella &a, const Huella &b, bool bytes) {
   if (a.existe != b.existe) return false;

@@ -27,6 +27,10 @@ bool Igual(const Huella &a, const Huella &b, bool bytes);
 // FILE as it is now: the hash only with `bytes`, which reads it whole.
 Huella Medir(const std::string &archivo, bool bytes);
 
+// Every byte of the text written to fd, through short writes and
+// interruptions; false, with errno, when a write fails.
+bool EscribirTodo(int fd, const std::string &texto);
+
 // The memory an open or a save of a large FILE frees is kept for the next
 // one, not given back to the system at once: each save builds the whole
 // text again, and memory given back is faulted in page by page the next

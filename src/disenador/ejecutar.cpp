@@ -198,23 +198,15 @@ bool Buscar(Herramientas &h, std::string &porque) {
 bool Escribir(const std::string &camino, const std::string &bytes) {
   const int fd = open(camino.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  size_t hecho = 0;
-  while (hecho < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + hecho, bytes.size() - hecho);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    hecho += static_cast<size_t>(n);
-  }
-  return close(fd) == 0 && hecho == bytes.size();
+  const bool escrito = EscribirTodo(fd, bytes);
+  return close(fd) == 0 && escrito;
 }
 
+// The compiler's output; what could not be read of it is left out.
 std::string LeerTodo(const std::string &camino) {
-  std::string bytes;
-  const int fd = open(camino.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return bytes;
-  char b[4096];
-  for (ssize_t n; (n = read(fd, b, sizeof b)) > 0;) bytes.append(b, static_cast<size_t>(n));
-  close(fd);
+  std::string bytes, error;
+  bool existe = false;
+  LeerArchivo(camino, bytes, existe, error);
   return bytes;
 }
 
