@@ -297,6 +297,8 @@ Area Estirada(const Area &a, Asa asa, long long bordeX, long long bordeY, Tamano
   return r;
 }
 
+long long Piso(long long v, long long d) { return v >= 0 ? v / d : -((-v + d - 1) / d); }
+
 int Acotar(long long v, long long tam, int limite) {
   return static_cast<int>(std::clamp<long long>(v, 0, std::max<long long>(0, limite - tam)));
 }

@@ -105,6 +105,9 @@ Area Entera(const Area &a);
 // A widget kept inside the window: the corner for a size. Wide, since a
 // file's numbers may lie anywhere in an int.
 int Acotar(long long v, long long tam, int limite);
+// Floor division by a positive d: an edge may lie left of or above the
+// window's corner, where plain division would round toward it.
+long long Piso(long long v, long long d);
 // Draws the widget on screen as the window's redraw routine does.
 void Dibujar(Control &c);
 // Whether the class has a width and height of its own among its arguments.

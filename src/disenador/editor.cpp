@@ -116,9 +116,6 @@ bool Dentro(const Area &fuera, const Area &a) {
   return fuera.x <= a.x && a.x2 <= fuera.x2 && fuera.y <= a.y && a.y2 <= fuera.y2;
 }
 
-// Floor division, for an edge left of or above the window's corner.
-long long Abajo(long long v, long long d) { return v >= 0 ? v / d : -((-v + d - 1) / d); }
-
 }  // namespace
 
 void Seleccionar(int i) {
@@ -215,8 +212,8 @@ int Avance(int v, int sentido, int lineas, bool rejilla) {
   if (!rejilla) return sentido * lineas;
   // The next line that way, then the lines after it.
   const long long linea = sentido > 0
-                              ? (Abajo(v, kRejilla) + 1) * kRejilla
-                              : -Abajo(-static_cast<long long>(v), kRejilla) * kRejilla - kRejilla;
+                              ? (Piso(v, kRejilla) + 1) * kRejilla
+                              : -Piso(-static_cast<long long>(v), kRejilla) * kRejilla - kRejilla;
   return static_cast<int>(linea - v + static_cast<long long>(sentido) * (lineas - 1) * kRejilla);
 }
 

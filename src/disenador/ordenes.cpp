@@ -310,9 +310,6 @@ const char *NombreAlineacion(Alineacion como) {
   return "";
 }
 
-// Floor division: an area may lie left of or above the window.
-long long Piso(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
 // One axis of the areas: where each starts, how long it is; the new starts.
 struct Tramo {
   long long desde, largo;
